@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs everything the project builds and tests with, from Debian's packages, and makes the
+# machine able to run 32-bit Windows programs (Wine under QEMU's i386 user-mode emulator).
+# Idempotent: a second run checks, finds everything in place and returns within seconds.
+set -euo pipefail
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "setup.sh: run as root (it installs packages)" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+
+native_pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev zlib1g-dev
+  libjpeg-dev clang-format python3 python3-pil dpkg-dev nasm)
+cross_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb xauth qemu-user-static googletest)
+i386_pkgs=(wine wine32:i386)
+i386_norec=(wine64 wine64-preloader wine32-preloader:i386)
+
+missing=()
+for p in "${native_pkgs[@]}" "${cross_pkgs[@]}" "${i386_pkgs[@]}" "${i386_norec[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+need_src=0
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+  need_src=1
+fi
+
+if [ "${#missing[@]}" -gt 0 ] || [ "$need_src" -eq 1 ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
+  if [ "$need_src" -eq 1 ]; then
+    # Source packages: the Windows build cross-compiles Debian's own libjpeg-turbo.
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed -n '1,/^$/p' /etc/apt/sources.list.d/debian.sources | sed 's/^Types: deb$/Types: deb-src/' \
+        >/etc/apt/sources.list.d/frostvale-src.sources
+    else
+      echo "deb-src http://deb.debian.org/debian bookworm main" >/etc/apt/sources.list.d/frostvale-src.list
+    fi
+  fi
+  apt-get update -q
+  apt-get install -y -q "${native_pkgs[@]}" "${cross_pkgs[@]}" "${i386_pkgs[@]}"
+  apt-get install -y -q --no-install-recommends "${i386_norec[@]}"
+fi
+
+# 32-bit ELF programs (Wine's 32-bit side) run through QEMU: register it unless they already run.
+if ! /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; then
+  if [ ! -e /proc/sys/fs/binfmt_misc/register ]; then
+    mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+  fi
+  if [ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ]; then
+    printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+      >/proc/sys/fs/binfmt_misc/register
+  fi
+  /usr/lib/wine/wineserver32 --version >/dev/null 2>&1 || {
+    echo "setup.sh: 32-bit programs still do not run after the QEMU registration" >&2
+    exit 1
+  }
+fi
+echo "setup.sh: all set"
