@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Runs a 32-bit Windows program under Wine and returns its exit code.
+#   scripts/wine-run.sh PROGRAM.exe [ARGS...]   run one program (CTest's emulator for the win32 preset)
+#   scripts/wine-run.sh --start                 just make sure the session is up
+#   scripts/wine-run.sh --stop                  end the session (wineserver, keep-alive, our Xvfb)
+# The session (prefix, persistent wineserver, keep-alive desktop program, Xvfb when there is no DISPLAY) is
+# started on first use and shared by every later run; see shared facts on why each piece is there.
+# Environment: WINE_RUN_TIMEOUT (seconds, 0 = none) ends a program that hangs.
+set -u
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=wine/env.sh
+. "$here/wine/env.sh"
+
+log() { echo "wine-run: $*" >&2; }
+
+make_prefix() {
+  [ -f "$WINEPREFIX/.frostvale-ready" ] && return 0
+  log "creating the Wine prefix $WINEPREFIX (once, about 20 s)"
+  mkdir -p "$WINEPREFIX"
+  if ! /usr/lib/wine/wine64 wineboot -i >>"$FROSTVALE_WINE_LOG" 2>&1; then
+    log "wineboot failed; see $FROSTVALE_WINE_LOG (did scripts/setup.sh run?)"
+    return 1
+  fi
+  "$WINESERVER" -w
+  local reg="$FROSTVALE_WINE_STATE/settings.reg"
+  cat >"$reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\DllOverrides]
+"mscoree"=""
+"mshtml"=""
+"winemenubuilder.exe"="d"
+"winedbg.exe"="d"
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+REG
+  /usr/lib/wine/wine64 regedit /S "$reg" >>"$FROSTVALE_WINE_LOG" 2>&1
+  "$WINESERVER" -w
+  touch "$WINEPREFIX/.frostvale-ready"
+}
+
+ensure_display() {
+  if [ -n "${DISPLAY:-}" ]; then
+    return 0
+  fi
+  local f="$FROSTVALE_WINE_STATE/xvfb"
+  if [ -f "$f" ]; then
+    local pid disp
+    read -r pid disp <"$f"
+    if kill -0 "$pid" 2>/dev/null; then
+      export DISPLAY=":$disp"
+      return 0
+    fi
+  fi
+  # Let Xvfb choose a free display: another program may already own :0 or :99.
+  local fifo="$FROSTVALE_WINE_STATE/displayfd"
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >>"$FROSTVALE_WINE_LOG" 2>&1 &
+  local xpid=$!
+  local disp=""
+  read -r -t 20 disp <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$disp" ]; then
+    log "Xvfb did not start; see $FROSTVALE_WINE_LOG"
+    return 1
+  fi
+  echo "$xpid $disp" >"$f"
+  export DISPLAY=":$disp"
+}
+
+ensure_session() {
+  exec 9>"$FROSTVALE_WINE_STATE/lock"
+  flock 9
+  make_prefix || return 1
+  ensure_display || return 1
+  # A persistent server keeps its state between our many short runs (it stays 10 minutes after the last).
+  # Its output goes to the log: helpers inherit the stderr of whoever starts them.
+  "$WINESERVER" -p600 >>"$FROSTVALE_WINE_LOG" 2>&1 </dev/null || true
+  local ka="$FROSTVALE_WINE_STATE/keepalive.exe"
+  if [ ! -f "$ka" ] || [ "$here/wine/keepalive.c" -nt "$ka" ]; then
+    i686-w64-mingw32-gcc -O1 -mwindows -o "$ka" "$here/wine/keepalive.c" 2>>"$FROSTVALE_WINE_LOG" || ka=""
+  fi
+  if [ -n "$ka" ] && ! pgrep -f "keepalive.exe" >/dev/null 2>&1; then
+    setsid wine "$ka" 1800 </dev/null >>"$FROSTVALE_WINE_LOG" 2>&1 &
+  fi
+  flock -u 9
+  exec 9>&-
+}
+
+stop_session() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  local f="$FROSTVALE_WINE_STATE/xvfb"
+  if [ -f "$f" ]; then
+    local pid disp
+    read -r pid disp <"$f"
+    kill "$pid" 2>/dev/null || true
+    rm -f "$f"
+  fi
+}
+
+case "${1:-}" in
+  "") echo "usage: wine-run.sh PROGRAM [ARGS...] | --start | --stop" >&2; exit 2 ;;
+  --stop) stop_session; exit 0 ;;
+  --start) ensure_session; exit $? ;;
+esac
+
+if ! command -v wine >/dev/null 2>&1; then
+  log "wine is not installed; run scripts/setup.sh as root"
+  exit 125
+fi
+ensure_session || exit 125
+
+prog="$1"
+shift
+if [ ! -f "$prog" ]; then
+  log "no such program: $prog"
+  exit 125
+fi
+timeout_s="${WINE_RUN_TIMEOUT:-0}"
+if [ "$timeout_s" != 0 ]; then
+  timeout --kill-after=5 "$timeout_s" wine "$prog" "$@"
+else
+  wine "$prog" "$@"
+fi
+rc=$?
+case $rc in
+  124) log "$prog did not finish within ${timeout_s} s" ;;
+  126 | 127) log "Wine could not start $prog (exit $rc); see $FROSTVALE_WINE_LOG" ;;
+  29) log "$prog crashed (Wine under QEMU reports a memory-access fault as an illegal instruction)" ;;
+esac
+exit $rc
