@@ -1,0 +1,89 @@
+// Writing packs: walks a folder tree depth-first, writes one block per file as it goes, then the directory
+// block and the trailer. The file system, the pack output and the progress display are interfaces, so the
+// same walk serves the DLL (Windows calls, the file system's own listing order) and the tool (sorted names).
+#pragma once
+
+#include "pack_format.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace packvfs {
+
+struct FolderEntry {
+    std::string name; // the entry's own name, no separator
+    bool isFolder = false;
+};
+
+// What the writer needs of a file system. Paths are the system's own; folder paths end with Separator().
+class PackFileSystem {
+  public:
+    virtual ~PackFileSystem() = default;
+    // Appended to folder paths while walking ('\\' on Windows, '/' elsewhere). A trailing '\\' or '/' of the
+    // folder to pack is accepted either way.
+    virtual char Separator() const = 0;
+    // Every entry of the folder, in the order they are to be packed; "." and ".." may be included (they are
+    // skipped). False when the folder cannot be listed.
+    virtual bool ListFolder(const std::string& folderPath, std::vector<FolderEntry>& entries) = 0;
+    // The whole file; false when it cannot be opened or read.
+    virtual bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) = 0;
+};
+
+// Where the pack's bytes go, in order.
+class PackOutput {
+  public:
+    virtual ~PackOutput() = default;
+    virtual bool Write(std::span<const std::uint8_t> bytes) = 0;
+    // True when path names the pack being written, which is then left out of the pack.
+    virtual bool IsOutputFile(const std::string& path) = 0;
+};
+
+// Progress of one pack creation (the DLL draws its picture from it).
+class PackProgress {
+  public:
+    virtual ~PackProgress() = default;
+    // A non-empty file is about to be packed: its full walked path and length.
+    virtual void FileStarted(const std::string& walkedPath, std::uint32_t length) = 0;
+    // The codec's progress on the current file (input bytes read, output bytes written). A stored file
+    // reports (length, length) exactly once.
+    virtual void Advance(std::uint32_t inputRead, std::uint32_t outputWritten) = 0;
+};
+
+// Compressor window of a level: 0 (stored) for level <= 0; 2, 4, 8, 16, 32, 40, 56 KB for 1..7; 64 KB above.
+std::uint32_t WindowForLevel(int level);
+
+struct PackWriterOptions {
+    int level = 9;
+    std::string_view directoryKey = DirectoryKey();
+    PackProgress* progress = nullptr;
+};
+
+enum class SkipReason {
+    Unreadable,  // could not be opened or read
+    NameTooLong, // its name would be longer than 255 bytes
+    PackItself,  // it is the pack being written
+    TooLarge,    // its length or the data area would pass 2^31 - 1
+};
+
+struct SkippedFile {
+    std::string walkedPath;
+    SkipReason reason;
+};
+
+struct PackSummary {
+    std::vector<DirectoryRecord> records; // the directory as written
+    std::vector<SkippedFile> skipped;
+    PackTrailer trailer;
+};
+
+// Packs folderPath into output. A file of length 0 gets a record (sizes 0, offset at the current data
+// offset) and no block. Files that cannot be read, names over 255 bytes and the pack itself are left out.
+// When the top folder cannot be listed a valid empty pack is still written and FolderUnreadable returned;
+// WriteError when output refuses bytes (the output is then incomplete).
+PackResult WritePack(PackFileSystem& fileSystem, std::string_view folderPath, PackOutput& output,
+                     const PackWriterOptions& options, PackSummary* summary = nullptr);
+
+} // namespace packvfs
