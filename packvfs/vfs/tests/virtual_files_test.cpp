@@ -1,0 +1,283 @@
+#include "vfs_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace packvfs {
+namespace {
+
+using testing::Bytes;
+
+class VirtualFiles : public ::testing::Test {
+  protected:
+    VirtualFiles() {
+        packs.packs["one.pak"] = {{"data\\a.txt", Bytes("alpha")},
+                                  {"data\\Sub\\Pic.BMP", std::vector<std::uint8_t>(100)},
+                                  {"data\\empty.txt", {}}};
+        std::iota(packs.packs["one.pak"][1].bytes.begin(), packs.packs["one.pak"][1].bytes.end(), 0);
+        packs.packs["two.pak"] = {{"data\\a.txt", Bytes("second alpha")}, {"data\\b.txt", Bytes("bravo")}};
+    }
+
+    std::string ReadAll(FileHandle h, std::uint32_t chunk = 4) {
+        std::string out;
+        char buffer[64];
+        std::uint32_t got = 0;
+        do {
+            EXPECT_EQ(vfs.ReadFile(h, buffer, chunk, &got, nullptr), 1u);
+            out.append(buffer, got);
+        } while (got != 0);
+        return out;
+    }
+
+    testing::RecordingRealFiles real;
+    testing::MemoryPacks packs;
+    testing::RecordingDisplay display;
+    VirtualFileSystem vfs{real, packs, display};
+};
+
+TEST_F(VirtualFiles, MountIndicesAreNeverReused) {
+    EXPECT_EQ(vfs.InsertPack("one.pak"), 0u);
+    EXPECT_EQ(vfs.InsertPack("two.pak"), 1u);
+    EXPECT_EQ(vfs.InsertPack("missing.pak"), kMountFailed); // a failure uses up no index
+    EXPECT_EQ(vfs.InsertPack("two.pak"), 2u);
+    vfs.RemovePack(0);
+    EXPECT_EQ(vfs.InsertPack("one.pak"), 3u);
+    EXPECT_EQ(vfs.PackCount(), 4u);
+    EXPECT_EQ(display.messages, std::vector<std::string>{"Can't find file: ''missing.pak''"});
+}
+
+TEST_F(VirtualFiles, DamagedPackIsRefusedAndTablesStayUnchanged) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    packs.broken["bad.pak"] = MountStatus::Damaged;
+    EXPECT_EQ(vfs.InsertPack("bad.pak"), kMountFailed);
+    EXPECT_EQ(display.messages, std::vector<std::string>{"Damaged pack file: ''bad.pak''"});
+    EXPECT_EQ(vfs.PackCount(), 1u);
+    EXPECT_EQ(vfs.EntryCount(), 3u);
+    EXPECT_EQ(vfs.InsertPack("two.pak"), 1u);
+}
+
+TEST_F(VirtualFiles, OpenReadsFromPackAndOthersGoToRealFunctions) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    const FileHandle h = vfs.CreateFileA("C:\\Game\\DATA\\A.TXT", 0x80000000, 1, nullptr, 3, 0, 0);
+    EXPECT_EQ(h, VirtualHandleBase); // the first entry of the first mount
+    EXPECT_TRUE(real.created.empty());
+    EXPECT_EQ(packs.loads, 0); // the open does not touch the pack
+    EXPECT_EQ(vfs.GetFileType(h), kFileTypeDisk);
+    EXPECT_EQ(ReadAll(h), "alpha");
+    EXPECT_EQ(vfs.CloseHandle(h), 1u);
+
+    EXPECT_EQ(vfs.CreateFileA("data/a.txt", 0, 0, nullptr, 3, 0, 0), real.nextHandle);
+    EXPECT_EQ(real.created, std::vector<std::string>{"data/a.txt"});
+}
+
+TEST_F(VirtualFiles, LongRequestFallsThroughWithItsFullName) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    const std::string request = std::string(290, 'x') + "data\\a.txt"; // the name lies past character 255
+    EXPECT_EQ(vfs.CreateFileA(request.c_str(), 0, 0, nullptr, 3, 0, 0), real.nextHandle);
+    EXPECT_EQ(real.created, std::vector<std::string>{request});
+}
+
+TEST_F(VirtualFiles, EmptyEntryReadsZeroBytes) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    const FileHandle h = vfs.CreateFileA("data\\empty.txt", 0, 0, nullptr, 3, 0, 0);
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(vfs.GetFileType(h), kFileTypeDisk);
+    EXPECT_EQ(ReadAll(h), "");
+    EXPECT_EQ(vfs.SetFilePointer(h, 0, nullptr, 2), 0u);
+}
+
+TEST_F(VirtualFiles, ReadsStopAtTheEndAndCopyNothingBeyond) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    const FileHandle h = vfs.CreateFileA("data\\sub\\pic.bmp", 0, 0, nullptr, 3, 0, 0);
+    ASSERT_EQ(vfs.GetFileType(h), kFileTypeDisk);
+    std::vector<std::uint8_t> buffer(200, 0xEE);
+    std::uint32_t got = 7;
+    EXPECT_EQ(vfs.SetFilePointer(h, -10, nullptr, 2), 90u);
+    EXPECT_EQ(vfs.ReadFile(h, buffer.data(), 100, &got, nullptr), 1u);
+    EXPECT_EQ(got, 10u);
+    EXPECT_EQ(buffer[0], 90);
+    EXPECT_EQ(buffer[9], 99);
+    EXPECT_EQ(buffer[10], 0xEE);
+    EXPECT_EQ(vfs.ReadFile(h, buffer.data(), 100, &got, nullptr), 1u);
+    EXPECT_EQ(got, 0u);
+
+    // Beyond the end: the seek succeeds, reads give 0 bytes and copy nothing.
+    EXPECT_EQ(vfs.SetFilePointer(h, 500, nullptr, 0), 500u);
+    buffer.assign(200, 0xEE);
+    EXPECT_EQ(vfs.ReadFile(h, buffer.data(), 100, &got, nullptr), 1u);
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(buffer[0], 0xEE);
+    EXPECT_EQ(vfs.ReadFile(h, buffer.data(), 0xFFFFFFFF, nullptr, nullptr), 1u); // no count address
+}
+
+TEST_F(VirtualFiles, SeekMethods) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    const FileHandle h = vfs.CreateFileA("data\\sub\\pic.bmp", 0, 0, nullptr, 3, 0, 0);
+    ASSERT_EQ(vfs.GetFileType(h), kFileTypeDisk);
+    struct Step {
+        std::int32_t distance;
+        std::uint32_t method;
+        std::uint32_t result;
+        std::uint32_t lastError;
+    };
+    const Step steps[] = {
+        {0, 2, 100, 0},                        // end
+        {-8, 2, 92, 0},                        // end - 8
+        {0, 1, 92, 0},                         // current, unchanged
+        {-2, 1, 90, 0},                        // back from current
+        {5, 7, 90, 0},                         // unknown method: unchanged
+        {-91, 1, kInvalidSetFilePointer, 131}, // negative: refused
+        {0, 1, 90, 0},                         // ... and the position kept
+        {-1, 0, kInvalidSetFilePointer, 131},  // negative from the start
+        {0x7FFFFFFF, 0, 0x7FFFFFFF, 0},        // far beyond the end is allowed
+        {0x7FFFFFFF, 1, 0xFFFFFFFE, 0},        // the largest a 32-bit result carries
+        {1, 1, kInvalidSetFilePointer, 87},    // one more does not fit
+        {3, 0, 3, 0},
+    };
+    std::int32_t high = 0x5A5A;
+    for (const auto& s : steps) {
+        real.lastError = 0;
+        EXPECT_EQ(vfs.SetFilePointer(h, s.distance, &high, s.method), s.result)
+            << s.distance << " method " << s.method;
+        EXPECT_EQ(real.lastError, s.lastError);
+    }
+    EXPECT_EQ(high, 0x5A5A); // the high word is neither read nor written
+    std::uint8_t byte = 0;
+    std::uint32_t got = 0;
+    EXPECT_EQ(vfs.ReadFile(h, &byte, 1, &got, nullptr), 1u);
+    EXPECT_EQ(byte, 3);
+}
+
+TEST_F(VirtualFiles, ReadOrSeekBeforeTypeQueryLoadsFirst) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    const FileHandle h = vfs.CreateFileA("data\\sub\\pic.bmp", 0, 0, nullptr, 3, 0, 0);
+    EXPECT_EQ(vfs.SetFilePointer(h, 0, nullptr, 2), 100u);
+    const FileHandle h2 = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    EXPECT_EQ(ReadAll(h2), "alpha");
+    EXPECT_EQ(packs.loads, 2);
+}
+
+TEST_F(VirtualFiles, SharedOpenAndReopen) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    const FileHandle h = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    ASSERT_EQ(vfs.GetFileType(h), kFileTypeDisk);
+    char c[2];
+    std::uint32_t got = 0;
+    ASSERT_EQ(vfs.ReadFile(h, c, 2, &got, nullptr), 1u);
+    // A second open of the same name shares the handle; its type query reloads without moving the position.
+    EXPECT_EQ(vfs.CreateFileA("x\\DATA\\a.txt", 0, 0, nullptr, 3, 0, 0), h);
+    EXPECT_EQ(vfs.GetFileType(h), kFileTypeDisk);
+    EXPECT_EQ(ReadAll(h), "pha");
+    EXPECT_EQ(vfs.CloseHandle(h), 1u);
+    EXPECT_FALSE(vfs.IsVirtual(h));
+    const FileHandle again = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    ASSERT_EQ(vfs.GetFileType(again), kFileTypeDisk);
+    EXPECT_EQ(ReadAll(again), "alpha");
+}
+
+TEST_F(VirtualFiles, OnlyHandedOutOpenHandlesAreVirtual) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    const FileHandle open = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    ASSERT_EQ(open, VirtualHandleBase);
+    // 65535, -1, and real handles at or above 65536 that this library never handed out.
+    const FileHandle others[] = {65535, 0xFFFFFFFF, VirtualHandleBase + 1, VirtualHandleBase + 2, 0x12340000};
+    for (FileHandle h : others) {
+        std::uint32_t got = 0;
+        char b;
+        EXPECT_EQ(vfs.GetFileType(h), 3u);
+        EXPECT_EQ(vfs.ReadFile(h, &b, 1, &got, nullptr), 1u);
+        EXPECT_EQ(vfs.SetFilePointer(h, 0, nullptr, 0), 42u);
+        EXPECT_EQ(vfs.CloseHandle(h), 1u);
+    }
+    const std::vector<FileHandle> expected(std::begin(others), std::end(others));
+    EXPECT_EQ(real.typed, expected);
+    EXPECT_EQ(real.read, expected);
+    EXPECT_EQ(real.seeked, expected);
+    EXPECT_EQ(real.closed, expected);
+    // Once closed, the same value is real again.
+    EXPECT_EQ(vfs.CloseHandle(open), 1u);
+    EXPECT_EQ(vfs.CloseHandle(open), 1u);
+    EXPECT_EQ(real.closed.back(), open);
+}
+
+TEST_F(VirtualFiles, FirstMountedPackWinsAndUnmountFallsThrough) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    ASSERT_EQ(vfs.InsertPack("two.pak"), 1u);
+    FileHandle h = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    ASSERT_EQ(vfs.GetFileType(h), kFileTypeDisk);
+    EXPECT_EQ(ReadAll(h), "alpha");
+    vfs.CloseHandle(h);
+
+    vfs.RemovePack(0);
+    h = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    ASSERT_EQ(vfs.GetFileType(h), kFileTypeDisk);
+    EXPECT_EQ(ReadAll(h), "second alpha");
+    vfs.CloseHandle(h);
+
+    vfs.RemovePack(1);
+    vfs.RemovePack(1);  // already removed: nothing changes
+    vfs.RemovePack(77); // names no pack
+    EXPECT_EQ(vfs.EntryCount(), 0u);
+    EXPECT_EQ(vfs.CreateFileA("data\\b.txt", 0, 0, nullptr, 3, 0, 0), real.nextHandle);
+}
+
+TEST_F(VirtualFiles, SamePackTwiceFindsTheFirstCopy) {
+    ASSERT_EQ(vfs.InsertPack("two.pak"), 0u);
+    ASSERT_EQ(vfs.InsertPack("two.pak"), 1u);
+    EXPECT_EQ(vfs.EntryCount(), 4u);
+    const FileHandle h = vfs.CreateFileA("data\\b.txt", 0, 0, nullptr, 3, 0, 0);
+    EXPECT_EQ(vfs.EntryAt(1).handle, h);
+    EXPECT_EQ(vfs.EntryAt(3).handle, 0u);
+}
+
+TEST_F(VirtualFiles, RemovingAnotherPackKeepsOpenHandlesOnTheirFiles) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    ASSERT_EQ(vfs.InsertPack("two.pak"), 1u);
+    const FileHandle b = vfs.CreateFileA("data\\b.txt", 0, 0, nullptr, 3, 0, 0);
+    ASSERT_EQ(vfs.GetFileType(b), kFileTypeDisk);
+    vfs.RemovePack(0); // entries in front of b move down the table
+    // A new open after the removal must not be given b's handle for another file.
+    const FileHandle a = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    EXPECT_NE(a, b);
+    ASSERT_EQ(vfs.GetFileType(b), kFileTypeDisk);
+    EXPECT_EQ(ReadAll(b), "bravo");
+    ASSERT_EQ(vfs.GetFileType(a), kFileTypeDisk);
+    EXPECT_EQ(ReadAll(a), "second alpha");
+}
+
+TEST_F(VirtualFiles, UnmountedOpenFileStaysReadableUntilClosed) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    const FileHandle h = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    vfs.RemovePack(0);
+    EXPECT_EQ(vfs.GetFileType(h), kFileTypeDisk);
+    EXPECT_EQ(ReadAll(h), "alpha");
+    EXPECT_EQ(vfs.CloseHandle(h), 1u);
+    EXPECT_TRUE(real.closed.empty());
+    EXPECT_EQ(vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0), real.nextHandle);
+}
+
+TEST_F(VirtualFiles, FailedLoadShowsErrorOnce) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    packs.unloadable.push_back("one.pak");
+    const FileHandle h = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    EXPECT_EQ(vfs.GetFileType(h), kFileTypeUnknown);
+    EXPECT_EQ(display.messages, std::vector<std::string>{"Error loading file 'one.pak'"});
+    char b = 'q';
+    std::uint32_t got = 9;
+    EXPECT_EQ(vfs.ReadFile(h, &b, 1, &got, nullptr), 0u);
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(b, 'q');
+    EXPECT_EQ(vfs.SetFilePointer(h, 0, nullptr, 2), kInvalidSetFilePointer);
+    EXPECT_EQ(display.messages.size(), 1u); // reads after a failed type query do not show it again
+    EXPECT_EQ(vfs.CloseHandle(h), 1u);
+
+    // A read with no type query at all shows it once too.
+    const FileHandle h2 = vfs.CreateFileA("data\\sub\\pic.bmp", 0, 0, nullptr, 3, 0, 0);
+    EXPECT_EQ(vfs.ReadFile(h2, &b, 1, &got, nullptr), 0u);
+    EXPECT_EQ(display.messages.size(), 2u);
+}
+
+} // namespace
+} // namespace packvfs

@@ -1,0 +1,94 @@
+// Mounted packs and the five file operations that serve their files from memory.
+//
+// Tables: packs are only ever appended (an index, once returned, always names the same pack); entries are
+// appended per mount in directory order and removed per unmount. A request matches the earliest entry whose
+// name its first 255 characters end with, case-folded.
+//
+// Handles: an entry opened by the runtime gets the virtual handle 65536 + its serial, a number fixed when the
+// entry was mounted and never reused. A value counts as virtual only while this library has it handed out and
+// not yet closed; every other value (real handles of 65536 and above included) goes to the real function.
+// An open entry that is unmounted stays readable through its handle until it is closed.
+#pragma once
+
+#include "entry_index.h"
+#include "file_functions.h"
+#include "pack_source.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace packvfs {
+
+inline constexpr std::uint32_t VirtualHandleBase = 65536;
+inline constexpr std::uint32_t kMountFailed = 0xFFFFFF;
+
+// Where the library shows its error messages (the host window display).
+class ErrorDisplay {
+  public:
+    virtual ~ErrorDisplay() = default;
+    virtual void ShowPackError(const std::string& message) = 0;
+};
+
+struct VfsEntry {
+    enum class Load { None, Loaded, Failed };
+
+    std::string name; // LowerName of the record's name
+    std::uint32_t pack = 0;
+    std::uint32_t serial = 0; // fixed at mount: the virtual handle is VirtualHandleBase + serial
+    FileHandle handle = 0;    // the virtual handle while open, else 0
+    std::uint32_t storedSize = 0;
+    std::uint32_t size = 0;
+    std::uint32_t offset = 0;
+    std::vector<std::uint8_t> data;
+    Load load = Load::None;
+    std::int64_t position = 0; // may lie beyond size after a seek; never below 0
+};
+
+class VirtualFileSystem {
+  public:
+    VirtualFileSystem(RealFileFunctions& real, PackSource& packs, ErrorDisplay& display)
+        : real_(real), packs_(packs), display_(display) {}
+
+    // The pack's index, or kMountFailed (after the error display) when it cannot be opened or is damaged.
+    std::uint32_t InsertPack(const char* packPath);
+    // Takes the pack's entries out of the lookup. Unknown or already removed indices change nothing.
+    void RemovePack(std::uint32_t packIndex);
+
+    // Opens the earliest matching entry and returns its virtual handle, or 0 when nothing matches.
+    FileHandle FindEntry(const char* requestedPath);
+    // Loads the open entry's plain bytes: 1, or 0 after the error display.
+    std::uint32_t LoadEntryData(FileHandle handle);
+
+    FileHandle CreateFileA(const char* name, std::uint32_t access, std::uint32_t share, void* security,
+                           std::uint32_t disposition, std::uint32_t flags, FileHandle templateFile);
+    std::uint32_t ReadFile(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t* countRead,
+                           void* overlapped);
+    std::uint32_t SetFilePointer(FileHandle handle, std::int32_t distance, std::int32_t* distanceHigh,
+                                 std::uint32_t method);
+    std::uint32_t GetFileType(FileHandle handle);
+    std::uint32_t CloseHandle(FileHandle handle);
+
+    std::size_t PackCount() const { return packPaths_.size(); }
+    std::size_t EntryCount() const { return entries_.size(); }
+    const VfsEntry& EntryAt(std::size_t position) const { return *entries_[position]; }
+    bool IsVirtual(FileHandle handle) const { return open_.contains(handle); }
+
+  private:
+    VfsEntry* OpenEntry(FileHandle handle) const;
+    bool EnsureLoaded(VfsEntry& entry);
+    void RebuildIndex();
+
+    RealFileFunctions& real_;
+    PackSource& packs_;
+    ErrorDisplay& display_;
+    std::vector<std::string> packPaths_;             // PackTable: paths exactly as passed
+    std::vector<std::shared_ptr<VfsEntry>> entries_; // EntryTable
+    std::unordered_map<FileHandle, std::shared_ptr<VfsEntry>> open_;
+    EntryIndex index_;
+    std::uint32_t nextSerial_ = 0;
+};
+
+} // namespace packvfs
