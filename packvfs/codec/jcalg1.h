@@ -43,18 +43,19 @@ std::vector<std::uint8_t> Encode(std::span<const std::uint8_t> data, std::uint32
 
 enum class DecodeStatus {
     Ok,
-    BadHeader,        // shorter than a header or no "JC" signature
-    SizeMismatch,     // header length differs from the output span's length
-    Truncated,        // the stream ended before the end token / expected length
-    BadDistance,      // a copy reaches before the start of the output
-    Overrun,          // the stream would write past the expected length
-    BadChecksum,      // non-zero header checksum that does not match (only when asked to check)
+    BadHeader,    // shorter than a header or no "JC" signature
+    SizeMismatch, // header length differs from the output span's length
+    Truncated,    // the stream ended before the end token / expected length
+    BadDistance,  // a copy reaches before the start of the output
+    Overrun,      // the stream would write past the expected length
+    BadChecksum,  // non-zero header checksum that does not match (only when asked to check)
 };
 
 const char* DecodeStatusText(DecodeStatus status);
 
 // Decodes a whole block into out, whose length must equal the header's length. On failure the contents
 // of out are unspecified but nothing outside it is touched.
-DecodeStatus Decode(std::span<const std::uint8_t> block, std::span<std::uint8_t> out, bool verifyChecksum = false);
+DecodeStatus Decode(std::span<const std::uint8_t> block, std::span<std::uint8_t> out,
+                    bool verifyChecksum = false);
 
 } // namespace jcalg1

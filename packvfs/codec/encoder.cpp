@@ -1,0 +1,312 @@
+// Block encoder. The input is cut into stretches; each is parsed optimally twice: once with 8-bit literals
+// and the current index base, then again with a literal mode per chunk and an index base chosen from what
+// the first parse used. The cheaper of the two, priced exactly, is written.
+#include "jcalg1.h"
+
+#include "bit_writer.h"
+#include "le_bytes.h"
+#include "match_finder.h"
+#include "optimal_parser.h"
+#include "token_writer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace jcalg1 {
+namespace {
+
+// Matches this long are taken at once (extended as far as they go) instead of being parsed.
+constexpr std::uint32_t kNiceLength = 128;
+constexpr std::uint32_t kDepthLimit = 48;
+constexpr std::uint32_t kStretchLength = 32 * 1024;
+constexpr std::uint32_t kProgressStep = 64 * 1024;
+constexpr unsigned kMaxIndexBase = (1u << kIndexBaseBits) - 1;
+static_assert(kStretchLength % kPlanChunk == 0);
+
+struct Stretch {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    std::vector<std::uint32_t> offsets;
+    std::vector<Match> matches;
+    bool forced = false; // a long match starts at end
+    Match forcedMatch{};
+};
+
+template <class Sink>
+void WriteTokens(TokenWriter<Sink>& writer, std::span<const std::uint8_t> data, std::uint32_t begin,
+                 std::span<const Token> tokens, std::span<const LiteralMode> plan) {
+    std::uint32_t pos = begin;
+    for (std::size_t t = 0; t < tokens.size(); ++t) {
+        const Token& token = tokens[t];
+        switch (token.kind) {
+        case TokenKind::Literal:
+            writer.Literal(data[pos], plan[(pos - begin) / kPlanChunk]);
+            break;
+        case TokenKind::ZeroByte:
+            writer.ZeroByte();
+            break;
+        case TokenKind::OneByte:
+            writer.OneByte(token.distance);
+            break;
+        case TokenKind::ShortPhrase:
+            writer.ShortPhrase(token.distance, token.length);
+            break;
+        case TokenKind::FarPhrase:
+            writer.FarPhrase(token.distance, token.length);
+            break;
+        case TokenKind::Reuse:
+            writer.Reuse(token.length);
+            break;
+        case TokenKind::LiteralBlock: {
+            std::uint32_t blocks = 1;
+            while (t + 1 < tokens.size() && tokens[t + 1].kind == TokenKind::LiteralBlock) {
+                ++t;
+                ++blocks;
+            }
+            writer.LiteralBlocks(data.data() + pos, blocks);
+            pos += blocks * kLiteralBlockBytes;
+            continue;
+        }
+        }
+        pos += token.length;
+    }
+}
+
+// Index base that makes the given far indexes cheapest, a change of base included.
+unsigned ChooseIndexBase(std::span<const Token> tokens, unsigned current) {
+    std::array<std::uint64_t, kMaxIndexBase + 1> cost{};
+    for (unsigned base = 0; base <= kMaxIndexBase; ++base) {
+        cost[base] = base == current ? 0 : 3 + kShortIndexBits + kShortLengthBits + kIndexBaseBits;
+    }
+    for (const Token& token : tokens) {
+        if (token.kind == TokenKind::FarPhrase) {
+            for (unsigned base = 0; base <= kMaxIndexBase; ++base) {
+                cost[base] += GammaBits((token.distance >> base) + 3) + base;
+            }
+        }
+    }
+    return static_cast<unsigned>(std::min_element(cost.begin(), cost.end()) - cost.begin());
+}
+
+// Literal mode per chunk from the bytes a parse sent as literals: 7 bits with the base that holds the most
+// of them, where the bit saved per literal outweighs the misfits and the mode changes.
+std::vector<LiteralMode> PlanLiterals(std::span<const std::uint8_t> data, std::uint32_t begin,
+                                      std::span<const Token> tokens, std::size_t chunks,
+                                      LiteralMode previous) {
+    std::vector<std::array<std::uint32_t, 256>> histograms(chunks);
+    for (auto& h : histograms) {
+        h.fill(0);
+    }
+    std::uint32_t pos = begin;
+    for (const Token& token : tokens) {
+        if (token.kind == TokenKind::Literal) {
+            ++histograms[(pos - begin) / kPlanChunk][data[pos]];
+        }
+        pos += token.length;
+    }
+    std::vector<LiteralMode> plan(chunks);
+    for (std::size_t c = 0; c < chunks; ++c) {
+        const auto& h = histograms[c];
+        std::uint32_t total = 0;
+        std::uint32_t inside = 0;
+        for (int b = 0; b < 128; ++b) {
+            inside += h[b];
+        }
+        for (int b = 128; b < 256; ++b) {
+            total += h[b];
+        }
+        total += inside;
+        std::uint32_t bestInside = inside;
+        unsigned bestBase = 0;
+        std::uint32_t keepInside = previous.width == 7 && previous.base == 0 ? inside : 0;
+        for (unsigned b = 1; b < 256; ++b) {
+            inside += h[(b + 127) & 255];
+            inside -= h[b - 1];
+            if (inside > bestInside) {
+                bestInside = inside;
+                bestBase = b;
+            }
+            if (previous.width == 7 && previous.base == b) {
+                keepInside = inside;
+            }
+        }
+        LiteralMode mode{7, static_cast<std::uint8_t>(bestBase)};
+        if (previous.width == 7 && keepInside == bestInside) {
+            mode = previous;
+        }
+        const std::int64_t changeCost = mode == previous ? 0 : (previous.width == 7 ? 17 : 26);
+        const std::int64_t gain = static_cast<std::int64_t>(bestInside) -
+                                  26 * static_cast<std::int64_t>(total - bestInside) - changeCost;
+        plan[c] = gain > 0 ? mode : LiteralMode{8, 0};
+        previous = plan[c];
+    }
+    return plan;
+}
+
+class Encoder {
+  public:
+    Encoder(std::span<const std::uint8_t> data, std::uint32_t window, const Progress* progress,
+            std::vector<std::uint8_t>& out)
+        : data_(data), size_(static_cast<std::uint32_t>(data.size())), progress_(progress), out_(out),
+          bits_(out), writer_(bits_, state_), finder_(data, window, kNiceLength, kDepthLimit) {
+        matchBuffer_.resize(kNiceLength);
+    }
+
+    void Run() {
+        std::uint32_t nextReport = kProgressStep;
+        while (finder_.Position() < size_) {
+            Stretch& stretch = Gather();
+            EncodeStretch(stretch);
+            if (stretch.forced) {
+                EncodeLongMatch(stretch.end, stretch.forcedMatch);
+            }
+            while (finder_.Position() >= nextReport && nextReport <= size_) {
+                Report(finder_.Position());
+                nextReport += kProgressStep;
+            }
+        }
+        writer_.End();
+        bits_.Flush();
+        Report(size_);
+    }
+
+  private:
+    Stretch& Gather() {
+        Stretch& s = stretch_;
+        s.begin = finder_.Position();
+        s.offsets.clear();
+        s.matches.clear();
+        s.forced = false;
+        const std::uint32_t limit = s.begin + std::min(kStretchLength, size_ - s.begin);
+        while (finder_.Position() < limit) {
+            const std::uint32_t pos = finder_.Position();
+            const std::size_t found = finder_.Find(matchBuffer_.data());
+            if (found != 0 && matchBuffer_[found - 1].length >= kNiceLength) {
+                s.forced = true;
+                s.forcedMatch = matchBuffer_[found - 1];
+                s.end = pos;
+                s.offsets.push_back(static_cast<std::uint32_t>(s.matches.size()));
+                return s;
+            }
+            s.offsets.push_back(static_cast<std::uint32_t>(s.matches.size()));
+            s.matches.insert(s.matches.end(), matchBuffer_.begin(),
+                             matchBuffer_.begin() + static_cast<std::ptrdiff_t>(found));
+        }
+        s.end = limit;
+        s.offsets.push_back(static_cast<std::uint32_t>(s.matches.size()));
+        return s;
+    }
+
+    void EncodeStretch(const Stretch& s) {
+        if (s.end == s.begin) {
+            return;
+        }
+        const std::size_t chunks = (s.end - s.begin + kPlanChunk - 1) / kPlanChunk;
+        ParseInput in{data_, s.begin, s.end, s.offsets, s.matches, state_.lastIndex, state_.indexBase, {}};
+
+        std::vector<LiteralMode> wide(chunks, LiteralMode{8, 0});
+        in.plan = wide;
+        first_.clear();
+        parser_.Parse(in, first_);
+
+        const unsigned base = ChooseIndexBase(first_, state_.indexBase);
+        const LiteralMode start = state_.mode.width == 0 ? LiteralMode{8, 0} : state_.mode;
+        std::vector<LiteralMode> planned = PlanLiterals(data_, s.begin, first_, chunks, start);
+        const bool anyNarrow =
+            std::any_of(planned.begin(), planned.end(), [](LiteralMode m) { return m.width == 7; });
+        if (!anyNarrow && base == state_.indexBase) {
+            Write(s.begin, first_, wide, state_.indexBase);
+            return;
+        }
+        in.indexBase = base;
+        in.plan = planned;
+        second_.clear();
+        parser_.Parse(in, second_);
+        if (Price(s.begin, second_, planned, base) < Price(s.begin, first_, wide, state_.indexBase)) {
+            Write(s.begin, second_, planned, base);
+        } else {
+            Write(s.begin, first_, wide, state_.indexBase);
+        }
+    }
+
+    std::uint64_t Price(std::uint32_t begin, std::span<const Token> tokens, std::span<const LiteralMode> plan,
+                        unsigned base) const {
+        BitCounter counter;
+        StreamState state = state_;
+        TokenWriter<BitCounter> writer(counter, state);
+        writer.SetIndexBase(base);
+        WriteTokens(writer, data_, begin, tokens, plan);
+        return counter.Bits();
+    }
+
+    void Write(std::uint32_t begin, std::span<const Token> tokens, std::span<const LiteralMode> plan,
+               unsigned base) {
+        writer_.SetIndexBase(base);
+        WriteTokens(writer_, data_, begin, tokens, plan);
+    }
+
+    // A match of at least the nice length at pos: extend it, prefer reusing the last index when that
+    // reaches as far, and step the finder over the copied bytes.
+    void EncodeLongMatch(std::uint32_t pos, Match match) {
+        const std::uint8_t* cur = data_.data() + pos;
+        const std::uint32_t left = size_ - pos;
+        std::uint32_t length = match.length;
+        const std::uint8_t* source = cur - match.distance;
+        while (length < left && cur[length] == source[length]) {
+            ++length;
+        }
+        std::uint32_t reuse = 0;
+        if (state_.lastIndex <= pos) {
+            const std::uint8_t* reused = cur - state_.lastIndex;
+            while (reuse < left && cur[reuse] == reused[reuse]) {
+                ++reuse;
+            }
+        }
+        if (reuse >= length) {
+            length = reuse;
+            writer_.Reuse(length);
+        } else {
+            writer_.FarPhrase(match.distance, length);
+        }
+        for (std::uint32_t i = 1; i < length; ++i) {
+            finder_.Skip();
+        }
+    }
+
+    void Report(std::uint32_t inputRead) {
+        if (progress_ != nullptr && progress_->fn != nullptr) {
+            progress_->fn(progress_->context, inputRead, static_cast<std::uint32_t>(out_.size()));
+        }
+    }
+
+    std::span<const std::uint8_t> data_;
+    std::uint32_t size_;
+    const Progress* progress_;
+    std::vector<std::uint8_t>& out_;
+    StreamState state_;
+    BitWriter bits_;
+    TokenWriter<BitWriter> writer_;
+    MatchFinder finder_;
+    OptimalParser parser_;
+    Stretch stretch_;
+    std::vector<Match> matchBuffer_;
+    std::vector<Token> first_;
+    std::vector<Token> second_;
+};
+
+} // namespace
+
+std::vector<std::uint8_t> Encode(std::span<const std::uint8_t> data, std::uint32_t window,
+                                 const Progress* progress) {
+    window = std::clamp(window, kMinWindow, kMaxWindow);
+    std::vector<std::uint8_t> out(kHeaderSize);
+    out[0] = 'J';
+    out[1] = 'C';
+    StoreLe32(out.data() + 2, static_cast<std::uint32_t>(data.size()));
+    StoreLe32(out.data() + 6, Checksum(data));
+    out.reserve(kHeaderSize + data.size() + data.size() / 8 + 16);
+    Encoder(data, window, progress, out).Run();
+    return out;
+}
+
+} // namespace jcalg1

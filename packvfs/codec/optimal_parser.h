@@ -1,0 +1,61 @@
+// Shortest-path parse of one stretch of input over exact token prices: every position is a node, every
+// token that can start there an edge, and each node remembers the last index of its cheapest path so that
+// reusing it is priced in.
+#pragma once
+
+#include "match_finder.h"
+#include "token_writer.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace jcalg1 {
+
+enum class TokenKind : std::uint8_t {
+    Literal,
+    ZeroByte,
+    OneByte,
+    ShortPhrase,
+    FarPhrase,
+    Reuse,
+    LiteralBlock
+};
+
+struct Token {
+    TokenKind kind;
+    std::uint32_t length;
+    std::uint32_t distance;
+};
+
+// Literal width and base planned per chunk of a stretch.
+inline constexpr std::uint32_t kPlanChunk = 1024;
+
+struct ParseInput {
+    std::span<const std::uint8_t> data; // the whole input: copies may reach before the stretch
+    std::uint32_t begin;                // the stretch [begin, end)
+    std::uint32_t end;
+    std::span<const std::uint32_t> offsets; // per position of the stretch, plus one: its slice of matches
+    std::span<const Match> matches;
+    std::uint32_t lastIndex; // decoder state at begin
+    unsigned indexBase;
+    std::span<const LiteralMode> plan; // one per chunk
+};
+
+class OptimalParser {
+  public:
+    // Cheapest token list for the stretch (in order) and its price in bits, width changes not included.
+    std::uint64_t Parse(const ParseInput& in, std::vector<Token>& tokens);
+
+  private:
+    struct Node {
+        std::uint32_t cost;
+        std::uint32_t lastIndex;
+        std::uint32_t length;
+        std::uint32_t distance;
+        TokenKind kind;
+    };
+    std::vector<Node> nodes_;
+};
+
+} // namespace jcalg1

@@ -1,0 +1,194 @@
+// Damaged blocks are refused with a status, never read past their end or written past the output.
+#include "codec_test_data.h"
+#include "stream_builder.h"
+
+#include "jcalg1.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace jcalg1::test {
+namespace {
+
+constexpr std::size_t kGuard = 64;
+constexpr std::uint8_t kGuardByte = 0xA5;
+
+// Decodes into the middle of a guarded buffer, sized from the header unless told; the guards must survive.
+DecodeStatus GuardedDecode(const Bytes& block, Bytes* decoded = nullptr, bool verify = false,
+                           std::size_t outSize = SIZE_MAX) {
+    Header header;
+    if (outSize == SIZE_MAX) {
+        if (!ReadHeader(block, header)) {
+            return Decode(block, {}, verify);
+        }
+        outSize = header.size;
+    }
+    Bytes buffer(outSize + 2 * kGuard, kGuardByte);
+    const std::span<std::uint8_t> out(buffer.data() + kGuard, outSize);
+    // The block itself is copied to its own exact allocation so reading past it is a real overread.
+    const Bytes exact(block);
+    const DecodeStatus status = Decode(exact, out, verify);
+    const auto intact = [](auto first, auto last) {
+        return std::all_of(first, last, [](std::uint8_t b) { return b == kGuardByte; });
+    };
+    EXPECT_TRUE(intact(buffer.begin(), buffer.begin() + kGuard));
+    EXPECT_TRUE(intact(buffer.end() - kGuard, buffer.end()));
+    if (decoded != nullptr) {
+        decoded->assign(out.begin(), out.end());
+    }
+    return status;
+}
+
+void SetSize(Bytes& block, std::uint32_t size) {
+    for (int i = 0; i < 4; ++i) {
+        block[2 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    }
+}
+
+void TruncationsAreRefused(const Bytes& block) {
+    for (std::size_t cut = 0; cut < block.size(); ++cut) {
+        const Bytes shorter(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(cut));
+        const DecodeStatus status = GuardedDecode(shorter);
+        EXPECT_EQ(status, cut < kHeaderSize ? DecodeStatus::BadHeader : DecodeStatus::Truncated)
+            << "cut " << cut;
+    }
+}
+
+TEST(Jcalg1Damage, TruncatedAtEveryLength) {
+    TruncationsAreRefused(Encode(MixedData(3000, 9), 4096));
+}
+
+TEST(Jcalg1DamageHeavy, RealBlockTruncatedAtEveryLength) {
+    const auto block = ReadTestFile("blocks/gpl3.txt.w65536.jc");
+    if (!block) {
+        GTEST_SKIP() << "shared JCALG1 test data not found under " FROSTVALE_SHARED_DIR;
+    }
+    TruncationsAreRefused(*block);
+}
+
+TEST(Jcalg1Damage, FlippedBitsStayInsideTheOutputAndAreAlmostAlwaysCaught) {
+    // The header checksum is a plain add/xor/rotate sum: a flipped literal that later copies repeat can
+    // cancel out in it, so a handful of flips may pass with wrong data, but nothing may escape the buffer.
+    const Bytes data = MixedData(1500, 4);
+    const Bytes block = Encode(data, 2048);
+    std::size_t flips = 0;
+    std::size_t unnoticed = 0;
+    for (std::size_t bit = 0; bit < block.size() * 8; ++bit) {
+        Bytes damaged = block;
+        damaged[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+        Bytes out;
+        const DecodeStatus status = GuardedDecode(damaged, &out, true, data.size());
+        ++flips;
+        if (status == DecodeStatus::Ok && out != data) {
+            ++unnoticed;
+        }
+        if (bit < 16) {
+            EXPECT_EQ(status, DecodeStatus::BadHeader) << "bit " << bit;
+        } else if (bit < 48) {
+            EXPECT_EQ(status, DecodeStatus::SizeMismatch) << "bit " << bit;
+        }
+    }
+    EXPECT_LT(unnoticed * 100, flips);
+}
+
+TEST(Jcalg1Damage, LengthMismatches) {
+    const Bytes data = MixedData(2000, 2);
+    Bytes block = Encode(data, 8192);
+    Bytes wrongSpan(data.size() + 1);
+    EXPECT_EQ(Decode(block, wrongSpan), DecodeStatus::SizeMismatch);
+
+    SetSize(block, static_cast<std::uint32_t>(data.size() + 1));
+    EXPECT_EQ(GuardedDecode(block), DecodeStatus::Truncated);
+    SetSize(block, static_cast<std::uint32_t>(data.size() - 1));
+    EXPECT_EQ(GuardedDecode(block), DecodeStatus::Overrun);
+    SetSize(block, 0);
+    EXPECT_EQ(GuardedDecode(block), DecodeStatus::Overrun);
+}
+
+TEST(Jcalg1Damage, ChecksumIsCheckedOnlyWhenAskedAndWhenPresent) {
+    const Bytes data = MixedData(1000, 6);
+    Bytes block = Encode(data, 2048);
+    block[6] ^= 1;
+    Bytes out;
+    EXPECT_EQ(GuardedDecode(block, &out, true), DecodeStatus::BadChecksum);
+    EXPECT_EQ(GuardedDecode(block, &out, false), DecodeStatus::Ok);
+    EXPECT_TRUE(out == data);
+    std::fill(block.begin() + 6, block.begin() + 10, 0);
+    EXPECT_EQ(GuardedDecode(block, &out, true), DecodeStatus::Ok);
+}
+
+struct BadStream {
+    const char* name;
+    std::uint32_t size;
+    void (*build)(StreamBuilder&);
+    DecodeStatus expected;
+};
+
+const BadStream kBadStreams[] = {
+    {"short phrase before any output", 2, [](StreamBuilder& s) { s.Bits(0, 3).Bits(1, 7).Bits(0, 2); },
+     DecodeStatus::BadDistance},
+    {"one-byte copy reaching back too far", 2,
+     [](StreamBuilder& s) { s.WidthChange(8, 0).Literal8(1).Bits(0b001, 3).Bits(3, 4); },
+     DecodeStatus::BadDistance},
+    {"far index zero", 8,
+     [](StreamBuilder& s) { s.WidthChange(8, 0).Literal8(1).Bits(0b01, 2).Gamma(3).Bits(0, 8).Gamma(2); },
+     DecodeStatus::BadDistance},
+    {"far index past the output", 300,
+     [](StreamBuilder& s) { s.WidthChange(8, 0).Literal8(1).Bits(0b01, 2).Gamma(4).Bits(0, 8).Gamma(2); },
+     DecodeStatus::BadDistance},
+    {"huge index base", 8,
+     [](StreamBuilder& s) {
+         s.WidthChange(8, 0).Literal8(1);
+         s.Bits(0, 3).Bits(0, 7).Bits(3, 2).Bits(63, 6); // index base 63
+         s.Bits(0b01, 2).Gamma(4).Bits(0, 31).Bits(0, 32).Gamma(2);
+     },
+     DecodeStatus::BadDistance},
+    {"copy longer than the output", 5,
+     [](StreamBuilder& s) { s.WidthChange(8, 0).Literal8(1).Bits(0b01, 2).Gamma(2).Gamma(5); },
+     DecodeStatus::Overrun},
+    {"endless gamma length", 5,
+     [](StreamBuilder& s) {
+         s.WidthChange(8, 0).Literal8(1).Bits(0b01, 2).Gamma(2);
+         for (int i = 0; i < 60; ++i) {
+             s.Bits(0b11, 2);
+         }
+         s.Bits(0b10, 2);
+     },
+     DecodeStatus::Overrun},
+    {"literal block past the output", 100,
+     [](StreamBuilder& s) {
+         s.Bits(0b001, 3).Bits(0, 4).Bits(1, 1);
+         for (int i = 0; i < 256; ++i) {
+             s.Bits(i, 8);
+         }
+         s.Bits(0, 1);
+     },
+     DecodeStatus::Overrun},
+    {"literal past the output", 1, [](StreamBuilder& s) { s.WidthChange(8, 0).Literal8(1).Literal8(2); },
+     DecodeStatus::Overrun},
+    {"end token before the output is full", 3, [](StreamBuilder& s) { s.WidthChange(8, 0).Literal8(1); },
+     DecodeStatus::Truncated},
+};
+
+TEST(Jcalg1Damage, HandBuiltBadStreams) {
+    for (const BadStream& c : kBadStreams) {
+        SCOPED_TRACE(c.name);
+        StreamBuilder s;
+        c.build(s);
+        s.End();
+        EXPECT_EQ(GuardedDecode(s.Block(c.size, 0)), c.expected);
+    }
+}
+
+TEST(Jcalg1Damage, MissingEndTokenIsTruncated) {
+    StreamBuilder s;
+    s.WidthChange(8, 0).Literal8(1);
+    s.Bits(1, 1); // a literal cut off after its prefix, stream padded with zeros to the word
+    EXPECT_EQ(GuardedDecode(s.Block(2, 0)), DecodeStatus::Truncated);
+    EXPECT_EQ(GuardedDecode(Bytes{'J', 'C', 1, 0, 0, 0, 0, 0, 0, 0}), DecodeStatus::Truncated);
+}
+
+} // namespace
+} // namespace jcalg1::test

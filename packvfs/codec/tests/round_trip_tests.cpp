@@ -1,0 +1,156 @@
+// Encoder output decodes to its input at every window, keeps to the block layout and stays within the window.
+#include "codec_test_data.h"
+
+#include "jcalg1.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+
+namespace jcalg1::test {
+namespace {
+
+const std::uint32_t kWindows[] = {2048, 4096, 8192, 16384, 32768, 40960, 57344, 65536};
+
+// Encodes and checks the block: header fields, whole words, and an exact checked decode.
+Bytes RoundTrip(const Bytes& data, std::uint32_t window) {
+    const Bytes block = Encode(data, window);
+    Header header;
+    EXPECT_TRUE(ReadHeader(block, header));
+    EXPECT_EQ(header.size, data.size());
+    EXPECT_EQ(header.checksum, Checksum(data));
+    EXPECT_EQ((block.size() - kHeaderSize) % 4, 0u);
+    Bytes out(data.size());
+    EXPECT_EQ(Decode(block, out, true), DecodeStatus::Ok);
+    EXPECT_TRUE(out == data);
+    return block;
+}
+
+struct EdgeInput {
+    const char* name;
+    Bytes data;
+};
+
+std::vector<EdgeInput> EdgeInputs() {
+    Bytes runs;
+    for (int i = 0; i < 40; ++i) {
+        runs.insert(runs.end(), 1 + i * 97, static_cast<std::uint8_t>(i % 3 == 0 ? 0 : 'A' + i));
+    }
+    Bytes overWindow = RandomBytes(kMaxWindow + 300, 7);
+    overWindow.insert(overWindow.end(), overWindow.begin(), overWindow.begin() + 1000);
+    return {
+        {"empty", {}},
+        {"one byte", {0x41}},
+        {"two bytes", {0, 0xFF}},
+        {"three bytes", {7, 7, 7}},
+        {"four bytes", {0x80, 1, 0x80, 1}},
+        {"all zeros", Bytes(70000, 0)},
+        {"random", RandomBytes(20000, 1)},
+        {"long runs", runs},
+        {"high bytes only", Bytes(5000, 0xEE)},
+        {"mixed", MixedData(90000, 3)},
+        {"repeat just past the largest window", overWindow},
+    };
+}
+
+void RoundTripEdgeInputs(std::span<const std::uint32_t> windows) {
+    for (const EdgeInput& input : EdgeInputs()) {
+        for (std::uint32_t window : windows) {
+            SCOPED_TRACE(std::string(input.name) + " window " + std::to_string(window));
+            RoundTrip(input.data, window);
+        }
+    }
+}
+
+TEST(Jcalg1RoundTrip, EdgeInputsAtTheSmallestAndLargestWindow) {
+    const std::uint32_t windows[] = {kMinWindow, kMaxWindow};
+    RoundTripEdgeInputs(windows);
+}
+
+TEST(Jcalg1RoundTripHeavy, EdgeInputsAtEveryWindow) {
+    RoundTripEdgeInputs(kWindows);
+}
+
+TEST(Jcalg1RoundTrip, SmallInputsAtOneWindow) {
+    // Cheap under emulation; the full table above runs too but this pins the tiniest blocks' sizes:
+    // header, then one word for a literal or two and the end token.
+    EXPECT_EQ(RoundTrip({}, kMaxWindow).size(), kHeaderSize + 4);
+    EXPECT_EQ(RoundTrip({0x41}, kMaxWindow).size(), kHeaderSize + 4);
+    EXPECT_LE(RoundTrip(Bytes(100000, 0), kMaxWindow).size(), 30u);
+}
+
+TEST(Jcalg1RoundTrip, WindowBoundsTheDistance) {
+    // A random stretch repeated 3000 bytes later: out of reach for a 2 KB window, in reach for 4 KB.
+    Bytes data = RandomBytes(3000, 11);
+    data.insert(data.end(), data.begin(), data.end());
+    const std::size_t narrow = RoundTrip(data, 2048).size();
+    const std::size_t wide = RoundTrip(data, 4096).size();
+    EXPECT_GT(narrow, data.size());
+    EXPECT_LT(wide, data.size() * 6 / 10);
+    // Out-of-range windows are clamped, not refused.
+    EXPECT_EQ(Encode(data, 0), Encode(data, kMinWindow));
+    EXPECT_EQ(Encode(data, 1u << 30), Encode(data, kMaxWindow));
+}
+
+TEST(Jcalg1RoundTrip, TextUsesSevenBitLiterals) {
+    // 2000 bytes of lower-case letters with no repeats worth a phrase cost at most 8 bits each.
+    Bytes text;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        x = x * 1103515245u + 12345u;
+        text.push_back(static_cast<std::uint8_t>('a' + (x >> 16) % 26));
+    }
+    EXPECT_LE(RoundTrip(text, kMaxWindow).size(), kHeaderSize + 2000 + 8);
+}
+
+TEST(Jcalg1RoundTrip, ProgressIsMonotonicAndEndsAtTheInputSize) {
+    struct Seen {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> calls;
+    } seen;
+    const Progress progress{[](void* context, std::uint32_t in, std::uint32_t out) {
+                                static_cast<Seen*>(context)->calls.emplace_back(in, out);
+                                return false; // ignored: the encoder never stops
+                            },
+                            &seen};
+    const Bytes data = MixedData(200000, 5);
+    const Bytes block = Encode(data, 16384, &progress);
+    ASSERT_GE(seen.calls.size(), 4u);
+    for (std::size_t i = 1; i < seen.calls.size(); ++i) {
+        EXPECT_LE(seen.calls[i - 1].first, seen.calls[i].first);
+        EXPECT_LE(seen.calls[i - 1].second, seen.calls[i].second);
+    }
+    EXPECT_EQ(seen.calls.back().first, data.size());
+    EXPECT_EQ(seen.calls.back().second, block.size());
+    Bytes out(data.size());
+    EXPECT_EQ(Decode(block, out, true), DecodeStatus::Ok);
+    EXPECT_TRUE(out == data);
+}
+
+const char* const kOriginals[] = {"gpl3.txt",   "make.elf",    "mixed.bin",
+                                  "repeat.txt", "texture.bmp", "zeros100k.bin"};
+
+TEST(Jcalg1RoundTripHeavy, OriginalsAtEveryWindowNoLargerThanTheOriginalCompressor) {
+    const auto manifest = ReadTestFile("manifest.tsv");
+    if (!manifest) {
+        GTEST_SKIP() << "shared JCALG1 test data not found under " FROSTVALE_SHARED_DIR;
+    }
+    const std::string text(manifest->begin(), manifest->end());
+    for (const std::string name : kOriginals) {
+        const auto data = ReadTestFile("originals/" + name);
+        ASSERT_TRUE(data) << name;
+        for (std::uint32_t window : kWindows) {
+            SCOPED_TRACE(name + " window " + std::to_string(window));
+            const std::size_t ours = RoundTrip(*data, window).size();
+            const std::string key = name + "\t" + std::to_string(window) + "\t";
+            const std::size_t at = text.find(key);
+            ASSERT_NE(at, std::string::npos);
+            const std::size_t sizeAt = text.find('\t', at + key.size()) + 1;
+            const std::size_t theirs = std::stoul(text.substr(sizeAt, text.find('\n', sizeAt) - sizeAt));
+            EXPECT_LE(ours, theirs);
+        }
+    }
+}
+
+} // namespace
+} // namespace jcalg1::test
