@@ -1,0 +1,42 @@
+// Test helpers for the committed art: reading 24-bit bitmaps and text files, and filling polygons the way a
+// polygon window region does (pixel centres, non-zero winding).
+#pragma once
+
+#include "outline.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace skin_test {
+
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    int bits_per_pixel = 0;
+    std::vector<std::uint8_t> rgb; // top-down rows, 3 bytes per pixel (red, green, blue)
+
+    const std::uint8_t* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+};
+
+// Reads an uncompressed bottom-up or top-down BMP; throws std::runtime_error on anything else.
+Bitmap Read_Bmp(const std::string& path);
+
+std::string Read_File(const std::string& path);
+
+// A width x height mask, one byte per pixel.
+struct Mask {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bits;
+    Mask(int w, int h) : width(w), height(h), bits(static_cast<std::size_t>(w) * h, 0) {}
+    bool get(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height && bits[static_cast<std::size_t>(y) * width + x];
+    }
+    void set(int x, int y) { bits[static_cast<std::size_t>(y) * width + x] = 1; }
+    bool near(int x, int y) const; // the pixel or one of its eight neighbours is set
+};
+
+Mask Fill_Polygon(const skin::Outline& points, int width, int height, int dx = 0, int dy = 0);
+
+} // namespace skin_test
