@@ -1,0 +1,72 @@
+// The particle library: banks of quads on host surfaces, particles emitted into them and the per-call update
+// that writes every live particle's quad into host vertex memory.
+//
+// Ownership: the host owns surfaces, vertex arrays and the viewer; the library owns only its three lists and
+// keeps raw host addresses. After deleteBank it holds no address into that surface. No operation throws
+// except std::bad_alloc from a record insert, which leaves every list consistent and every held address
+// valid.
+//
+// Host contract assumed (the engine's): a surface has at least the vertices it was given to createBank, and
+// 4 x quadCount more were appended before each addBank. Under it the library writes only the position and
+// colour of vertices inside those arrays, the dirty word of bank surfaces, and nothing else.
+#pragma once
+
+#include "sparkbank/cursor_list.h"
+#include "sparkbank/host_memory.h"
+#include "sparkbank/particle_step.h"
+#include "sparkbank/records.h"
+#include "sparkbank/spark_random.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace sparkbank {
+
+class SparkBank {
+  public:
+    SparkBank(HostMemory& memory, SparkRandom::TickSource ticks) : memory_(memory), random_(ticks) {}
+
+    // Free quads over whole groups of four of the first vertexCount vertices; a surface that already has a
+    // bank loses it first, as if deleteBank had run.
+    void createBank(HostAddress surface, std::int32_t vertexCount, HostAddress viewerObject);
+    // Quads over the 4 x quadCount vertices appended since; re-points the surface's records at its (possibly
+    // moved) vertex array. Does nothing for a surface without a bank.
+    void addBank(HostAddress surface, std::int32_t quadCount);
+    void deleteBank(HostAddress surface);
+    // True when the surface had a free quad for the particle.
+    bool addParticle(HostAddress surface, const Emission& emission);
+    // One step of every live particle; returns the number still live.
+    std::uint32_t updateParticles();
+
+    void setMathPath(MathPath path) { mathPath_ = path; }
+
+    // For inspection.
+    const CursorList<Bank>& banks() const { return bankList; }
+    const CursorList<FreeQuad>& freeQuads() const { return freeQuadList; }
+    const CursorList<Particle>& particles() const { return particleList; }
+    std::optional<HostAddress> viewerObject() const { return viewer; }
+
+  private:
+    void insertFreeQuad(HostAddress surface, HostAddress vertexArray, std::int32_t firstVertex);
+    void retire(Particle& p);
+
+    HostMemory& memory_;
+    CursorList<Bank> bankList;
+    CursorList<FreeQuad> freeQuadList;
+    CursorList<Particle> particleList;
+    std::optional<HostAddress> viewer; // one for all banks; the last createBank wins
+    SparkRandom random_;
+    MathPath mathPath_ = MathPath::Vector;
+
+    static constexpr std::size_t kBatch = 256;
+    std::array<Particle*, kBatch> batch_{};
+    std::array<QuadOutput, kBatch> quads_{};
+};
+
+// Vertex k of a quad starting at firstVertex.
+constexpr HostAddress vertexAddress(HostAddress vertexArray, std::int32_t firstVertex, int k) {
+    return vertexArray + kVertexStride * static_cast<HostAddress>(firstVertex + k);
+}
+
+} // namespace sparkbank

@@ -1,0 +1,79 @@
+// The per-call update: every live particle in list order, then the banks' dirty words.
+#include "sparkbank/spark_bank.h"
+
+#include <new>
+
+namespace sparkbank {
+
+namespace {
+
+// A particle dies once its life is spent or it has faded out.
+constexpr float kFadedAlpha = 0.01f;
+constexpr std::uint32_t kScatterSpread = 10; // parked vertices scatter by 0 .. 10 times their index
+
+} // namespace
+
+// Hands the particle's quad back to its bank, parks it transparent and removes the particle (the cursor
+// entry).
+void SparkBank::retire(Particle& p) {
+    FreeQuad quad{};
+    for (int k = 0; k < 4; ++k) {
+        quad.vertex[k] = p.vertex[k];
+    }
+    quad.surface = p.surface;
+    quad.firstVertex = p.firstVertex;
+    try {
+        freeQuadList.insert(quad);
+    } catch (const std::bad_alloc&) {
+        return; // stays live with its life spent, and dies in a later call
+    }
+    for (int k = 0; k < 4; ++k) {
+        const float t = static_cast<float>(random_.upTo(kScatterSpread) * static_cast<std::uint32_t>(k));
+        memory_.storeVertex(p.vertex[k], p.x + t, p.y + t, p.z - t, kTransparentWhite);
+    }
+    particleList.remove();
+}
+
+std::uint32_t SparkBank::updateParticles() {
+    // No viewer before the first createBank, and then no bank and no particle either.
+    if (!viewer) {
+        return 0;
+    }
+    const ViewerPosition eye{memory_.loadFloat(*viewer + kViewerPositionOffset),
+                             memory_.loadFloat(*viewer + kViewerPositionOffset + 4),
+                             memory_.loadFloat(*viewer + kViewerPositionOffset + 8)};
+    particleList.startWalk();
+    for (;;) {
+        // The math of a batch runs ahead of the walk; particles never affect each other's math, and every
+        // write to host memory still happens in list order below.
+        std::size_t n = 0;
+        for (auto i = particleList.following(); i != CursorList<Particle>::kNone && n < kBatch;
+             i = particleList.nextOf(i)) {
+            batch_[n++] = &particleList.at(i);
+        }
+        if (n == 0) {
+            break;
+        }
+        stepParticles(batch_.data(), n, eye, quads_.data(), mathPath_);
+        for (std::size_t i = 0; i < n; ++i) {
+            particleList.stepForward();
+            Particle& p = particleList.current();
+            const QuadOutput& quad = quads_[i];
+            for (int k = 0; k < 4; ++k) {
+                memory_.storeVertex(p.vertex[k], quad.corner[k][0], quad.corner[k][1], quad.corner[k][2],
+                                    quad.argb);
+            }
+            p.life -= 1.0f;
+            if (p.life < 0.0f || p.alpha < kFadedAlpha) {
+                retire(p);
+            }
+        }
+    }
+    bankList.startWalk();
+    while (bankList.stepForward()) {
+        memory_.store32(bankList.current().surface + kSurfaceDirtyWordOffset, 0);
+    }
+    return static_cast<std::uint32_t>(particleList.count());
+}
+
+} // namespace sparkbank

@@ -1,0 +1,32 @@
+#include "direct_memory.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace sparkbank {
+
+namespace {
+
+void* hostPointer(HostAddress at) {
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(at));
+}
+
+} // namespace
+
+std::uint32_t DirectMemory::load32(HostAddress at) {
+    std::uint32_t value;
+    std::memcpy(&value, hostPointer(at), sizeof value);
+    return value;
+}
+
+void DirectMemory::store32(HostAddress at, std::uint32_t value) {
+    std::memcpy(hostPointer(at), &value, sizeof value);
+}
+
+void DirectMemory::storeVertex(HostAddress vertex, float x, float y, float z, std::uint32_t argb) {
+    const float position[3] = {x, y, z};
+    std::memcpy(hostPointer(vertex), position, sizeof position);
+    std::memcpy(hostPointer(vertex + kVertexColourOffset), &argb, sizeof argb);
+}
+
+} // namespace sparkbank

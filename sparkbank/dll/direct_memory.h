@@ -1,0 +1,15 @@
+// Host memory as it is inside the engine's process: host addresses are plain pointers.
+#pragma once
+
+#include "sparkbank/host_memory.h"
+
+namespace sparkbank {
+
+class DirectMemory final : public HostMemory {
+  public:
+    std::uint32_t load32(HostAddress at) override;
+    void store32(HostAddress at, std::uint32_t value) override;
+    void storeVertex(HostAddress vertex, float x, float y, float z, std::uint32_t argb) override;
+};
+
+} // namespace sparkbank

@@ -1,0 +1,186 @@
+// Random call sequences against a host whose vertex arrays are fenced by guard bytes: whatever the engine
+// calls in whatever order (within its own contract), the library touches only vertex positions and colours
+// inside the arrays and the dirty words of bank surfaces, and every quad stays in exactly one record.
+#include "fake_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+
+using namespace sparkbank;
+using namespace sparkbank::test;
+
+namespace {
+
+class Driver {
+  public:
+    explicit Driver(std::uint32_t seed) : rng_(seed) { host_.setViewer(0, 0, 0); }
+
+    void step() {
+        switch (rng_() % 12) {
+        case 0:
+            newSurface();
+            break;
+        case 1:
+            recreate();
+            break;
+        case 2:
+        case 3:
+            grow();
+            break;
+        case 4:
+            remove();
+            break;
+        case 5:
+        case 6:
+        case 7:
+            emit();
+            break;
+        case 8:
+            host_.setViewer(uniform(-20, 20), uniform(-20, 20), uniform(-20, 20));
+            break;
+        default:
+            host_.lib.updateParticles();
+            break;
+        }
+    }
+
+    void check() {
+        ASSERT_EQ(host_.memory.faults(), 0u);
+        std::map<HostAddress, std::multiset<std::int32_t>> quads;
+        host_.lib.freeQuads().forEach([&](const FreeQuad& q) { quads[q.surface].insert(q.firstVertex); });
+        host_.lib.particles().forEach([&](const Particle& p) { quads[p.surface].insert(p.firstVertex); });
+        for (const auto& entry : quads) {
+            ASSERT_TRUE(banked_.count(entry.first)) << "record of a surface without a bank";
+        }
+        for (const auto& [surface, expected] : banked_) {
+            ASSERT_TRUE(host_.fencesIntact(surface));
+            ASSERT_EQ(quads[surface], expected) << "each quad in exactly one record";
+            for (std::uint32_t n = 0; n < host_.vertexCount(surface); ++n) {
+                const VertexView v = host_.vertex(surface, n);
+                ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+            }
+        }
+        for (HostAddress surface : bare_) {
+            ASSERT_TRUE(host_.fencesIntact(surface));
+        }
+    }
+
+  private:
+    float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+    template <class C>
+    HostAddress pick(const C& surfaces) {
+        auto it = surfaces.begin();
+        std::advance(it, rng_() % surfaces.size());
+        if constexpr (requires { it->first; }) {
+            return it->first;
+        } else {
+            return *it;
+        }
+    }
+
+    void newSurface() {
+        const std::uint32_t vertices = rng_() % 23; // often not whole quads
+        const HostAddress s = host_.makeSurface(vertices);
+        if (rng_() % 4 == 0) {
+            bare_.insert(s); // never banked; later calls on it must do nothing
+            return;
+        }
+        host_.lib.createBank(s, static_cast<std::int32_t>(vertices), host_.viewer);
+        auto& starts = banked_[s];
+        for (std::uint32_t i = 0; i + 4 <= vertices; i += 4) {
+            starts.insert(static_cast<std::int32_t>(i));
+        }
+        lastVertex_[s] = static_cast<std::int32_t>(vertices) - 1;
+    }
+    void recreate() {
+        if (banked_.empty()) {
+            return;
+        }
+        const HostAddress s = pick(banked_);
+        const std::uint32_t vertices = rng_() % (host_.vertexCount(s) + 1);
+        host_.lib.createBank(s, static_cast<std::int32_t>(vertices), host_.viewer);
+        auto& starts = banked_[s];
+        starts.clear();
+        for (std::uint32_t i = 0; i + 4 <= vertices; i += 4) {
+            starts.insert(static_cast<std::int32_t>(i));
+        }
+        lastVertex_[s] = static_cast<std::int32_t>(vertices) - 1;
+    }
+    void grow() {
+        const bool bare = banked_.empty() || (!bare_.empty() && rng_() % 4 == 0);
+        if (bare && bare_.empty()) {
+            return;
+        }
+        const HostAddress s = bare ? pick(bare_) : pick(banked_);
+        const std::uint32_t added = rng_() % 4;
+        host_.appendQuads(s, added);
+        host_.lib.addBank(s, static_cast<std::int32_t>(added));
+        if (!bare) {
+            for (std::uint32_t q = 0; q < added; ++q) {
+                banked_[s].insert(lastVertex_[s] + 1 + static_cast<std::int32_t>(4 * q));
+            }
+            lastVertex_[s] += static_cast<std::int32_t>(4 * added);
+        }
+    }
+    void remove() {
+        if (banked_.empty()) {
+            host_.lib.deleteBank(0x7FFF0000); // no such surface
+            return;
+        }
+        const HostAddress s = pick(banked_);
+        host_.lib.deleteBank(s);
+        host_.freeSurface(s);
+        banked_.erase(s);
+        lastVertex_.erase(s);
+    }
+    void emit() {
+        if (banked_.empty() && bare_.empty()) {
+            return;
+        }
+        const bool bare = banked_.empty() || (!bare_.empty() && rng_() % 8 == 0);
+        const HostAddress s = bare ? pick(bare_) : pick(banked_);
+        Emission e = plainEmission(uniform(-5, 5), uniform(-5, 5), uniform(-5, 5));
+        if (rng_() % 5 == 0) {
+            e.x = e.y = e.z = 0; // on the viewer when it has not moved
+        }
+        e.speedX = uniform(-1, 1);
+        e.speedZ = uniform(-1, 1);
+        e.pitchDegrees = uniform(-180, 180);
+        e.yawDegrees = uniform(-180, 180);
+        e.rollDegrees = uniform(-180, 180);
+        e.alphaRate = uniform(-60, 10);
+        e.size = rng_() % 6 == 0 ? 0 : uniform(0.1f, 3);
+        e.growth = uniform(0.9f, 1.2f);
+        e.growthMode = static_cast<std::int32_t>(rng_() % 2);
+        e.life = static_cast<float>(rng_() % 6);
+        const bool emitted = host_.lib.addParticle(s, e);
+        if (bare) {
+            ASSERT_FALSE(emitted);
+        }
+    }
+
+    std::mt19937 rng_;
+    FakeHost host_;
+    std::map<HostAddress, std::multiset<std::int32_t>> banked_; // expected quad starts per banked surface
+    std::map<HostAddress, std::int32_t> lastVertex_;
+    std::set<HostAddress> bare_;
+};
+
+TEST(FencedSequences, NothingIsWrittenOutsideTheHostsArrays) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        Driver driver(seed);
+        for (int call = 0; call < 300; ++call) {
+            driver.step();
+            driver.check();
+            if (HasFatalFailure()) {
+                FAIL() << "seed " << seed << " call " << call;
+            }
+        }
+    }
+}
+
+} // namespace

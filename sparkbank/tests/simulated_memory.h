@@ -1,0 +1,37 @@
+// A 32-bit address space for native tests: mapped regions at fixed addresses, spaced apart by unmapped gaps.
+// Any access that is not wholly inside a mapped region is counted as a fault instead of touching anything,
+// and addresses of unmapped regions are never reused, so a write through a stale address is caught too.
+#pragma once
+
+#include "sparkbank/host_memory.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace sparkbank::test {
+
+class SimulatedMemory final : public HostMemory {
+  public:
+    HostAddress map(std::uint32_t size, std::uint8_t fill = 0);
+    void unmap(HostAddress base);
+    // Test access to mapped bytes; nullptr when [at, at + length) is not mapped.
+    std::uint8_t* bytes(HostAddress at, std::uint32_t length);
+
+    std::uint32_t load32(HostAddress at) override;
+    void store32(HostAddress at, std::uint32_t value) override;
+    void storeVertex(HostAddress vertex, float x, float y, float z, std::uint32_t argb) override;
+
+    std::size_t faults() const { return faults_; }
+    std::size_t stores() const { return stores_; }
+    std::size_t loads() const { return loads_; }
+
+  private:
+    std::map<HostAddress, std::vector<std::uint8_t>> regions_;
+    HostAddress next_ = 0x00100000;
+    std::size_t faults_ = 0;
+    std::size_t stores_ = 0;
+    std::size_t loads_ = 0;
+};
+
+} // namespace sparkbank::test

@@ -1,0 +1,123 @@
+// The vectorised step against the straightforward scalar one over random particles.
+#include "sparkbank/particle_step.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+using namespace sparkbank;
+
+namespace {
+
+std::int64_t orderedBits(float f) {
+    const std::int32_t bits = std::bit_cast<std::int32_t>(f);
+    return bits < 0 ? -static_cast<std::int64_t>(bits & 0x7FFFFFFF) : bits;
+}
+std::int64_t ulpDistance(float a, float b) {
+    if (std::isnan(a) || std::isnan(b)) {
+        return std::isnan(a) && std::isnan(b) ? 0 : INT64_MAX;
+    }
+    return std::llabs(orderedBits(a) - orderedBits(b));
+}
+
+Particle randomParticle(std::mt19937& rng, const ViewerPosition& viewer) {
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    Particle p{};
+    p.x = uniform(-500, 500);
+    p.y = uniform(-500, 500);
+    p.z = uniform(-500, 500);
+    switch (rng() % 16) { // now and then a particle where the facing angles degenerate
+    case 0:
+        p.x = viewer.x, p.y = viewer.y, p.z = viewer.z;
+        break;
+    case 1:
+        p.x = viewer.x, p.z = viewer.z;
+        break;
+    case 2:
+        p.x = viewer.x;
+        break;
+    default:
+        break;
+    }
+    p.pitch = uniform(-20, 20);
+    p.yaw = uniform(-20, 20);
+    p.speedX = uniform(-2, 2);
+    p.speedY = uniform(-2, 2);
+    p.speedZ = uniform(-2, 2);
+    if (rng() % 4 == 0) {
+        p.speedX = p.speedY = p.speedZ = 0; // keep exact viewer positions exact
+    }
+    p.dampX = uniform(0.8f, 1.1f);
+    p.dampY = uniform(0.8f, 1.1f);
+    p.dampZ = uniform(0.8f, 1.1f);
+    p.pitchRate = uniform(-0.2f, 0.2f);
+    p.yawRate = uniform(-0.2f, 0.2f);
+    p.pitchAccel = uniform(-0.01f, 0.01f);
+    p.yawAccel = uniform(-0.01f, 0.01f);
+    p.red = uniform(-10, 300);
+    p.green = uniform(-10, 300);
+    p.blue = uniform(-10, 300);
+    p.redRate = uniform(-5, 5);
+    p.greenRate = uniform(-5, 5);
+    p.blueRate = uniform(-5, 5);
+    p.alpha = uniform(0, 255);
+    p.alphaRate = uniform(-5, 5);
+    p.roll = uniform(-50, 50);
+    p.rollRate = uniform(-0.3f, 0.3f);
+    p.size = uniform(0, 40);
+    p.startSize = uniform(0.1f, 40);
+    p.growth = uniform(0.9f, 1.1f);
+    p.growthMode = static_cast<std::int32_t>(rng() % 2);
+    p.life = uniform(0, 100);
+    return p;
+}
+
+TEST(VectorMath, MatchesTheScalarStepWithinTwoUlps) {
+    if (!vectorMathAvailable()) {
+        GTEST_SKIP() << "no vectorised math on this build or machine";
+    }
+    std::mt19937 rng(20240611);
+    constexpr std::size_t kCount = 200003; // not a multiple of the vector width
+    std::int64_t worstCorner = 0, worstState = 0;
+    for (int round = 0; round < 3; ++round) {
+        const ViewerPosition viewer{static_cast<float>(rng() % 200) - 100.0f, 3.0f * round, -7.25f};
+        std::vector<Particle> reference(kCount), fast;
+        for (Particle& p : reference) {
+            p = randomParticle(rng, viewer);
+        }
+        fast = reference;
+        std::vector<QuadOutput> expected(kCount), actual(kCount);
+        for (std::size_t i = 0; i < kCount; ++i) {
+            stepParticle(reference[i], viewer, expected[i]);
+        }
+        std::vector<Particle*> pointers(kCount);
+        for (std::size_t i = 0; i < kCount; ++i) {
+            pointers[i] = &fast[i];
+        }
+        stepParticles(pointers.data(), kCount, viewer, actual.data(), MathPath::Vector);
+        for (std::size_t i = 0; i < kCount; ++i) {
+            ASSERT_EQ(actual[i].argb, expected[i].argb) << i;
+            for (int k = 0; k < 4; ++k) {
+                for (int axis = 0; axis < 3; ++axis) {
+                    ASSERT_TRUE(std::isfinite(expected[i].corner[k][axis])) << i;
+                    const std::int64_t d =
+                        ulpDistance(actual[i].corner[k][axis], expected[i].corner[k][axis]);
+                    worstCorner = std::max(worstCorner, d);
+                    ASSERT_LE(d, 2) << "particle " << i << " corner " << k << " axis " << axis;
+                }
+            }
+            for (auto field : {&Particle::x, &Particle::y, &Particle::z, &Particle::size, &Particle::pitch,
+                               &Particle::roll, &Particle::red, &Particle::alpha}) {
+                worstState = std::max(worstState, ulpDistance(fast[i].*field, reference[i].*field));
+            }
+        }
+    }
+    EXPECT_LE(worstState, 2);
+    RecordProperty("worst_corner_ulps", static_cast<int>(worstCorner));
+}
+
+} // namespace
