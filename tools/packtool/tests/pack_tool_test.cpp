@@ -1,0 +1,255 @@
+#include "disk_file_system.h"
+#include "pack_reader.h"
+#include "pack_tool.h"
+#include "pack_writer.h"
+#include "safe_path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace packtool {
+namespace {
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+ToolRun Tool(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunPackTool(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Repeated(std::size_t length) {
+    std::string text;
+    while (text.size() < length) {
+        text += "the quick brown fox jumps over the lazy dog " + std::to_string(text.size() % 13) + "\n";
+    }
+    return text.substr(0, length);
+}
+
+class ToolTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = fs::path(::testing::TempDir()) /
+               ("packtool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override {
+        std::error_code error;
+        fs::remove_all(root, error);
+    }
+    std::string P(const std::string& relative) const { return (root / relative).string(); }
+
+    // A small tree: nested folders, mixed case, an empty file, compressible and incompressible contents.
+    void MakeTree() {
+        WriteBytes(root / "Data" / "ReadMe.TXT", Repeated(4000));
+        WriteBytes(root / "Data" / "sub" / "Deep" / "x.bin", std::string("\x01\x02\x03\x04\x05", 5));
+        WriteBytes(root / "Data" / "empty.txt", "");
+        WriteBytes(root / "Data" / "b.dat", Repeated(300));
+    }
+    fs::path root;
+};
+
+TEST_F(ToolTest, CreateListExtractVerifyRoundTrip) {
+    MakeTree();
+    const ToolRun create = Tool({"create", P("out.pak"), P("Data"), "--level", "5"});
+    ASSERT_EQ(create.code, 0) << create.err;
+    EXPECT_NE(create.out.find("packed 4 files"), std::string::npos) << create.out;
+
+    const ToolRun list = Tool({"list", P("out.pak")});
+    ASSERT_EQ(list.code, 0) << list.err;
+    // Sorted case-insensitively per folder, depth-first: b.dat, empty.txt, ReadMe.TXT, then sub.
+    const std::string names[] = {"data\\b.dat", "data\\empty.txt", "data\\readme.txt",
+                                 "data\\sub\\deep\\x.bin"};
+    std::size_t last = 0;
+    for (const std::string& name : names) {
+        const std::size_t at = list.out.find(name);
+        ASSERT_NE(at, std::string::npos) << name << " in\n" << list.out;
+        EXPECT_GT(at, last) << name;
+        last = at;
+    }
+
+    const ToolRun verify = Tool({"verify", P("out.pak")});
+    EXPECT_EQ(verify.code, 0) << verify.err;
+    EXPECT_NE(verify.out.find("4 entries verified"), std::string::npos);
+
+    const ToolRun extract = Tool({"extract", P("out.pak"), P("x")});
+    ASSERT_EQ(extract.code, 0) << extract.err;
+    for (const char* file : {"ReadMe.TXT", "sub/Deep/x.bin", "empty.txt", "b.dat"}) {
+        fs::path lower = root / "x" / "data";
+        std::string name = file;
+        for (char& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        EXPECT_EQ(ReadBytes(lower / name), ReadBytes(root / "Data" / file)) << file;
+        EXPECT_TRUE(fs::exists(lower / name)) << name;
+    }
+}
+
+TEST_F(ToolTest, PacksAreReproducibleAndTheToolSkipsItsOwnPack) {
+    MakeTree();
+    ASSERT_EQ(Tool({"create", P("one.pak"), P("Data")}).code, 0);
+    ASSERT_EQ(Tool({"create", P("two.pak"), P("Data") + "/"}).code, 0);
+    EXPECT_EQ(ReadBytes(root / "one.pak"), ReadBytes(root / "two.pak"));
+
+    // Writing the pack inside the folder leaves it out, with a note.
+    const ToolRun inside = Tool({"create", P("Data/self.pak"), P("Data")});
+    ASSERT_EQ(inside.code, 0) << inside.err;
+    EXPECT_NE(inside.err.find("self.pak"), std::string::npos);
+    const ToolRun list = Tool({"list", P("Data/self.pak")});
+    EXPECT_EQ(list.out.find("self.pak"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("4 entries"), std::string::npos) << list.out;
+}
+
+TEST(NameLess, IsCaseInsensitiveOrdinalWithATotalOrder) {
+    std::vector<std::string> names = {"_c", "b", "A", "a", "B10", "b2", "\xE9t\xE9", "\xC9T\xC9", "Z"};
+    std::sort(names.begin(), names.end(), NameLess);
+    // Letters fold up, so "_" (0x5F) comes after every letter; exact ties fall back to raw bytes.
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"A", "a", "b", "B10", "b2", "Z", "_c", "\xC9T\xC9", "\xE9t\xE9"}));
+}
+
+TEST(SafeRelativeComponents, RefusesNamesThatLeaveTheFolder) {
+    const char* refused[] = {"",     "..\\x",      "data\\..\\..\\x", "\\abs", "/abs",       "c:\\x",
+                             "c:x",  "data\\\\x",  "data\\",          ".",     "data\\.\\x", "data\\.. \\x",
+                             "../x", "a/..\\..\\b"};
+    for (const char* name : refused) {
+        std::string reason;
+        EXPECT_TRUE(SafeRelativeComponents(name, reason).empty()) << name;
+        EXPECT_FALSE(reason.empty()) << name;
+    }
+    std::string reason;
+    EXPECT_EQ(SafeRelativeComponents("data\\sub\\..x\\.hidden", reason),
+              (std::vector<std::string>{"data", "sub", "..x", ".hidden"}));
+    EXPECT_TRUE(reason.empty());
+}
+
+// A pack whose records carry hostile names, made with the format writer's own helpers.
+void CraftPack(const fs::path& path, const std::vector<std::string>& names) {
+    std::vector<packvfs::DirectoryRecord> records;
+    std::string bytes;
+    for (const std::string& name : names) {
+        std::vector<std::uint8_t> block = {'h', 'i'};
+        packvfs::ScrambleBlock(block, name);
+        records.push_back({2, 2, std::uint32_t(bytes.size()), name});
+        bytes.append(block.begin(), block.end());
+    }
+    packvfs::PackTrailer trailer;
+    const auto directory = packvfs::BuildDirectoryBlock(records, packvfs::DirectoryKey(), trailer);
+    bytes.append(directory.begin(), directory.end());
+    const auto trailerBytes = packvfs::EncodeTrailer(trailer);
+    bytes.append(trailerBytes.begin(), trailerBytes.end());
+    WriteBytes(path, bytes);
+}
+
+TEST_F(ToolTest, ExtractRefusesNamesOutsideTheFolderAndWritesNothing) {
+    for (const char* hostile : {"..\\x", "\\abs", "c:\\x", "ok\\..\\..\\x"}) {
+        CraftPack(root / "evil.pak", {"ok\\first", hostile});
+        const ToolRun run = Tool({"extract", P("evil.pak"), P("out")});
+        EXPECT_EQ(run.code, 1) << hostile;
+        EXPECT_NE(run.err.find("refusing"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(fs::exists(root / "out")) << hostile;
+        EXPECT_FALSE(fs::exists(root / "x")) << hostile;
+    }
+    CraftPack(root / "fine.pak", {"ok\\first", "ok\\sub\\second"});
+    ASSERT_EQ(Tool({"extract", P("fine.pak"), P("out")}).code, 0);
+    EXPECT_EQ(ReadBytes(root / "out" / "ok" / "sub" / "second"), "hi");
+}
+
+TEST_F(ToolTest, VerifyNamesEveryDamagedEntry) {
+    WriteBytes(root / "D" / "a.txt", Repeated(3000));
+    WriteBytes(root / "D" / "b.txt", Repeated(2500));
+    WriteBytes(root / "D" / "c.txt", Repeated(2000));
+    ASSERT_EQ(Tool({"create", P("v.pak"), P("D")}).code, 0);
+    auto source = packvfs::FileSource::Open(P("v.pak"));
+    packvfs::PackDirectory directory;
+    ASSERT_TRUE(packvfs::ReadDirectory(*source, packvfs::DirectoryKey(), directory).ok());
+    source.reset();
+    ASSERT_EQ(directory.records.size(), 3u);
+
+    std::string pack = ReadBytes(root / "v.pak");
+    for (int damaged : {0, 2}) { // corrupt the stream of a.txt and c.txt
+        const auto& record = directory.records[damaged];
+        for (std::uint32_t i = 14; i < record.storedSize; i += 5) {
+            pack[record.offset + i] = static_cast<char>(pack[record.offset + i] ^ 0x21);
+        }
+    }
+    WriteBytes(root / "v.pak", pack);
+    const ToolRun run = Tool({"verify", P("v.pak")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("\"d\\a.txt\""), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("\"d\\b.txt\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\"d\\c.txt\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("2 of 3 entries damaged"), std::string::npos) << run.err;
+}
+
+TEST_F(ToolTest, ExitCodes) {
+    MakeTree();
+    ASSERT_EQ(Tool({"create", P("good.pak"), P("Data"), "--key", "AnyKey12"}).code, 0);
+    WriteBytes(root / "junk.pak", "not a pack at all, just text");
+    WriteBytes(root / "file.txt", "x");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{}, 2},
+        {{"--help"}, 0},
+        {{"list", "--help"}, 0},
+        {{"frobnicate", P("good.pak")}, 2},
+        {{"list"}, 2},
+        {{"create", P("new.pak")}, 2},
+        {{"create", P("new.pak"), P("Data"), "--level"}, 2},
+        {{"create", P("new.pak"), P("Data"), "--level", "high"}, 2},
+        {{"list", P("good.pak"), "--level", "3"}, 2},
+        {{"list", P("good.pak"), "--verbose"}, 2},
+        {{"list", P("good.pak")}, 1}, // written with another key
+        {{"list", P("good.pak"), "--key", "AnyKey12"}, 0},
+        {{"verify", P("good.pak"), "--key", "AnyKey12"}, 0},
+        {{"list", P("missing.pak")}, 1},
+        {{"verify", P("junk.pak")}, 1},
+        {{"extract", P("junk.pak"), P("out")}, 1},
+        {{"create", P("new.pak"), P("no such folder")}, 1},
+        {{"create", P("new.pak"), P("file.txt")}, 1},
+        {{"create", P("no/such/dir/new.pak"), P("Data")}, 1},
+        {{"create", P("level0.pak"), P("Data"), "--level", "0"}, 0},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = Tool(c.args);
+        std::string joined;
+        for (const std::string& arg : c.args) {
+            joined += arg + " ";
+        }
+        EXPECT_EQ(run.code, c.code) << joined << "\n" << run.err;
+        if (run.code == 1) {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << joined << run.err;
+        }
+        if (run.code == 2) {
+            EXPECT_NE(run.err.find("usage:"), std::string::npos) << joined;
+        }
+    }
+    EXPECT_FALSE(fs::exists(root / "new.pak"));
+}
+
+} // namespace
+} // namespace packtool
