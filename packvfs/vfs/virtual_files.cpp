@@ -30,16 +30,22 @@ std::uint32_t VirtualFileSystem::InsertPack(const char* packPath) {
         return kMountFailed;
     }
     const auto packIndex = static_cast<std::uint32_t>(packPaths_.size());
-    packPaths_.push_back(path);
-    entries_.reserve(entries_.size() + records.size());
+    std::vector<std::shared_ptr<VfsEntry>> added;
+    added.reserve(records.size());
     for (auto& record : records) {
         auto entry = std::make_shared<VfsEntry>();
         entry->name = LowerName(record.name);
         entry->pack = packIndex;
-        entry->serial = nextSerial_++;
+        entry->serial = nextSerial_ + static_cast<std::uint32_t>(added.size());
         entry->storedSize = record.storedSize;
         entry->size = record.size;
         entry->offset = record.offset;
+        added.push_back(std::move(entry));
+    }
+    entries_.reserve(entries_.size() + added.size());
+    packPaths_.push_back(path);
+    nextSerial_ += static_cast<std::uint32_t>(added.size());
+    for (auto& entry : added) {
         index_.Add(entry->name, static_cast<std::uint32_t>(entries_.size()));
         entries_.push_back(std::move(entry));
     }
@@ -47,18 +53,24 @@ std::uint32_t VirtualFileSystem::InsertPack(const char* packPath) {
 }
 
 void VirtualFileSystem::RemovePack(std::uint32_t packIndex) {
-    const auto removed = std::erase_if(
-        entries_, [packIndex](const std::shared_ptr<VfsEntry>& e) { return e->pack == packIndex; });
-    if (removed != 0) {
-        RebuildIndex();
+    // The new table and index are built aside and swapped in, so a failed allocation leaves both as they
+    // were.
+    std::vector<std::shared_ptr<VfsEntry>> kept;
+    kept.reserve(entries_.size());
+    for (const auto& entry : entries_) {
+        if (entry->pack != packIndex) {
+            kept.push_back(entry);
+        }
     }
-}
-
-void VirtualFileSystem::RebuildIndex() {
-    index_.Clear();
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        index_.Add(entries_[i]->name, static_cast<std::uint32_t>(i));
+    if (kept.size() == entries_.size()) {
+        return;
     }
+    EntryIndex index;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        index.Add(kept[i]->name, static_cast<std::uint32_t>(i));
+    }
+    entries_.swap(kept);
+    index_ = std::move(index);
 }
 
 FileHandle VirtualFileSystem::FindEntry(const char* requestedPath) {

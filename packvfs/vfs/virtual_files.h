@@ -79,7 +79,6 @@ class VirtualFileSystem {
   private:
     VfsEntry* OpenEntry(FileHandle handle) const;
     bool EnsureLoaded(VfsEntry& entry);
-    void RebuildIndex();
 
     RealFileFunctions& real_;
     PackSource& packs_;

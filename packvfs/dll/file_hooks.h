@@ -1,0 +1,36 @@
+// Redirection of the host runtime's five KERNEL32 file-function slots to the virtual-file functions, and the
+// library state that lives from load to unload.
+//
+// Lifecycle: InstallFileHooks (at load) finds the host window and module, takes the real addresses, scans
+// for the slots and points every slot it found at its replacement; RemoveFileHooks (at unload) writes the
+// real addresses back into those same slots. A slot that was not found is never written.
+#pragma once
+
+#include "slot_scan.h"
+#include "virtual_files.h"
+
+#include <cstdint>
+#include <windows.h>
+
+namespace packvfs {
+
+void InstallFileHooks();
+void RemoveFileHooks();
+
+// Unprotect, write the 32-bit value, put the previous protection back.
+bool PatchImportSlot(std::uint32_t slot, std::uint32_t value);
+
+// The mounted packs; null before InstallFileHooks and after RemoveFileHooks.
+VirtualFileSystem* Vfs();
+
+} // namespace packvfs
+
+extern "C" {
+HANDLE WINAPI Vfs_CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                              DWORD disposition, DWORD flags, HANDLE templateFile);
+BOOL WINAPI Vfs_ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD countRead,
+                         LPOVERLAPPED overlapped);
+DWORD WINAPI Vfs_SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD method);
+DWORD WINAPI Vfs_GetFileType(HANDLE handle);
+BOOL WINAPI Vfs_CloseHandle(HANDLE handle);
+}

@@ -1,0 +1,226 @@
+// PACK_CreatePackFile: the portable pack writer over Windows file calls, with the progress picture drawn
+// onto the host window from inside the encoder's progress callback.
+#include "dll_module.h"
+#include "gdi_handles.h"
+#include "host_display.h"
+#include "pack_writer.h"
+#include "progress_layout.h"
+#include "resource_ids.h"
+
+#include <cctype>
+#include <ctime>
+#include <memory>
+#include <windows.h>
+
+namespace packvfs {
+
+namespace {
+
+// Lists folders in the file system's own order and reads files whole.
+class WindowsFileSystem final : public PackFileSystem {
+  public:
+    char Separator() const override { return '\\'; }
+
+    bool ListFolder(const std::string& folderPath, std::vector<FolderEntry>& entries) override {
+        WIN32_FIND_DATAA found{};
+        HANDLE search = FindFirstFileA((folderPath + "*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        do {
+            entries.push_back({found.cFileName, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return true;
+    }
+
+    bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) override {
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        bool ok = false;
+        LARGE_INTEGER length{};
+        if (GetFileSizeEx(file, &length) && length.QuadPart < 0x7FFFFFFF) {
+            bytes.resize(static_cast<std::size_t>(length.QuadPart));
+            DWORD got = 0;
+            ok = bytes.empty() ||
+                 (::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+                  got == bytes.size());
+        }
+        CloseHandle(file);
+        return ok;
+    }
+};
+
+std::string FullPath(const std::string& path) {
+    char buffer[MAX_PATH * 2];
+    const DWORD n = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+    std::string full = (n > 0 && n < sizeof buffer) ? std::string(buffer, n) : path;
+    for (char& c : full) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return full;
+}
+
+// The pack file, created (or emptied) for writing while others may read it.
+class WindowsPackOutput final : public PackOutput {
+  public:
+    explicit WindowsPackOutput(const std::string& path)
+        : file_(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr)),
+          fullPath_(FullPath(path)) {}
+    ~WindowsPackOutput() override {
+        if (file_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(file_);
+        }
+    }
+    WindowsPackOutput(const WindowsPackOutput&) = delete;
+    WindowsPackOutput& operator=(const WindowsPackOutput&) = delete;
+
+    bool IsOpen() const { return file_ != INVALID_HANDLE_VALUE; }
+    bool Write(std::span<const std::uint8_t> bytes) override {
+        DWORD written = 0;
+        return IsOpen() &&
+               ::WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size();
+    }
+    bool IsOutputFile(const std::string& path) override { return FullPath(path) == fullPath_; }
+
+  private:
+    HANDLE file_;
+    std::string fullPath_;
+};
+
+HFONT CreateProgressFont() {
+    HDC screen = GetDC(nullptr);
+    const int height = -MulDiv(7, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Comic Sans MS");
+}
+
+HBITMAP LoadPicture(int id) {
+    return LoadBitmapA(DllModule(), MAKEINTRESOURCEA(id));
+}
+
+// The progress resources of one pack creation: the 300 x 47 canvas, the three bitmaps and fonts 1 and 2.
+class ProgressDisplay final : public PackProgress {
+  public:
+    explicit ProgressDisplay(int level)
+        : level_(level), background_(LoadPicture(IDB_PROGRESS_BACKGROUND)),
+          inputBar_(LoadPicture(IDB_PROGRESS_INPUT)), outputBar_(LoadPicture(IDB_PROGRESS_OUTPUT)),
+          font1_(CreateProgressFont()), font2_(CreateProgressFont()), start_(std::time(nullptr)) {
+        HDC screen = GetDC(nullptr);
+        canvas_ =
+            std::make_unique<GdiObject>(CreateCompatibleBitmap(screen, kProgressWidth, kProgressHeight));
+        ReleaseDC(nullptr, screen);
+    }
+
+    void FileStarted(const std::string& walkedPath, std::uint32_t length) override {
+        walkedPath_ = walkedPath;
+        length_ = length;
+    }
+
+    void Advance(std::uint32_t inputRead, std::uint32_t outputWritten) override {
+        DrawPackProgress(inputRead, outputWritten);
+    }
+
+    // The whole canvas in black over the last progress picture.
+    void Finish() {
+        {
+            MemoryDc canvas(nullptr, canvas_->get());
+            PatBlt(canvas.get(), 0, 0, kProgressWidth, kProgressHeight, BLACKNESS);
+        }
+        BlitToHostWindow(static_cast<HBITMAP>(canvas_->get()), kProgressWidth, kProgressHeight);
+    }
+
+  private:
+    void DrawPackProgress(std::uint32_t sourcePos, std::uint32_t destPos) {
+        const ProgressLayout layout = LayOutProgress(sourcePos, destPos, length_);
+        {
+            MemoryDc canvas(nullptr, canvas_->get());
+            HDC dc = canvas.get();
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, RGB(0, 0, 0));
+            {
+                MemoryDc picture(dc, background_.get());
+                BitBlt(dc, 0, 0, kProgressWidth, kProgressHeight, picture.get(), 0, 0, SRCCOPY);
+            }
+            HGDIOBJ previousFont = SelectObject(dc, font2_.get());
+            TextOutA(dc, 3, 14, walkedPath_.c_str(), static_cast<int>(walkedPath_.size()));
+            if (layout.InputBarWidth() > 0) {
+                MemoryDc bar(dc, inputBar_.get());
+                StretchBlt(dc, layout.InputBarX(), kBarTop, layout.InputBarWidth(), kBarHeight, bar.get(), 0,
+                           0, 1, kBarHeight, SRCCOPY);
+            }
+            SelectObject(dc, font1_.get());
+            int x = 0;
+            if (layout.SourceTextX(TextWidth(dc, layout.sourceText), x)) {
+                SetTextColor(dc, RGB(255, 255, 255));
+                TextOutA(dc, x, 30, layout.sourceText.c_str(), static_cast<int>(layout.sourceText.size()));
+            }
+            if (layout.OutputBarWidth() > 0) {
+                MemoryDc bar(dc, outputBar_.get());
+                StretchBlt(dc, 3, kBarTop, layout.OutputBarWidth(), kBarHeight, bar.get(), 0, 0, 1,
+                           kBarHeight, SRCCOPY);
+            }
+            if (layout.DestTextX(TextWidth(dc, layout.destText), x)) {
+                SetTextColor(dc, RGB(0, 0, 0));
+                TextOutA(dc, x, 30, layout.destText.c_str(), static_cast<int>(layout.destText.size()));
+            }
+            const std::string status = ProgressStatusLine(level_, std::time(nullptr) - start_);
+            SetTextColor(dc, RGB(0, 0, 0));
+            TextOutA(dc, 4, 1, status.c_str(), static_cast<int>(status.size()));
+            SetTextColor(dc, RGB(255, 255, 255));
+            TextOutA(dc, 4, 0, status.c_str(), static_cast<int>(status.size()));
+            SelectObject(dc, previousFont);
+            GdiFlush();
+        }
+        BlitToHostWindow(static_cast<HBITMAP>(canvas_->get()), kProgressWidth, kProgressHeight);
+    }
+
+    static int TextWidth(HDC dc, const std::string& text) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    }
+
+    int level_;
+    GdiObject background_, inputBar_, outputBar_, font1_, font2_;
+    std::unique_ptr<GdiObject> canvas_;
+    std::time_t start_;
+    std::string walkedPath_;
+    std::uint32_t length_ = 1;
+};
+
+} // namespace
+
+} // namespace packvfs
+
+extern "C" DWORD WINAPI PACK_CreatePackFile(const char* packPath, const char* folderPath, int level,
+                                            int showProgress) {
+    using namespace packvfs;
+    try {
+        std::unique_ptr<ProgressDisplay> progress;
+        if (showProgress != 0) {
+            progress = std::make_unique<ProgressDisplay>(level);
+        }
+        {
+            WindowsPackOutput output(packPath ? packPath : "");
+            if (output.IsOpen()) {
+                WindowsFileSystem fileSystem;
+                PackWriterOptions options;
+                options.level = level;
+                options.progress = progress.get();
+                WritePack(fileSystem, folderPath ? folderPath : "", output, options);
+            }
+        }
+        if (progress) {
+            progress->Finish();
+        }
+    } catch (...) { // out of memory: the pack is left incomplete, as with a failing write
+    }
+    return 0;
+}
