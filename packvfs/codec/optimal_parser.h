@@ -48,12 +48,21 @@ class OptimalParser {
     std::uint64_t Parse(const ParseInput& in, std::vector<Token>& tokens);
 
   private:
-    struct Node {
+    // Each node keeps the cheapest few paths with different last indexes: a dearer arrival can win later
+    // by reusing its last index.
+    static constexpr int kPathsPerNode = 3;
+
+    struct Path {
         std::uint32_t cost;
         std::uint32_t lastIndex;
-        std::uint32_t length;
+        std::uint32_t length; // of the token arriving here
         std::uint32_t distance;
         TokenKind kind;
+        std::uint8_t from; // path index at the token's start node
+    };
+    struct Node {
+        Path paths[kPathsPerNode];
+        int count;
     };
     std::vector<Node> nodes_;
 };

@@ -1,0 +1,242 @@
+// Compares our JCALG1 blocks with the original compressor's sizes (manifest of the shared test data) and
+// with zlib -9, and our decode speed with zlib's inflate on the same inputs, in one run.
+//
+//   jcalg1_bench [--quick]     (--quick: the 2 KB and 64 KB windows only)
+#include "jcalg1.h"
+
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+const std::string kDataDir = std::string(FROSTVALE_SHARED_DIR) + "/testdata/jcalg1/";
+
+bool ReadFile(const std::string& path, Bytes& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+struct Input {
+    std::string name;
+    Bytes data;
+    std::map<std::uint32_t, std::size_t> original; // window -> original compressor's size (0: gave up)
+};
+
+std::uint32_t NextRandom(std::uint32_t& s) {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+}
+
+// Generated inputs: structured records (fixed fields, slowly changing values), a source-code-like text built
+// from a vocabulary, and a 16-bit-sample waveform with repeats.
+std::vector<Input> GeneratedInputs() {
+    std::vector<Input> inputs;
+    std::uint32_t s = 2024;
+    Bytes records;
+    for (std::uint32_t i = 0; records.size() < 400000; ++i) {
+        const std::uint32_t fields[] = {i, i * 3 / 7, 0x10000u + (NextRandom(s) & 0xFF), 1000000u + i / 16};
+        for (std::uint32_t f : fields) {
+            for (int b = 0; b < 4; ++b) {
+                records.push_back(static_cast<std::uint8_t>(f >> (8 * b)));
+            }
+        }
+        const char tag[] = "rec";
+        records.insert(records.end(), tag, tag + 3);
+    }
+    inputs.push_back({"gen-records.bin", records, {}});
+
+    static const char* const vocabulary[] = {"for",    "(",     ")",    "{",      "}",  "int",   "auto",
+                                             "return", "const", " ",    "\n    ", ";",  "std::", "vector",
+                                             "size_t", "i",     "++",   "<",      "=",  "if",    "else",
+                                             "0",      "1",     "data", "count",  "->", "."};
+    Bytes text;
+    while (text.size() < 300000) {
+        const std::uint32_t r = NextRandom(s);
+        if (r % 5 == 0 && text.size() > 1000) {
+            const std::size_t from = text.size() - 1 - (r >> 8) % 20000 % text.size();
+            const std::size_t len = 8 + (r >> 3) % 60;
+            for (std::size_t k = 0; k < len; ++k) {
+                text.push_back(text[from + k % (text.size() - from)]);
+            }
+        } else {
+            const char* w = vocabulary[(r >> 16) % std::size(vocabulary)];
+            text.insert(text.end(), w, w + std::strlen(w));
+        }
+    }
+    inputs.push_back({"gen-code.txt", text, {}});
+
+    Bytes wave;
+    for (int i = 0; wave.size() < 200000; ++i) {
+        const int sample =
+            static_cast<int>(8000.0 * ((i % 400) < 200 ? (i % 200) / 100.0 - 1.0 : 1.0 - (i % 200) / 100.0)) +
+            static_cast<int>(NextRandom(s) % 64);
+        wave.push_back(static_cast<std::uint8_t>(sample));
+        wave.push_back(static_cast<std::uint8_t>(sample >> 8));
+    }
+    inputs.push_back({"gen-wave.raw", wave, {}});
+    return inputs;
+}
+
+std::vector<Input> TestDataInputs() {
+    std::vector<Input> inputs;
+    Bytes manifest;
+    if (!ReadFile(kDataDir + "manifest.tsv", manifest)) {
+        std::fprintf(stderr, "no manifest under %s: shared test data skipped\n", kDataDir.c_str());
+        return inputs;
+    }
+    std::istringstream lines(std::string(manifest.begin(), manifest.end()));
+    std::string line;
+    std::getline(lines, line); // column names
+    std::map<std::string, std::size_t> index;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        std::uint32_t window = 0;
+        std::size_t length = 0;
+        std::size_t size = 0;
+        if (!(fields >> name >> window >> length >> size)) {
+            continue;
+        }
+        if (!index.contains(name)) {
+            Input input{name, {}, {}};
+            if (!ReadFile(kDataDir + "originals/" + name, input.data)) {
+                index[name] = SIZE_MAX; // in the measuring corpus but not given to us
+                continue;
+            }
+            index[name] = inputs.size();
+            inputs.push_back(std::move(input));
+        }
+        if (index[name] != SIZE_MAX) {
+            inputs[index[name]].original[window] = size;
+        }
+    }
+    return inputs;
+}
+
+// Runs fn repeatedly for at least minSeconds; returns seconds per run.
+template <class Fn>
+double TimePerRun(Fn&& fn, double minSeconds) {
+    int runs = 0;
+    const auto start = Clock::now();
+    double elapsed = 0;
+    do {
+        fn();
+        ++runs;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (elapsed < minSeconds);
+    return elapsed / runs;
+}
+
+double MBps(std::size_t bytes, double seconds) {
+    return seconds > 0 ? bytes / seconds / 1e6 : 0;
+}
+
+struct Totals {
+    std::size_t ours = 0; // over inputs the original compressor compressed
+    std::size_t original = 0;
+    std::size_t oursAll = 0; // over every input
+    std::size_t zlibAll = 0;
+    std::size_t inBytes = 0;
+    double encodeSeconds = 0;
+    double decodeSeconds = 0;
+    double inflateSeconds = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    std::vector<std::uint32_t> windows = {2048, 4096, 8192, 16384, 32768, 40960, 57344, 65536};
+    if (quick) {
+        windows = {2048, 65536};
+    }
+    std::vector<Input> inputs = TestDataInputs();
+    for (Input& generated : GeneratedInputs()) {
+        inputs.push_back(std::move(generated));
+    }
+
+    std::map<std::uint32_t, Totals> totals;
+    std::printf("%-16s %6s %8s %8s %8s %7s %8s %7s %8s %8s %8s %7s\n", "file", "window", "length", "ours",
+                "orig", "/orig", "zlib-9", "/zlib", "enc MB/s", "dec MB/s", "inf MB/s", "dec/inf");
+    bool failed = false;
+    for (const Input& input : inputs) {
+        if (input.data.size() < 1024) {
+            continue; // too small for meaningful figures
+        }
+        uLongf zlibSize = compressBound(static_cast<uLong>(input.data.size()));
+        Bytes zlibBlock(zlibSize);
+        compress2(zlibBlock.data(), &zlibSize, input.data.data(), static_cast<uLong>(input.data.size()), 9);
+        zlibBlock.resize(zlibSize);
+        Bytes plain(input.data.size());
+        const double inflateSeconds = TimePerRun(
+            [&] {
+                uLongf n = static_cast<uLongf>(plain.size());
+                uncompress(plain.data(), &n, zlibBlock.data(), static_cast<uLong>(zlibBlock.size()));
+            },
+            0.2);
+
+        for (std::uint32_t window : windows) {
+            Bytes block;
+            const double encodeSeconds = TimePerRun([&] { block = jcalg1::Encode(input.data, window); }, 0.0);
+            const double decodeSeconds = TimePerRun([&] { jcalg1::Decode(block, plain); }, 0.2);
+            if (jcalg1::Decode(block, plain, true) != jcalg1::DecodeStatus::Ok || plain != input.data) {
+                std::printf("ROUND TRIP FAILED: %s at window %u\n", input.name.c_str(), window);
+                failed = true;
+            }
+            const auto it = input.original.find(window);
+            const std::size_t original = it == input.original.end() ? 0 : it->second;
+            char ratio[16] = "-";
+            if (original != 0) {
+                std::snprintf(ratio, sizeof ratio, "%.3f", static_cast<double>(block.size()) / original);
+            }
+            std::printf("%-16s %6u %8zu %8zu %8zu %7s %8zu %7.3f %8.1f %8.1f %8.1f %7.2f\n",
+                        input.name.c_str(), window, input.data.size(), block.size(), original, ratio,
+                        zlibBlock.size(), static_cast<double>(block.size()) / zlibBlock.size(),
+                        MBps(input.data.size(), encodeSeconds), MBps(input.data.size(), decodeSeconds),
+                        MBps(input.data.size(), inflateSeconds), inflateSeconds / decodeSeconds);
+            Totals& t = totals[window];
+            if (original != 0) {
+                t.ours += block.size();
+                t.original += original;
+            }
+            t.oursAll += block.size();
+            t.zlibAll += zlibBlock.size();
+            t.inBytes += input.data.size();
+            t.encodeSeconds += encodeSeconds;
+            t.decodeSeconds += decodeSeconds;
+            t.inflateSeconds += inflateSeconds;
+        }
+    }
+
+    std::printf(
+        "\nTotals per window (ours/orig over inputs the original compressor compressed; target <= 0.970; "
+        "dec/inf target >= 1.00)\n");
+    std::printf("%6s %9s %9s %7s %9s %9s %7s %8s %8s %7s\n", "window", "ours", "orig", "/orig", "ours all",
+                "zlib-9", "/zlib", "enc MB/s", "dec MB/s", "dec/inf");
+    for (const auto& [window, t] : totals) {
+        const double ratio = t.original ? static_cast<double>(t.ours) / t.original : 0;
+        std::printf("%6u %9zu %9zu %7.3f %9zu %9zu %7.3f %8.1f %8.1f %7.2f%s\n", window, t.ours, t.original,
+                    ratio, t.oursAll, t.zlibAll, static_cast<double>(t.oursAll) / t.zlibAll,
+                    MBps(t.inBytes, t.encodeSeconds), MBps(t.inBytes, t.decodeSeconds),
+                    t.inflateSeconds / t.decodeSeconds, ratio > 0.97 ? "  (size target missed)" : "");
+    }
+    return failed ? 1 : 0;
+}
