@@ -16,8 +16,17 @@ std::uint32_t WindowForLevel(int level) {
 
 namespace {
 
+struct ProgressContext {
+    PackProgress* progress;
+    std::uint32_t length;
+};
+
 bool ReportProgress(void* context, std::uint32_t inputRead, std::uint32_t outputWritten) {
-    static_cast<PackProgress*>(context)->Advance(inputRead, outputWritten);
+    const auto& target = *static_cast<const ProgressContext*>(context);
+    // An encoder that has written more than the file's length will not be kept (the file is stored), so
+    // the display never needs more than the whole file on either bar.
+    target.progress->Advance(inputRead < target.length ? inputRead : target.length,
+                             outputWritten < target.length ? outputWritten : target.length);
     return true; // pack creation never stops the encoder
 }
 
@@ -112,7 +121,8 @@ class Walk {
         if (window_ == 0) {
             return {};
         }
-        const jcalg1::Progress progress{&ReportProgress, options_.progress};
+        ProgressContext context{options_.progress, static_cast<std::uint32_t>(bytes.size())};
+        const jcalg1::Progress progress{&ReportProgress, &context};
         try {
             return jcalg1::Encode(bytes, window_, options_.progress != nullptr ? &progress : nullptr);
         } catch (const std::bad_alloc&) {

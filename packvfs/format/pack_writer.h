@@ -47,8 +47,8 @@ class PackProgress {
     virtual ~PackProgress() = default;
     // A non-empty file is about to be packed: its full walked path and length.
     virtual void FileStarted(const std::string& walkedPath, std::uint32_t length) = 0;
-    // The codec's progress on the current file (input bytes read, output bytes written). A stored file
-    // reports (length, length) exactly once.
+    // The codec's progress on the current file (input bytes read, output bytes written), both capped at the
+    // file's length. A stored file reports (length, length) once after any codec progress.
     virtual void Advance(std::uint32_t inputRead, std::uint32_t outputWritten) = 0;
 };
 

@@ -202,7 +202,7 @@ class RecordingProgress final : public PackProgress {
         events.push_back("start " + walkedPath + " " + std::to_string(length));
     }
     void Advance(std::uint32_t inputRead, std::uint32_t outputWritten) override {
-        if (inputRead > lastLength || outputWritten > lastLength + 16) {
+        if (inputRead > lastLength || outputWritten > lastLength) {
             outOfRange = true;
         }
         advances.push_back({inputRead, outputWritten});
