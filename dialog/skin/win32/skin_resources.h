@@ -1,0 +1,41 @@
+// Reading the skin's resources from the program's own module: bitmaps, point lists and JPEG slides.
+// A missing resource or a damaged list throws std::runtime_error with the resource's name.
+#pragma once
+
+#include "outline.h"
+#include "picture.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace skin::win32 {
+
+// Owns a 24-bit DIB section loaded from a bitmap resource.
+class Skin_Bitmap {
+  public:
+    Skin_Bitmap() = default;
+    Skin_Bitmap(HINSTANCE module, const std::string& name);
+    ~Skin_Bitmap();
+    Skin_Bitmap(Skin_Bitmap&& other) noexcept;
+    Skin_Bitmap& operator=(Skin_Bitmap&& other) noexcept;
+
+    HBITMAP Handle() const { return bitmap_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+  private:
+    HBITMAP bitmap_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// The bytes of a resource of the given type, as text.
+std::string Resource_Bytes(HINSTANCE module, const std::string& name, const char* type);
+
+skin::Outline Load_Outline(HINSTANCE module, const char* x_name, const char* y_name);
+
+// Decodes slide n ("MySCR_sshot_" n, type "JPEG").
+saver::Picture Load_Slide(HINSTANCE module, int n);
+
+} // namespace skin::win32

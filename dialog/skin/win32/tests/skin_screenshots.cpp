@@ -1,0 +1,98 @@
+// Saves pictures of the skinned settings window, one while it grows and one when it is open, as 24-bit BMPs
+// (converted to PNG for the documentation). Usage: dialog_skin_screenshots OUTPUT_FOLDER
+#include "dialog_skin.h"
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+class Memory_Store : public saver::Profile_Store {
+  public:
+    std::optional<std::string> Read_String(const std::string&, const std::string&,
+                                           const std::string&) override {
+        return std::nullopt;
+    }
+    bool Write_String(const std::string&, const std::string&, const std::string&,
+                      const std::string&) override {
+        return true;
+    }
+    bool Erase_Section(const std::string&, const std::string&) override { return true; }
+    void Delete_File(const std::string&) override {}
+};
+
+// The window as the screen shows it, cut to its region, over a dark desktop.
+void Save_Window(HWND window, const std::string& path) {
+    RECT r;
+    GetWindowRect(window, &r);
+    const int w = skin::Final_Width, h = skin::Final_Height;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, w, h};
+    HBRUSH desk = CreateSolidBrush(RGB(58, 64, 72));
+    FillRect(dc, &all, desk);
+    DeleteObject(desk);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(window, region) != ERROR)
+        SelectClipRgn(dc, region);
+    IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
+    PrintWindow(window, dc, 0);
+    SelectObject(dc, old);
+    const int stride = (w * 3 + 3) / 4 * 4;
+    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(54 + stride * h), 0, 0, 54};
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+    out.write(static_cast<const char*>(bits), stride * h);
+    DeleteObject(region);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+}
+
+void Pump(dialog::win32::Adjustment_Form& form) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!form.Pre_Translate(message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    Sleep(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = argc > 1 ? argv[1] : ".";
+    Memory_Store store;
+    dialog::win32::Form_Setup setup;
+    setup.Store = &store;
+    setup.Files = {"C:\\fv3d-shots\\Controls.cfg", "C:\\fv3d-shots\\ControlsAdj.cfg"};
+    std::unique_ptr<skin::win32::Dialog_Skin> skin;
+    setup.Hooks.First_Show = [&skin](dialog::win32::Adjustment_Form&) { skin->Start_Opening(); };
+    setup.Hooks.Terminate = [] {};
+    dialog::win32::Adjustment_Form form(std::move(setup));
+    skin = std::make_unique<skin::win32::Dialog_Skin>(form);
+    skin->Create();
+    form.Show();
+    bool saved_opening = false;
+    for (int i = 0; i < 3000 && !skin->Opening().Finished(); ++i) {
+        Pump(form);
+        RECT r;
+        GetWindowRect(form.Window(), &r);
+        if (!saved_opening && r.right - r.left >= 420 && r.bottom - r.top >= 300) {
+            Save_Window(form.Window(), folder + "/skin-opening.bmp");
+            saved_opening = true;
+        }
+    }
+    for (int i = 0; i < 50; ++i)
+        Pump(form);
+    Save_Window(form.Window(), folder + "/skin-open.bmp");
+    return skin->Opening().Finished() && saved_opening ? 0 : 1;
+}
