@@ -4,10 +4,17 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${DLL}")
 endif()
 
-# Export names: the lines of the "[Ordinal/Name Pointer] Table" section.
-string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]+\\[[^\n]*\n)+)" _ "${dump}")
-string(REGEX MATCHALL "\\] [^\n]+" names "${CMAKE_MATCH_1}")
-list(TRANSFORM names REPLACE "^\\] " "")
+# Export names: the lines of the "[Ordinal/Name Pointer] Table" section. Square brackets would confuse CMake's
+# list splitting, so they are turned into angle brackets first.
+string(REPLACE "[" "<" dump "${dump}")
+string(REPLACE "]" ">" dump "${dump}")
+string(REGEX MATCH "<Ordinal/Name Pointer> Table[^\n]*\n(([ \t]+<[^\n]*\n)+)" _ "${dump}")
+string(REGEX MATCHALL ">[ \t]+[^ \t\n]+" found "${CMAKE_MATCH_1}")
+set(names "")
+foreach(item ${found})
+  string(REGEX REPLACE "^>[ \t]+" "" name "${item}")
+  list(APPEND names "${name}")
+endforeach()
 list(SORT names)
 set(expected PACK_CreatePackFile PACK_InsertPackFileToVFS PACK_RemovePackFileFromVFS)
 if(NOT names STREQUAL expected)

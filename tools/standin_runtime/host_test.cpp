@@ -1,0 +1,464 @@
+// Drives packvfs.dll inside the stand-in engine: its window, its runtime.dll, and packs made by the library
+// itself. Every file access below goes through the runtime's own slots.
+#include "host_window.h"
+
+#include "byte_source.h"
+#include "pack_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr DWORD kMountFailed = 16777215;
+
+std::string TempRoot() {
+    static std::string root = [] {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        std::string r = std::string(temp) + "pvfs_host_" + std::to_string(GetCurrentProcessId()) + "\\";
+        CreateDirectoryA(r.c_str(), nullptr);
+        return r;
+    }();
+    return root;
+}
+
+void WriteFileBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+Bytes Text(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+
+Bytes Noise(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    Bytes b(n);
+    for (auto& x : b) {
+        x = static_cast<std::uint8_t>(rng());
+    }
+    return b;
+}
+
+Bytes Prose(std::size_t n) {
+    const std::string line = "The frost settles over the valley, and the lanterns burn low. ";
+    std::string s;
+    while (s.size() < n) {
+        s += line + std::to_string(s.size()) + "\n";
+    }
+    s.resize(n);
+    return Text(s);
+}
+
+// The exports and the runtime helpers, looked up by name as the engine does.
+struct Library {
+    HMODULE runtime = nullptr;
+    HMODULE packvfs = nullptr;
+    DWORD(WINAPI* create)(const char*, const char*, int, int) = nullptr;
+    DWORD(WINAPI* insert)(const char*) = nullptr;
+    DWORD(WINAPI* remove)(DWORD) = nullptr;
+    const std::uint32_t* (*slots)() = nullptr;
+    HANDLE (*open)(const char*) = nullptr;
+    DWORD (*type)(HANDLE) = nullptr;
+    BOOL (*read)(HANDLE, void*, DWORD, DWORD*) = nullptr;
+    DWORD (*seek)(HANDLE, LONG, DWORD) = nullptr;
+    BOOL (*close)(HANDLE) = nullptr;
+    int (*loadFile)(const char*, unsigned char*, int) = nullptr;
+
+    template <typename F>
+    static void Get(HMODULE m, const char* name, F& f) {
+        f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name)));
+        ASSERT_NE(f, nullptr) << name;
+    }
+    void LoadRuntime() {
+        runtime = LoadLibraryA("runtime.dll");
+        ASSERT_NE(runtime, nullptr);
+        Get(runtime, "Runtime_FileSlots", slots);
+        Get(runtime, "Runtime_Open", open);
+        Get(runtime, "Runtime_Type", type);
+        Get(runtime, "Runtime_Read", read);
+        Get(runtime, "Runtime_Seek", seek);
+        Get(runtime, "Runtime_Close", close);
+        Get(runtime, "Runtime_LoadFile", loadFile);
+    }
+    void LoadPackvfs() {
+        packvfs = LoadLibraryA("packvfs.dll");
+        ASSERT_NE(packvfs, nullptr);
+        Get(packvfs, "PACK_CreatePackFile", create);
+        Get(packvfs, "PACK_InsertPackFileToVFS", insert);
+        Get(packvfs, "PACK_RemovePackFileFromVFS", remove);
+    }
+    void UnloadPackvfs() {
+        if (packvfs) {
+            FreeLibrary(packvfs);
+            packvfs = nullptr;
+        }
+    }
+    // Whole file through the runtime's slots; nullopt when it cannot be opened or typed.
+    std::optional<Bytes> Load(const std::string& path) {
+        Bytes buffer(1 << 20);
+        const int n = loadFile(path.c_str(), buffer.data(), static_cast<int>(buffer.size()));
+        if (n < 0) {
+            return std::nullopt;
+        }
+        buffer.resize(static_cast<std::size_t>(n));
+        return buffer;
+    }
+};
+
+std::array<std::uint32_t, 5> RealAddresses() {
+    HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
+    std::array<std::uint32_t, 5> real{};
+    const char* names[] = {"CreateFileA", "GetFileType", "CloseHandle", "ReadFile", "SetFilePointer"};
+    for (int i = 0; i < 5; ++i) {
+        real[i] =
+            static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(GetProcAddress(kernel, names[i])));
+    }
+    return real;
+}
+
+// Two source trees, each a folder named Data, and their packs (made once, by the library under test).
+struct Fixture {
+    std::string root = TempRoot();
+    std::string src1 = root + "one\\Data";
+    std::string src2 = root + "two\\data\\";
+    std::string pack1 = root + "one.pak";
+    std::string pack2 = root + "two.pak";
+    Bytes prose = Prose(6000);
+    Bytes noise = Noise(3000, 7);
+    Bytes pic = Prose(900);
+    Bytes secondA = Text("the second pack's a.txt");
+    Bytes onlyTwo = Text("only in pack two");
+
+    void MakeTrees() {
+        CreateDirectoryA((root + "one").c_str(), nullptr);
+        CreateDirectoryA(src1.c_str(), nullptr);
+        CreateDirectoryA((src1 + "\\Sub").c_str(), nullptr);
+        WriteFileBytes(src1 + "\\A.txt", prose);
+        WriteFileBytes(src1 + "\\noise.bin", noise);
+        WriteFileBytes(src1 + "\\empty.txt", {});
+        WriteFileBytes(src1 + "\\Sub\\Pic.bmp", pic);
+        CreateDirectoryA((root + "two").c_str(), nullptr);
+        CreateDirectoryA(src2.c_str(), nullptr);
+        WriteFileBytes(src2 + "a.txt", secondA);
+        WriteFileBytes(src2 + "b.txt", onlyTwo);
+    }
+};
+
+class PackHost : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        fx = new Fixture;
+        fx->MakeTrees();
+    }
+    static void TearDownTestSuite() {
+        delete fx;
+        fx = nullptr;
+    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(lib.LoadRuntime()); }
+    void TearDown() override { lib.UnloadPackvfs(); }
+    // Loads packvfs.dll, with or without the engine's window present at that moment.
+    void LoadWithWindow(bool withWindow) {
+        if (withWindow) {
+            window = std::make_unique<standin::HostWindow>();
+        }
+        ASSERT_NO_FATAL_FAILURE(lib.LoadPackvfs());
+    }
+    void MakePacks() {
+        lib.create(fx->pack1.c_str(), fx->src1.c_str(), 9, 0);
+        lib.create(fx->pack2.c_str(), fx->src2.c_str(), 3, 0);
+    }
+
+    static Fixture* fx;
+    Library lib;
+    std::unique_ptr<standin::HostWindow> window;
+};
+
+Fixture* PackHost::fx = nullptr;
+
+TEST_F(PackHost, SlotsRedirectedAtLoadAndRestoredAtUnload) {
+    const auto real = RealAddresses();
+    const std::uint32_t* slots = lib.slots();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(slots[i], real[i]) << i;
+    }
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    const auto base = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(lib.packvfs));
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(
+        reinterpret_cast<const char*>(lib.packvfs) +
+        reinterpret_cast<const IMAGE_DOS_HEADER*>(lib.packvfs)->e_lfanew);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NE(slots[i], real[i]) << i;
+        EXPECT_GE(slots[i], base) << i;
+        EXPECT_LT(slots[i], base + nt->OptionalHeader.SizeOfImage) << i;
+    }
+    lib.UnloadPackvfs();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(slots[i], real[i]) << i;
+    }
+}
+
+TEST_F(PackHost, PackedFilesReadThroughTheRuntimeByteForByte) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    MakePacks();
+    // The packs hold a compressed, a stored and an empty file.
+    {
+        auto source = packvfs::FileSource::Open(fx->pack1);
+        ASSERT_NE(source, nullptr);
+        packvfs::PackDirectory dir;
+        ASSERT_TRUE(packvfs::ReadDirectory(*source, packvfs::DirectoryKey(), dir).ok());
+        const auto* a = packvfs::FindEntry(dir, "data\\a.txt");
+        const auto* noise = packvfs::FindEntry(dir, "data\\noise.bin");
+        ASSERT_TRUE(a && noise);
+        EXPECT_LT(a->storedSize, a->size);
+        EXPECT_EQ(noise->storedSize, noise->size);
+    }
+    ASSERT_EQ(lib.insert(fx->pack1.c_str()), 0u);
+    ASSERT_EQ(lib.insert(fx->pack2.c_str()), 1u);
+    EXPECT_EQ(lib.Load("C:\\Game\\DATA\\A.TXT"), fx->prose); // the first pack wins
+    EXPECT_EQ(lib.Load("data\\noise.bin"), fx->noise);
+    EXPECT_EQ(lib.Load("x\\data\\sub\\pic.bmp"), fx->pic);
+    EXPECT_EQ(lib.Load("data\\empty.txt"), Bytes{});
+    EXPECT_EQ(lib.Load("data\\b.txt"), fx->onlyTwo);
+    EXPECT_EQ(lib.Load("data/b.txt"), std::nullopt); // not a packed name, and no such real file
+
+    lib.remove(0);
+    EXPECT_EQ(lib.Load("data\\a.txt"), fx->secondA);
+
+    // Unmounted: the real file answers (changed on disk since it was packed).
+    const std::string realB = fx->src2 + "b.txt";
+    EXPECT_EQ(lib.Load(realB), fx->onlyTwo);
+    WriteFileBytes(realB, Text("changed on disk"));
+    lib.remove(1);
+    EXPECT_EQ(lib.Load(realB), Text("changed on disk"));
+    WriteFileBytes(realB, fx->onlyTwo);
+}
+
+TEST_F(PackHost, MountIndicesAndRefusedPacks) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false)); // no window: error displays return at once
+    MakePacks();
+    EXPECT_EQ(lib.insert(fx->pack1.c_str()), 0u);
+    EXPECT_EQ(lib.insert(fx->pack2.c_str()), 1u);
+    EXPECT_EQ(lib.insert((fx->root + "missing.pak").c_str()), kMountFailed);
+    lib.remove(0);
+    EXPECT_EQ(lib.insert(fx->pack1.c_str()), 2u);
+
+    // A damaged pack (its trailer claims more directory than the file holds) is refused.
+    Bytes damaged = ReadFileBytes(fx->pack1);
+    damaged[damaged.size() - 1] = 0x7F;
+    const std::string damagedPath = fx->root + "damaged.pak";
+    WriteFileBytes(damagedPath, damaged);
+    EXPECT_EQ(lib.insert(damagedPath.c_str()), kMountFailed);
+    EXPECT_EQ(lib.insert(fx->pack2.c_str()), 3u);
+}
+
+TEST_F(PackHost, BlockThatFailsToDecodeGivesUnknownType) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    MakePacks();
+    // Spoil the middle of the compressed a.txt block; the directory stays intact.
+    Bytes pack = ReadFileBytes(fx->pack1);
+    auto source = packvfs::MemorySource(pack);
+    packvfs::PackDirectory dir;
+    ASSERT_TRUE(packvfs::ReadDirectory(source, packvfs::DirectoryKey(), dir).ok());
+    const auto* a = packvfs::FindEntry(dir, "data\\a.txt");
+    ASSERT_TRUE(a && a->storedSize > 40);
+    for (std::uint32_t i = 12; i < a->storedSize; ++i) {
+        pack[a->offset + i] ^= 0x5A;
+    }
+    const std::string spoiled = fx->root + "spoiled.pak";
+    WriteFileBytes(spoiled, pack);
+    ASSERT_EQ(lib.insert(spoiled.c_str()), 0u);
+    HANDLE h = lib.open("data\\a.txt");
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(h), 65536u);
+    EXPECT_EQ(lib.type(h), 0u);
+    char byte = 'q';
+    DWORD got = 5;
+    EXPECT_FALSE(lib.read(h, &byte, 1, &got));
+    EXPECT_EQ(got, 0u);
+    EXPECT_TRUE(lib.close(h));
+    EXPECT_EQ(lib.Load("data\\noise.bin"), fx->noise); // the rest of the pack still reads
+}
+
+TEST_F(PackHost, RealHandleAbove65535PassesThrough) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    MakePacks();
+    ASSERT_EQ(lib.insert(fx->pack1.c_str()), 0u);
+    HANDLE open = lib.open("data\\a.txt"); // keep a virtual handle handed out meanwhile
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(open), 65536u);
+
+    const std::string realPath = fx->root + "real.bin"; // a name no pack holds
+    WriteFileBytes(realPath, fx->noise);
+    HANDLE file = lib.open(realPath.c_str());
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    std::vector<HANDLE> spares;
+    HANDLE high = nullptr;
+    while (!high && spares.size() < 40000) {
+        HANDLE dup = nullptr;
+        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &dup, 0, FALSE,
+                                    DUPLICATE_SAME_ACCESS))
+            << spares.size() << " error " << GetLastError() << " last "
+            << (spares.empty() ? nullptr : spares.back());
+        // Above 65535, but not the value of the virtual handle that is open (the numbers cannot tell those
+        // apart).
+        if (reinterpret_cast<std::uintptr_t>(dup) > 65536) {
+            high = dup;
+        } else {
+            spares.push_back(dup);
+        }
+    }
+    for (HANDLE h : spares) {
+        CloseHandle(h);
+    }
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(lib.type(high), static_cast<DWORD>(FILE_TYPE_DISK));
+    EXPECT_EQ(lib.seek(high, 0, FILE_END), fx->noise.size());
+    EXPECT_EQ(lib.seek(high, 100, FILE_BEGIN), 100u);
+    Bytes got(50);
+    DWORD n = 0;
+    ASSERT_TRUE(lib.read(high, got.data(), 50, &n));
+    EXPECT_EQ(n, 50u);
+    EXPECT_EQ(got, Bytes(fx->noise.begin() + 100, fx->noise.begin() + 150));
+    EXPECT_TRUE(lib.close(high));
+    EXPECT_FALSE(CloseHandle(high)); // it really was closed by the real function
+    EXPECT_TRUE(lib.close(file));
+    EXPECT_TRUE(lib.close(open));
+}
+
+// Waits (on a helper thread) until pred holds for a capture of the window, or about 60 s pass.
+std::optional<standin::Capture> WaitForPicture(HWND window,
+                                               const std::function<bool(const standin::Capture&)>& pred,
+                                               const std::atomic<bool>& stop) {
+    for (int i = 0; i < 6000 && !stop; ++i) {
+        standin::Capture c = standin::CaptureWindow(window);
+        if (pred(c)) {
+            return c;
+        }
+        Sleep(10);
+    }
+    return std::nullopt;
+}
+
+std::string ScreenshotDir() {
+    const char* dir = std::getenv("PACKVFS_SCREENSHOT_DIR");
+    return dir ? std::string(dir) : std::string();
+}
+
+constexpr int kLeft = (standin::kWindowWidth - 300) / 2;
+constexpr std::uint32_t kWindowColour = 0x285A28; // HostWindow::Background() as 0xRRGGBB
+
+TEST_F(PackHost, ProgressDisplayIsPaintedCentredAndBlackenedAtTheEnd) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(true));
+    const standin::Capture background =
+        standin::LoadBmp(std::string(FROSTVALE_SOURCE_DIR) + "/packvfs/art/progress_background.bmp");
+    ASSERT_EQ(background.width, 300);
+    const int top = (standin::kWindowHeight - 47) / 2;
+    EXPECT_EQ(kLeft, 170);
+    EXPECT_EQ(top, 216);
+
+    // A frame taken while a file is being compressed shows the background picture at the centred place.
+    const std::string big = fx->root + "big\\Data";
+    CreateDirectoryA((fx->root + "big").c_str(), nullptr);
+    CreateDirectoryA(big.c_str(), nullptr);
+    WriteFileBytes(big + "\\frost.txt", Prose(120000));
+    std::atomic<bool> stop{false};
+    std::optional<standin::Capture> frame;
+    std::thread watcher([&] {
+        frame = WaitForPicture(
+            window->handle(),
+            [&](const standin::Capture& c) {
+                return c.At(kLeft + 297, top + 20) == background.At(297, 20) &&
+                       c.At(kLeft + 297, top + 5) == background.At(297, 5);
+            },
+            stop);
+    });
+    lib.create((fx->root + "big.pak").c_str(), big.c_str(), 9, 1);
+    Sleep(50);
+    stop = true;
+    watcher.join();
+    ASSERT_TRUE(frame.has_value()) << "no progress picture was seen";
+    EXPECT_EQ(frame->At(kLeft - 1, top + 20), kWindowColour);
+    EXPECT_NE(frame->At(kLeft + 150, top + 35), kWindowColour);
+    if (!ScreenshotDir().empty()) {
+        frame->SaveBmp(ScreenshotDir() + "\\progress.bmp");
+    }
+
+    // After the call the whole 300 x 47 picture is black and nothing around it was touched.
+    const standin::Capture after = standin::CaptureWindow(window->handle());
+    for (auto [x, y] : {std::pair{0, 0}, {299, 0}, {0, 46}, {299, 46}, {150, 23}}) {
+        EXPECT_EQ(after.At(kLeft + x, top + y), 0u) << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{-1, 0}, {300, 0}, {0, -1}, {0, 47}, {299, 47}}) {
+        EXPECT_EQ(after.At(kLeft + x, top + y), kWindowColour) << x << "," << y;
+    }
+    EXPECT_EQ(window->closeRequests(), 0);
+}
+
+TEST_F(PackHost, ErrorDisplayWaitsForEnterThenAsksTheEngineToClose) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(true));
+    const standin::Capture picture =
+        standin::LoadBmp(std::string(FROSTVALE_SOURCE_DIR) + "/packvfs/art/error.bmp");
+    ASSERT_EQ(picture.width, 300);
+    const int top = (standin::kWindowHeight - 100) / 2;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> returned{false};
+    std::optional<standin::Capture> shown;
+    bool stillWaitingAfterOtherKey = false;
+    std::thread user([&] {
+        shown = WaitForPicture(
+            window->handle(),
+            [&](const standin::Capture& c) {
+                return c.At(kLeft + 36, top + 58) == picture.At(36, 58) &&
+                       c.At(kLeft + 299, top + 99) == picture.At(299, 99);
+            },
+            stop);
+        keybd_event('A', 0x1E, 0, 0); // any other key leaves it waiting
+        Sleep(300);
+        keybd_event('A', 0x1E, KEYEVENTF_KEYUP, 0);
+        stillWaitingAfterOtherKey = !returned;
+        keybd_event(VK_RETURN, 28, 0, 0);
+        for (int i = 0; i < 500 && !returned; ++i) {
+            Sleep(10);
+        }
+        keybd_event(VK_RETURN, 28, KEYEVENTF_KEYUP, 0);
+    });
+    const DWORD result = lib.insert((fx->root + "nowhere.pak").c_str());
+    returned = true;
+    stop = true;
+    user.join();
+    EXPECT_EQ(result, kMountFailed);
+    ASSERT_TRUE(shown.has_value()) << "the error picture never appeared";
+    EXPECT_TRUE(stillWaitingAfterOtherKey);
+    EXPECT_EQ(window->closeRequests(), 1);
+    // The message is written onto the picture: some pixels right of (75, 45) differ from the bare picture.
+    int changed = 0;
+    for (int x = 75; x < 300; ++x) {
+        for (int y = 45; y < 60; ++y) {
+            changed += shown->At(kLeft + x, top + y) != picture.At(x, y);
+        }
+    }
+    EXPECT_GT(changed, 20);
+    EXPECT_EQ(shown->At(kLeft - 1, top), kWindowColour);
+    if (!ScreenshotDir().empty()) {
+        shown->SaveBmp(ScreenshotDir() + "\\error.bmp");
+    }
+}
+
+} // namespace

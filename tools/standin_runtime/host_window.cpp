@@ -1,0 +1,159 @@
+#include "host_window.h"
+
+#include <cstdio>
+
+namespace standin {
+
+namespace {
+
+int g_closeRequests = 0;
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        ++g_closeRequests;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+std::uint32_t FromBgr(const std::uint8_t* p) {
+    return (p[2] << 16) | (p[1] << 8) | p[0];
+}
+
+} // namespace
+
+HostWindow::HostWindow() {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA cls{};
+        cls.lpfnWndProc = WindowProc;
+        cls.hInstance = GetModuleHandleA(nullptr);
+        cls.lpszClassName = "Blitz Runtime Class";
+        cls.hbrBackground = CreateSolidBrush(Background());
+        RegisterClassA(&cls);
+        registered = true;
+    }
+    g_closeRequests = 0;
+    window_ = CreateWindowExA(0, "Blitz Runtime Class", "zero", WS_POPUP | WS_VISIBLE, 0, 0, kWindowWidth,
+                              kWindowHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    Repaint();
+}
+
+HostWindow::~HostWindow() {
+    if (window_) {
+        DestroyWindow(window_);
+    }
+}
+
+int HostWindow::closeRequests() const {
+    return g_closeRequests;
+}
+
+void HostWindow::Repaint() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageA(&msg);
+    }
+    HDC dc = GetWindowDC(window_);
+    HBRUSH brush = CreateSolidBrush(Background());
+    RECT all{0, 0, kWindowWidth, kWindowHeight};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ReleaseDC(window_, dc);
+    GdiFlush();
+}
+
+Capture CaptureWindow(HWND window) {
+    Capture c;
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    c.width = outer.right - outer.left;
+    c.height = outer.bottom - outer.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = c.width;
+    info.bmiHeader.biHeight = -c.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC windowDc = GetWindowDC(window);
+    HBITMAP dib = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(windowDc);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, c.width, c.height, windowDc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    c.pixels.assign(p, p + static_cast<std::size_t>(c.width) * c.height);
+    for (auto& px : c.pixels) {
+        px &= 0xFFFFFF;
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(dib);
+    ReleaseDC(window, windowDc);
+    return c;
+}
+
+bool Capture::SaveBmp(const std::string& path) const {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    const int rowBytes = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER header{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + rowBytes * height;
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    std::fwrite(&file, sizeof file, 1, f);
+    std::fwrite(&header, sizeof header, 1, f);
+    std::vector<std::uint8_t> row(rowBytes, 0);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t px = At(x, y);
+            row[x * 3] = px & 0xFF;
+            row[x * 3 + 1] = (px >> 8) & 0xFF;
+            row[x * 3 + 2] = (px >> 16) & 0xFF;
+        }
+        std::fwrite(row.data(), 1, row.size(), f);
+    }
+    return std::fclose(f) == 0;
+}
+
+Capture LoadBmp(const std::string& path) {
+    Capture c;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        return c;
+    }
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER header{};
+    if (std::fread(&file, sizeof file, 1, f) == 1 && std::fread(&header, sizeof header, 1, f) == 1 &&
+        header.biBitCount == 24) {
+        c.width = header.biWidth;
+        c.height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+        const int rowBytes = (c.width * 3 + 3) & ~3;
+        std::vector<std::uint8_t> data(static_cast<std::size_t>(rowBytes) * c.height);
+        std::fseek(f, static_cast<long>(file.bfOffBits), SEEK_SET);
+        if (std::fread(data.data(), 1, data.size(), f) == data.size()) {
+            c.pixels.resize(static_cast<std::size_t>(c.width) * c.height);
+            for (int y = 0; y < c.height; ++y) {
+                const int stored = header.biHeight > 0 ? c.height - 1 - y : y;
+                for (int x = 0; x < c.width; ++x) {
+                    c.pixels[static_cast<std::size_t>(y) * c.width + x] =
+                        FromBgr(&data[stored * rowBytes + x * 3]);
+                }
+            }
+        }
+    }
+    std::fclose(f);
+    return c;
+}
+
+} // namespace standin
