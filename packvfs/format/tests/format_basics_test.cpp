@@ -171,7 +171,7 @@ TEST(DirectoryBlock, IsCompressedWhenShorterWithAnUnscrambledJ) {
     std::vector<DirectoryRecord> records;
     for (int i = 0; i < 50; ++i) {
         records.push_back(
-            {100, 200, std::uint32_t(i * 100), "data\\textures\\tile" + std::to_string(i) + ".bmp"});
+            {100, 200, std::uint32_t(i * 100), testing::Numbered("data\\textures\\tile", i, ".bmp")});
     }
     PackTrailer trailer;
     const std::vector<std::uint8_t> block = BuildDirectoryBlock(records, "Fv3dPack", trailer);

@@ -70,7 +70,7 @@ TEST(Reader, AnotherKeyReadsPacksWrittenWithIt) {
     FakeFileSystem fs;
     fs.AddFolder("k");
     for (int i = 0; i < 20; ++i) {
-        fs.AddFile("k/file" + std::to_string(i), Bytes("content"));
+        fs.AddFile(testing::Numbered("k/file", i), Bytes("content"));
     }
     testing::MemoryOutput output;
     PackWriterOptions options;
@@ -168,7 +168,7 @@ TEST(Reader, RefusesADamagedCompressedDirectory) {
     FakeFileSystem fs;
     fs.AddFolder("many");
     for (int i = 0; i < 30; ++i) {
-        fs.AddFile("many/entry_" + std::to_string(i), Bytes("same"));
+        fs.AddFile(testing::Numbered("many/entry_", i), Bytes("same"));
     }
     const auto written = Pack(fs, "many", 9);
     const PackTrailer trailer = written.summary.trailer;

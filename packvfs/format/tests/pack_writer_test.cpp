@@ -112,7 +112,7 @@ TEST(Writer, LevelZeroStoresEveryFileButStillCompressesTheDirectory) {
     fs.AddFolder("d");
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> expected;
     for (int i = 0; i < 40; ++i) {
-        const std::string name = "texture_number_" + std::to_string(i) + ".bmp";
+        const std::string name = testing::Numbered("texture_number_", i, ".bmp");
         fs.AddFile("d/" + name, Compressible(300 + i));
         expected.push_back({"d\\" + name, Compressible(300 + i)});
     }

@@ -13,6 +13,13 @@
 
 namespace packvfs::testing {
 
+// prefix + decimal(number) + suffix, built by appending (GCC 12 warns falsely on "literal" + to_string).
+inline std::string Numbered(std::string prefix, int number, std::string_view suffix = {}) {
+    prefix += std::to_string(number);
+    prefix += suffix;
+    return prefix;
+}
+
 inline std::vector<std::uint8_t> Bytes(std::string_view text) {
     return {text.begin(), text.end()};
 }
