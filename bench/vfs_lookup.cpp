@@ -1,0 +1,232 @@
+// Open cost of the virtual-file layer with 10 and with 10,000 mounted entries (a request is matched through
+// the suffix index, so the two should cost about the same), and open+read of a packed file against the same
+// file through the real (POSIX) functions. Prints the ratios after the usual table.
+#include "pack_writer.h"
+#include "virtual_files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace packvfs;
+
+// Real functions over POSIX descriptors (handles are descriptor + 1, so 0 stays "none").
+struct PosixFiles final : RealFileFunctions {
+    FileHandle CreateFileA(const char* name, std::uint32_t, std::uint32_t, void*, std::uint32_t,
+                           std::uint32_t, FileHandle) override {
+        const int fd = ::open(name, O_RDONLY);
+        return fd < 0 ? 0xFFFFFFFF : static_cast<FileHandle>(fd + 1);
+    }
+    std::uint32_t ReadFile(FileHandle h, void* buffer, std::uint32_t count, std::uint32_t* countRead,
+                           void*) override {
+        const ssize_t n = ::read(static_cast<int>(h) - 1, buffer, count);
+        *countRead = n < 0 ? 0 : static_cast<std::uint32_t>(n);
+        return n >= 0;
+    }
+    std::uint32_t SetFilePointer(FileHandle h, std::int32_t distance, std::int32_t*,
+                                 std::uint32_t method) override {
+        return static_cast<std::uint32_t>(
+            ::lseek(static_cast<int>(h) - 1, distance, static_cast<int>(method)));
+    }
+    std::uint32_t GetFileType(FileHandle) override { return kFileTypeDisk; }
+    std::uint32_t CloseHandle(FileHandle h) override { return ::close(static_cast<int>(h) - 1) == 0; }
+    void SetLastError(std::uint32_t) override {}
+};
+
+// Directories of n entries spread over folders; only names matter for the lookup.
+struct SyntheticPacks final : PackSource {
+    std::size_t count = 0;
+    MountStatus ReadDirectory(const std::string&, std::vector<DirectoryRecord>& records) override {
+        for (std::size_t i = 0; i < count; ++i) {
+            records.push_back(
+                {16, 16, static_cast<std::uint32_t>(16 * i),
+                 "data\\level" + std::to_string(i % 37) + "\\texture_" + std::to_string(i) + ".png"});
+        }
+        return MountStatus::Ok;
+    }
+    bool LoadEntry(const std::string&, const DirectoryRecord&, std::vector<std::uint8_t>& data) override {
+        data.assign(16, 0);
+        return true;
+    }
+};
+
+struct NoDisplay final : ErrorDisplay {
+    void ShowPackError(const std::string&) override {}
+};
+
+void BM_OpenPacked(benchmark::State& state) {
+    PosixFiles real;
+    SyntheticPacks packs;
+    NoDisplay display;
+    packs.count = static_cast<std::size_t>(state.range(0));
+    VirtualFileSystem vfs(real, packs, display);
+    vfs.InsertPack("synthetic.pak");
+    const std::string request = "C:\\Games\\Frostvale\\Data\\Level" + std::to_string((packs.count - 1) % 37) +
+                                "\\Texture_" + std::to_string(packs.count - 1) + ".PNG";
+    for (auto _ : state) {
+        const FileHandle h = vfs.CreateFileA(request.c_str(), 0, 0, nullptr, 3, 0, 0);
+        benchmark::DoNotOptimize(h);
+        vfs.CloseHandle(h);
+    }
+}
+BENCHMARK(BM_OpenPacked)->Arg(10)->Arg(10000);
+
+void BM_OpenUnpacked(benchmark::State& state) {
+    struct CountingFiles final : RealFileFunctions { // the real open itself is left out of this figure
+        FileHandle CreateFileA(const char*, std::uint32_t, std::uint32_t, void*, std::uint32_t, std::uint32_t,
+                               FileHandle) override {
+            return 7;
+        }
+        std::uint32_t ReadFile(FileHandle, void*, std::uint32_t, std::uint32_t*, void*) override { return 0; }
+        std::uint32_t SetFilePointer(FileHandle, std::int32_t, std::int32_t*, std::uint32_t) override {
+            return 0;
+        }
+        std::uint32_t GetFileType(FileHandle) override { return 0; }
+        std::uint32_t CloseHandle(FileHandle) override { return 1; }
+        void SetLastError(std::uint32_t) override {}
+    } real;
+    SyntheticPacks packs;
+    NoDisplay display;
+    packs.count = static_cast<std::size_t>(state.range(0));
+    VirtualFileSystem vfs(real, packs, display);
+    vfs.InsertPack("synthetic.pak");
+    const std::string request = "C:\\Games\\Frostvale\\Data\\Level3\\texture_missing.png";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vfs.CreateFileA(request.c_str(), 0, 0, nullptr, 3, 0, 0));
+    }
+}
+BENCHMARK(BM_OpenUnpacked)->Arg(10)->Arg(10000);
+
+// One 64 KB file, packed at level 9 into a real pack file, and also written plainly next to it.
+struct MemoryTree final : PackFileSystem {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    char Separator() const override { return '/'; }
+    bool ListFolder(const std::string&, std::vector<FolderEntry>& entries) override {
+        for (const auto& [name, bytes] : files) {
+            entries.push_back({name, false});
+        }
+        return true;
+    }
+    bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) override {
+        bytes = files.at(path.substr(path.rfind('/') + 1));
+        return true;
+    }
+};
+
+struct FileOutput final : PackOutput {
+    std::FILE* file;
+    explicit FileOutput(const std::string& path) : file(std::fopen(path.c_str(), "wb")) {}
+    ~FileOutput() override { std::fclose(file); }
+    bool Write(std::span<const std::uint8_t> bytes) override {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    bool IsOutputFile(const std::string&) override { return false; }
+};
+
+const std::string kDir = "/tmp/bench_vfs_" + std::to_string(::getpid());
+
+void PrepareFiles() {
+    std::vector<std::uint8_t> bytes(64 * 1024);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>("frost valley lantern "[i % 21] + (i / 997) % 3);
+    }
+    ::mkdir(kDir.c_str(), 0755);
+    MemoryTree tree;
+    tree.files["level.dat"] = bytes;
+    {
+        FileOutput out(kDir + "/data.pak");
+        PackWriterOptions options;
+        options.level = 9;
+        WritePack(tree, kDir + "/data/", out, options);
+    }
+    FileOutput plain(kDir + "/level.dat");
+    plain.Write(bytes);
+}
+
+std::uint32_t ReadThrough(auto& files, const char* name) {
+    const FileHandle h = files.CreateFileA(name, 0, 0, nullptr, 3, 0, 0);
+    files.GetFileType(h);
+    static std::vector<std::uint8_t> buffer(64 * 1024);
+    std::uint32_t total = 0, got = 0;
+    do {
+        files.ReadFile(h, buffer.data(), 4096, &got, nullptr);
+        total += got;
+    } while (got != 0);
+    files.CloseHandle(h);
+    return total;
+}
+
+void BM_OpenReadPacked(benchmark::State& state) {
+    PosixFiles real;
+    FilePackSource packs{std::string(DirectoryKey())};
+    NoDisplay display;
+    VirtualFileSystem vfs(real, packs, display);
+    if (vfs.InsertPack((kDir + "/data.pak").c_str()) != 0) {
+        state.SkipWithError("pack not mounted");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadThrough(vfs, "game\\data\\level.dat"));
+    }
+    state.SetBytesProcessed(state.iterations() * 64 * 1024);
+}
+BENCHMARK(BM_OpenReadPacked);
+
+void BM_OpenReadReal(benchmark::State& state) {
+    PosixFiles real;
+    const std::string path = kDir + "/level.dat";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadThrough(real, path.c_str()));
+    }
+    state.SetBytesProcessed(state.iterations() * 64 * 1024);
+}
+BENCHMARK(BM_OpenReadReal);
+
+// Keeps each run's time per iteration so the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> nanoseconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            nanoseconds[run.benchmark_name()] =
+                run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void PrintRatio(const RatioReporter& r, const char* what, const std::string& a, const std::string& b) {
+    const auto ia = r.nanoseconds.find(a), ib = r.nanoseconds.find(b);
+    if (ia != r.nanoseconds.end() && ib != r.nanoseconds.end()) {
+        std::printf("%s: %.1f ns vs %.1f ns, ratio %.2f\n", what, ia->second, ib->second,
+                    ia->second / ib->second);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    PrepareFiles();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    PrintRatio(reporter, "open of a packed name, 10000 vs 10 entries (goal <= 1.5)", "BM_OpenPacked/10000",
+               "BM_OpenPacked/10");
+    PrintRatio(reporter, "open of an unpacked name, 10000 vs 10 entries (goal <= 1.5)",
+               "BM_OpenUnpacked/10000", "BM_OpenUnpacked/10");
+    PrintRatio(reporter, "open+read 64 KB, packed vs real", "BM_OpenReadPacked", "BM_OpenReadReal");
+    std::remove((kDir + "/data.pak").c_str());
+    std::remove((kDir + "/level.dat").c_str());
+    ::rmdir(kDir.c_str());
+    benchmark::Shutdown();
+    return 0;
+}
