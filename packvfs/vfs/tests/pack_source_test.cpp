@@ -1,0 +1,110 @@
+#include "pack_source.h"
+#include "pack_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+namespace packvfs {
+namespace {
+
+struct MemoryTree final : PackFileSystem {
+    std::map<std::string, std::vector<std::uint8_t>> files; // in data/, sorted
+    char Separator() const override { return '/'; }
+    bool ListFolder(const std::string&, std::vector<FolderEntry>& entries) override {
+        for (const auto& [name, bytes] : files) {
+            entries.push_back({name, false});
+        }
+        return true;
+    }
+    bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) override {
+        bytes = files.at(path.substr(path.rfind('/') + 1));
+        return true;
+    }
+};
+
+struct Output final : PackOutput {
+    std::vector<std::uint8_t> bytes;
+    bool Write(std::span<const std::uint8_t> b) override {
+        bytes.insert(bytes.end(), b.begin(), b.end());
+        return true;
+    }
+    bool IsOutputFile(const std::string&) override { return false; }
+};
+
+class FilePacks : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("vfs_pack_source_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        std::string prose;
+        while (prose.size() < 5000) {
+            prose += "snow on the pines, snow on the roofs. ";
+        }
+        tree.files["Prose.txt"] = {prose.begin(), prose.end()};
+        tree.files["tiny.bin"] = {0x01, 0x9C, 0x33};
+        Output out;
+        PackWriterOptions options;
+        options.level = 9;
+        ASSERT_TRUE(WritePack(tree, "root/Data/", out, options).ok());
+        pack = out.bytes;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Write(const char* name, const std::vector<std::uint8_t>& bytes) {
+        const auto path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return path;
+    }
+
+    std::filesystem::path dir_;
+    MemoryTree tree;
+    std::vector<std::uint8_t> pack;
+    FilePackSource source{std::string(DirectoryKey())};
+};
+
+TEST_F(FilePacks, ReadsDirectoryAndEntries) {
+    const std::string path = Write("good.pak", pack);
+    std::vector<DirectoryRecord> records;
+    ASSERT_EQ(source.ReadDirectory(path, records), MountStatus::Ok);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, "data\\prose.txt");
+    EXPECT_LT(records[0].storedSize, records[0].size); // compressed
+    EXPECT_EQ(records[1].storedSize, records[1].size); // stored
+    std::vector<std::uint8_t> data;
+    ASSERT_TRUE(source.LoadEntry(path, records[0], data));
+    EXPECT_EQ(data, tree.files["Prose.txt"]);
+    ASSERT_TRUE(source.LoadEntry(path, records[1], data));
+    EXPECT_EQ(data, tree.files["tiny.bin"]);
+}
+
+TEST_F(FilePacks, RefusesMissingDamagedAndUndecodable) {
+    std::vector<DirectoryRecord> records;
+    EXPECT_EQ(source.ReadDirectory((dir_ / "missing.pak").string(), records), MountStatus::CannotOpen);
+    auto truncated = pack;
+    truncated.resize(5);
+    EXPECT_EQ(source.ReadDirectory(Write("short.pak", truncated), records), MountStatus::Damaged);
+    auto badTrailer = pack;
+    badTrailer.back() = 0x7F;
+    EXPECT_EQ(source.ReadDirectory(Write("trailer.pak", badTrailer), records), MountStatus::Damaged);
+    EXPECT_TRUE(records.empty());
+
+    const std::string good = Write("good.pak", pack);
+    ASSERT_EQ(source.ReadDirectory(good, records), MountStatus::Ok);
+    auto spoiled = pack;
+    for (std::uint32_t i = 12; i < records[0].storedSize; ++i) {
+        spoiled[records[0].offset + i] ^= 0x5A;
+    }
+    std::vector<std::uint8_t> data;
+    EXPECT_FALSE(source.LoadEntry(Write("spoiled.pak", spoiled), records[0], data));
+    // The pack vanished after mounting.
+    std::filesystem::remove(good);
+    EXPECT_FALSE(source.LoadEntry(good, records[1], data));
+}
+
+} // namespace
+} // namespace packvfs
