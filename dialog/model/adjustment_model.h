@@ -90,6 +90,7 @@ class Adjustment_Model {
     Rgb Home_Link_Colour() const { return home_colour_; }       // Label14
     Rgb Support_Link_Colour() const { return support_colour_; } // Label13
     const About_Page& About() const { return about_; }
+    const Dialog_Paths& Paths() const { return paths_; }
     // Bumped on every change the view has to show; the view redraws when it differs from what it drew.
     std::uint64_t Revision() const { return revision_; }
 

@@ -21,7 +21,7 @@ class Memory_Store : public saver::Profile_Store {
     void Delete_File(const std::string&) override {}
 };
 
-// The window as the screen shows it, cut to its region, over a dark desktop.
+// The window as the screen shows it, cut to its region, over a dark desktop (the window must be on screen).
 void Save_Window(HWND window, const std::string& path) {
     RECT r;
     GetWindowRect(window, &r);
@@ -41,7 +41,9 @@ void Save_Window(HWND window, const std::string& path) {
     if (GetWindowRgn(window, region) != ERROR)
         SelectClipRgn(dc, region);
     IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
-    PrintWindow(window, dc, 0);
+    // What the screen shows there: the form with its child windows, cut by the region.
+    UpdateWindow(window);
+    BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
     SelectObject(dc, old);
     const int stride = (w * 3 + 3) / 4 * 4;
     BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(54 + stride * h), 0, 0, 54};

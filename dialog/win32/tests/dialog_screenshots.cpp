@@ -1,0 +1,97 @@
+// Shows the settings window with each page in front and saves each as a 24-bit BMP:
+//   dialog_screenshots.exe OUTPUT_FOLDER   writes dialog-main.bmp, dialog-sound.bmp, dialog-about.bmp
+#include "adjustment_form.h"
+#include "file_profile_store.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace dialog::win32;
+
+void Pump(Adjustment_Form& form, DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (!form.Pre_Translate(message)) {
+                TranslateMessage(&message);
+                DispatchMessageA(&message);
+            }
+        }
+        Sleep(5);
+    }
+}
+
+bool Save_Window(HWND window, const std::string& path) {
+    RECT r;
+    GetWindowRect(window, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const DWORD row = (width * 3 + 3) & ~3u;
+    BITMAPFILEHEADER file{
+        0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + row * height), 0, 0,
+        sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    FILE* out = std::fopen(path.c_str(), "wb");
+    bool ok = out != nullptr;
+    if (ok) {
+        ok = std::fwrite(&file, sizeof file, 1, out) == 1 &&
+             std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
+             std::fwrite(bits, row * height, 1, out) == 1;
+        std::fclose(out);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
+    const std::string output =
+        command_line != nullptr && *command_line ? std::string(command_line) + "\\" : "";
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    dialog::win32::testing::File_Profile_Store store;
+    Form_Setup setup;
+    setup.Instance = instance;
+    setup.Store = &store;
+    setup.Files = {std::string(temp) + "fv3d-shots-Controls.cfg",
+                   std::string(temp) + "fv3d-shots-ControlsAdj.cfg"};
+    setup.Paths = {"", "help.html", "http://www.quillon.example/frostvale-3d-screensaver.shtml",
+                   "http://www.quillon.example/support.shtml"};
+    setup.Hooks.Terminate = [] {};
+    Adjustment_Form form(std::move(setup));
+    form.Show();
+    Pump(form, 600);
+    const char* names[] = {"dialog-main.bmp", "dialog-sound.bmp", "dialog-about.bmp"};
+    bool ok = true;
+    for (int page = 0; page < 3; ++page) {
+        HWND tabs = form.Item(Page_Control);
+        RECT tab{};
+        SendMessageA(tabs, TCM_GETITEMRECT, page, reinterpret_cast<LPARAM>(&tab));
+        PostMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON,
+                     MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
+        PostMessageA(tabs, WM_LBUTTONUP, 0,
+                     MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
+        Pump(form, page == 2 ? 2500 : 600);
+        ok = Save_Window(form.Window(), output + names[page]) && ok;
+    }
+    DeleteFileA((std::string(temp) + "fv3d-shots-Controls.cfg").c_str());
+    DeleteFileA((std::string(temp) + "fv3d-shots-ControlsAdj.cfg").c_str());
+    return ok ? 0 : 1;
+}
