@@ -1,14 +1,14 @@
 // Compares our JCALG1 blocks with the original compressor's sizes (manifest of the shared test data) and
-// with zlib -9, and our decode speed with zlib's inflate on the same inputs, in one run.
+// with zlib -9, and our decode speed with zlib's inflate on the same inputs, in one run (thread CPU time).
 //
 //   jcalg1_bench [--quick]     (--quick: the 2 KB and 64 KB windows only)
 #include "jcalg1.h"
 
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -19,7 +19,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
 
 const std::string kDataDir = std::string(FROSTVALE_SHARED_DIR) + "/testdata/jcalg1/";
 
@@ -131,16 +130,23 @@ std::vector<Input> TestDataInputs() {
     return inputs;
 }
 
-// Runs fn repeatedly for at least minSeconds; returns seconds per run.
+// CPU time of this thread, so that other work on a shared machine does not skew the figures.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Runs fn repeatedly for at least minSeconds of CPU time; returns seconds per run.
 template <class Fn>
 double TimePerRun(Fn&& fn, double minSeconds) {
     int runs = 0;
-    const auto start = Clock::now();
+    const double start = CpuSeconds();
     double elapsed = 0;
     do {
         fn();
         ++runs;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        elapsed = CpuSeconds() - start;
     } while (elapsed < minSeconds);
     return elapsed / runs;
 }

@@ -1,6 +1,5 @@
-// Block encoder. The input is cut into stretches; each is parsed optimally twice: once with 8-bit literals
-// and the current index base, then again with a literal mode per chunk and an index base chosen from what
-// the first parse used. The cheaper of the two, priced exactly, is written.
+// Block encoder. The input is cut into stretches. A quick greedy parse of each picks the literal mode per
+// chunk and the index base from what it sends; the optimal parse then runs with those prices.
 #include "jcalg1.h"
 
 #include "bit_writer.h"
@@ -16,7 +15,7 @@ namespace jcalg1 {
 namespace {
 
 // Matches this long are taken at once (extended as far as they go) instead of being parsed.
-constexpr std::uint32_t kNiceLength = 128;
+constexpr std::uint32_t kNiceLength = 256;
 constexpr std::uint32_t kDepthLimit = 48;
 constexpr std::uint32_t kStretchLength = 32 * 1024;
 constexpr std::uint32_t kProgressStep = 64 * 1024;
@@ -69,6 +68,51 @@ void WriteTokens(TokenWriter<Sink>& writer, std::span<const std::uint8_t> data, 
         }
         }
         pos += token.length;
+    }
+}
+
+// Greedy parse, only to learn which bytes a parse sends as literals and which far indexes it uses.
+void SketchParse(const ParseInput& in, std::vector<Token>& tokens) {
+    const std::uint8_t* data = in.data.data();
+    const std::uint32_t count = in.end - in.begin;
+    std::uint32_t last = in.lastIndex;
+    for (std::uint32_t at = 0; at < count;) {
+        const std::uint32_t pos = in.begin + at;
+        const std::uint32_t left = count - at;
+        std::uint32_t reuse = 0;
+        if (last <= pos) {
+            const std::uint8_t* past = data + pos - last;
+            while (reuse < left && data[pos + reuse] == past[reuse]) {
+                ++reuse;
+            }
+        }
+        Match longest{0, 0};
+        if (in.offsets[at + 1] != in.offsets[at]) {
+            longest = in.matches[in.offsets[at + 1] - 1];
+            longest.length = std::min(longest.length, left);
+        }
+        Token token{TokenKind::Literal, 1, 0};
+        if (reuse >= 2 && reuse + 1 >= longest.length) {
+            token = Token{TokenKind::Reuse, reuse, last};
+        } else if (longest.length >= 2 && longest.length <= 5 && longest.distance <= kMaxShortDistance) {
+            token = Token{TokenKind::ShortPhrase, longest.length, longest.distance};
+        } else if (longest.length >= LengthBonus(longest.distance) + 2) {
+            token = Token{TokenKind::FarPhrase, longest.length, longest.distance};
+        } else if (data[pos] == 0) {
+            token.kind = TokenKind::ZeroByte;
+        } else {
+            for (std::uint32_t d = 1; d <= std::min(kMaxOneByteDistance, pos); ++d) {
+                if (data[pos - d] == data[pos]) {
+                    token.kind = TokenKind::OneByte;
+                    break;
+                }
+            }
+        }
+        if (token.kind == TokenKind::ShortPhrase || token.kind == TokenKind::FarPhrase) {
+            last = token.distance;
+        }
+        tokens.push_back(token);
+        at += token.length;
     }
 }
 
@@ -150,6 +194,8 @@ class Encoder {
         : data_(data), size_(static_cast<std::uint32_t>(data.size())), progress_(progress), out_(out),
           bits_(out), writer_(bits_, state_), finder_(data, window, kNiceLength, kDepthLimit) {
         matchBuffer_.resize(kNiceLength);
+        stretch_.offsets.reserve(kStretchLength + 1);
+        stretch_.matches.reserve(kStretchLength * 4);
     }
 
     void Run() {
@@ -202,47 +248,19 @@ class Encoder {
             return;
         }
         const std::size_t chunks = (s.end - s.begin + kPlanChunk - 1) / kPlanChunk;
-        ParseInput in{data_, s.begin, s.end, s.offsets, s.matches, state_.lastIndex, state_.indexBase, {}};
-
-        std::vector<LiteralMode> wide(chunks, LiteralMode{8, 0});
-        in.plan = wide;
-        first_.clear();
-        parser_.Parse(in, first_);
-
-        const unsigned base = ChooseIndexBase(first_, state_.indexBase);
+        ParseInput in{data_, s.begin,    s.end, s.offsets, s.matches, state_.lastIndex, state_.indexBase,
+                      {},    kNiceLength};
+        sketch_.clear();
+        SketchParse(in, sketch_);
+        const unsigned base = ChooseIndexBase(sketch_, state_.indexBase);
         const LiteralMode start = state_.mode.width == 0 ? LiteralMode{8, 0} : state_.mode;
-        std::vector<LiteralMode> planned = PlanLiterals(data_, s.begin, first_, chunks, start);
-        const bool anyNarrow =
-            std::any_of(planned.begin(), planned.end(), [](LiteralMode m) { return m.width == 7; });
-        if (!anyNarrow && base == state_.indexBase) {
-            Write(s.begin, first_, wide, state_.indexBase);
-            return;
-        }
+        const std::vector<LiteralMode> plan = PlanLiterals(data_, s.begin, sketch_, chunks, start);
         in.indexBase = base;
-        in.plan = planned;
-        second_.clear();
-        parser_.Parse(in, second_);
-        if (Price(s.begin, second_, planned, base) < Price(s.begin, first_, wide, state_.indexBase)) {
-            Write(s.begin, second_, planned, base);
-        } else {
-            Write(s.begin, first_, wide, state_.indexBase);
-        }
-    }
-
-    std::uint64_t Price(std::uint32_t begin, std::span<const Token> tokens, std::span<const LiteralMode> plan,
-                        unsigned base) const {
-        BitCounter counter;
-        StreamState state = state_;
-        TokenWriter<BitCounter> writer(counter, state);
-        writer.SetIndexBase(base);
-        WriteTokens(writer, data_, begin, tokens, plan);
-        return counter.Bits();
-    }
-
-    void Write(std::uint32_t begin, std::span<const Token> tokens, std::span<const LiteralMode> plan,
-               unsigned base) {
+        in.plan = plan;
+        tokens_.clear();
+        parser_.Parse(in, tokens_);
         writer_.SetIndexBase(base);
-        WriteTokens(writer_, data_, begin, tokens, plan);
+        WriteTokens(writer_, data_, s.begin, tokens_, plan);
     }
 
     // A match of at least the nice length at pos: extend it, prefer reusing the last index when that
@@ -290,8 +308,8 @@ class Encoder {
     OptimalParser parser_;
     Stretch stretch_;
     std::vector<Match> matchBuffer_;
-    std::vector<Token> first_;
-    std::vector<Token> second_;
+    std::vector<Token> sketch_;
+    std::vector<Token> tokens_;
 };
 
 } // namespace

@@ -6,9 +6,11 @@ namespace jcalg1 {
 
 MatchFinder::MatchFinder(std::span<const std::uint8_t> data, std::uint32_t maxDistance,
                          std::uint32_t niceLength, std::uint32_t depthLimit)
-    : data_(data.data()), size_(static_cast<std::uint32_t>(data.size())), maxDistance_(maxDistance),
-      cyclicSize_(maxDistance + 1), nice_(std::max<std::uint32_t>(niceLength, 2)), depthLimit_(depthLimit),
-      head_(1u << 16, kNone), tree_(2 * static_cast<std::size_t>(cyclicSize_), kNone) {}
+    : data_(data.data()), size_(static_cast<std::uint32_t>(data.size())),
+      // No distance reaches past the start of the data: small inputs get small trees.
+      maxDistance_(std::min(maxDistance, std::max<std::uint32_t>(size_, 1))), cyclicSize_(maxDistance_ + 1),
+      nice_(std::max<std::uint32_t>(niceLength, 2)), depthLimit_(depthLimit), head_(1u << 16, kNone),
+      tree_(2 * static_cast<std::size_t>(cyclicSize_), kNone) {}
 
 template <bool kReport>
 std::size_t MatchFinder::Insert(Match* out) {

@@ -1,6 +1,8 @@
 #include "optimal_parser.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace jcalg1 {
 namespace {
@@ -11,8 +13,8 @@ constexpr std::uint32_t kShortPhraseCost = 3 + kShortIndexBits + kShortLengthBit
 constexpr std::uint32_t kLiteralBlockCost = 8 + kLiteralBlockBytes * 8 + 1;
 // A literal the planned 7-bit mode cannot hold needs a switch to 8 bits and back.
 constexpr std::uint32_t kMisfitLiteralCost = 9 + (8 + 1) + (8 + 1 + 8);
-// Reuse edges are priced length by length up to here, and at their full length beyond.
-constexpr std::uint32_t kMaxPricedReuse = 512;
+// Phrases are priced length by length up to here, and at their full length beyond.
+constexpr std::uint32_t kFullyPricedLength = 64;
 
 std::uint32_t LiteralCost(LiteralMode mode, std::uint8_t byte) {
     if (mode.width == 8) {
@@ -21,8 +23,19 @@ std::uint32_t LiteralCost(LiteralMode mode, std::uint8_t byte) {
     return mode.Fits(byte) ? 8 : kMisfitLiteralCost;
 }
 
+// Length of the common prefix, eight bytes at a time.
 std::uint32_t CommonLength(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t limit) {
     std::uint32_t n = 0;
+    while (n + 8 <= limit) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (x != y) {
+            return n + static_cast<std::uint32_t>(std::countr_zero(x ^ y)) / 8;
+        }
+        n += 8;
+    }
     while (n < limit && a[n] == b[n]) {
         ++n;
     }
@@ -31,14 +44,50 @@ std::uint32_t CommonLength(const std::uint8_t* a, const std::uint8_t* b, std::ui
 
 } // namespace
 
+inline void OptimalParser::Relax(std::uint32_t to, Path path, Arrival arrival) {
+    Node& node = nodes_[to];
+    if (node.count == kPathsPerNode && path.cost >= node.worstCost) {
+        return; // no better than any path there, including one with the same last index
+    }
+    Arrival* arrivals = &arrivals_[static_cast<std::size_t>(to) * kPathsPerNode];
+    int slot = 0;
+    while (slot < node.count && node.paths[slot].lastIndex != path.lastIndex) {
+        ++slot;
+    }
+    if (slot < node.count) {
+        if (path.cost >= node.paths[slot].cost) {
+            return;
+        }
+    } else if (node.count < kPathsPerNode) {
+        ++node.count;
+    } else {
+        slot = node.worst;
+    }
+    node.paths[slot] = path;
+    arrivals[slot] = arrival;
+    if (node.count == kPathsPerNode) {
+        int worst = 0;
+        for (int p = 1; p < kPathsPerNode; ++p) {
+            if (node.paths[p].cost > node.paths[worst].cost) {
+                worst = p;
+            }
+        }
+        node.worst = static_cast<std::uint8_t>(worst);
+        node.worstCost = node.paths[worst].cost;
+    }
+}
+
 std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tokens) {
     const std::uint8_t* data = in.data.data();
     const std::uint32_t count = in.end - in.begin;
-    nodes_.resize(count + 1);
-    for (Node& node : nodes_) {
-        node.count = 0;
+    if (nodes_.size() < count + 1) {
+        nodes_.resize(count + 1);
+        arrivals_.resize((count + 1) * std::size_t{kPathsPerNode});
     }
-    nodes_[0].paths[0] = Path{0, in.lastIndex, 0, 0, TokenKind::Literal, 0};
+    for (std::uint32_t at = 0; at <= count; ++at) {
+        nodes_[at].count = 0;
+    }
+    nodes_[0].paths[0] = Path{0, in.lastIndex};
     nodes_[0].count = 1;
 
     const unsigned base = in.indexBase;
@@ -51,25 +100,9 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
         const std::uint32_t pos = in.begin + at;
         const std::uint32_t left = count - at;
         const std::uint8_t byte = data[pos];
-        auto relax = [&](std::uint32_t length, const Path& path) {
-            Node& to = nodes_[at + length];
-            int worst = 0;
-            for (int p = 0; p < to.count; ++p) {
-                if (to.paths[p].lastIndex == path.lastIndex) {
-                    if (path.cost < to.paths[p].cost) {
-                        to.paths[p] = path;
-                    }
-                    return;
-                }
-                if (to.paths[p].cost > to.paths[worst].cost) {
-                    worst = p;
-                }
-            }
-            if (to.count < kPathsPerNode) {
-                to.paths[to.count++] = path;
-            } else if (path.cost < to.paths[worst].cost) {
-                to.paths[worst] = path;
-            }
+        auto relax = [&](std::uint32_t length, std::uint32_t cost, std::uint32_t lastIndex, TokenKind kind,
+                         std::uint32_t distance, std::uint8_t from) {
+            Relax(at + length, Path{cost, lastIndex}, Arrival{length, distance, kind, from});
         };
 
         std::uint32_t oneByteDistance = 0;
@@ -92,25 +125,26 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
             if (path.cost < here.paths[best].cost) {
                 best = p;
             }
-            relax(1, Path{path.cost + literalCost, last, 1, 0, TokenKind::Literal, from});
+            relax(1, path.cost + literalCost, last, TokenKind::Literal, 0, from);
             if (byte == 0) {
-                relax(1, Path{path.cost + kOneByteCost, last, 1, 0, TokenKind::ZeroByte, from});
+                relax(1, path.cost + kOneByteCost, last, TokenKind::ZeroByte, 0, from);
             } else if (oneByteDistance != 0) {
-                relax(1, Path{path.cost + kOneByteCost, last, 1, oneByteDistance, TokenKind::OneByte, from});
+                relax(1, path.cost + kOneByteCost, last, TokenKind::OneByte, oneByteDistance, from);
             }
             if (left >= kLiteralBlockBytes) {
-                relax(kLiteralBlockBytes, Path{path.cost + kLiteralBlockCost, last, kLiteralBlockBytes, 0,
-                                               TokenKind::LiteralBlock, from});
+                relax(kLiteralBlockBytes, path.cost + kLiteralBlockCost, last, TokenKind::LiteralBlock, 0,
+                      from);
             }
             if (last <= pos) {
-                const std::uint32_t reuse = CommonLength(data + pos, data + pos - last, left);
-                const std::uint32_t priced = std::min(reuse, kMaxPricedReuse);
+                // Longer reuses are taken outright by the caller, as long matches are.
+                const std::uint32_t reuse =
+                    CommonLength(data + pos, data + pos - last, std::min(left, in.longestPriced));
+                const std::uint32_t priced = std::min(reuse, kFullyPricedLength);
                 for (std::uint32_t len = 2; len <= priced; ++len) {
-                    relax(len, Path{path.cost + 4 + GammaBits(len), last, len, last, TokenKind::Reuse, from});
+                    relax(len, path.cost + 4 + GammaBits(len), last, TokenKind::Reuse, last, from);
                 }
                 if (reuse > priced) {
-                    relax(reuse,
-                          Path{path.cost + 4 + GammaBits(reuse), last, reuse, last, TokenKind::Reuse, from});
+                    relax(reuse, path.cost + 4 + GammaBits(reuse), last, TokenKind::Reuse, last, from);
                 }
             }
         }
@@ -125,12 +159,17 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
             const std::uint32_t d = match.distance;
             const std::uint32_t bonus = LengthBonus(d);
             const std::uint32_t indexCost = start.cost + farCost(d);
-            for (std::uint32_t len = covered + 1; len <= top; ++len) {
+            // Past kFullyPricedLength only the full length is tried: inside a long repeat every position
+            // offers nearly the same match, and pricing each length there is quadratic for little gain.
+            const std::uint32_t priced = std::min(top, std::max(covered, kFullyPricedLength));
+            if (top > priced) {
+                relax(top, indexCost + GammaBits(top - bonus), d, TokenKind::FarPhrase, d, from);
+            }
+            for (std::uint32_t len = covered + 1; len <= priced; ++len) {
                 if (len <= 5 && d <= kMaxShortDistance) {
-                    relax(len, Path{start.cost + kShortPhraseCost, d, len, d, TokenKind::ShortPhrase, from});
+                    relax(len, start.cost + kShortPhraseCost, d, TokenKind::ShortPhrase, d, from);
                 } else if (len >= bonus + 2) {
-                    relax(len,
-                          Path{indexCost + GammaBits(len - bonus), d, len, d, TokenKind::FarPhrase, from});
+                    relax(len, indexCost + GammaBits(len - bonus), d, TokenKind::FarPhrase, d, from);
                 }
             }
             covered = top;
@@ -147,10 +186,10 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
     const std::uint64_t total = last.paths[best].cost;
     const std::size_t first = tokens.size();
     for (std::uint32_t at = count; at > 0;) {
-        const Path& path = nodes_[at].paths[best];
-        tokens.push_back(Token{path.kind, path.length, path.distance});
-        best = path.from;
-        at -= path.length;
+        const Arrival& arrival = arrivals_[static_cast<std::size_t>(at) * kPathsPerNode + best];
+        tokens.push_back(Token{arrival.kind, arrival.length, arrival.distance});
+        best = arrival.from;
+        at -= arrival.length;
     }
     std::reverse(tokens.begin() + static_cast<std::ptrdiff_t>(first), tokens.end());
     return total;

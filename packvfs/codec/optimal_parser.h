@@ -40,6 +40,7 @@ struct ParseInput {
     std::uint32_t lastIndex; // decoder state at begin
     unsigned indexBase;
     std::span<const LiteralMode> plan; // one per chunk
+    std::uint32_t longestPriced;       // reuse lengths beyond this are not looked for
 };
 
 class OptimalParser {
@@ -55,15 +56,23 @@ class OptimalParser {
     struct Path {
         std::uint32_t cost;
         std::uint32_t lastIndex;
-        std::uint32_t length; // of the token arriving here
+    };
+    // How the path arrived: kept apart from the costs that every relaxation scans.
+    struct Arrival {
+        std::uint32_t length;
         std::uint32_t distance;
         TokenKind kind;
         std::uint8_t from; // path index at the token's start node
     };
     struct Node {
         Path paths[kPathsPerNode];
-        int count;
+        std::uint32_t worstCost; // highest path cost once the node is full
+        std::uint8_t count;
+        std::uint8_t worst;
     };
+    [[gnu::always_inline]] void Relax(std::uint32_t to, Path path, Arrival arrival);
+
+    std::vector<Arrival> arrivals_; // kPathsPerNode per node
     std::vector<Node> nodes_;
 };
 
