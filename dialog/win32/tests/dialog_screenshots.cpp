@@ -2,6 +2,7 @@
 //   dialog_screenshots.exe OUTPUT_FOLDER   writes dialog-main.bmp, dialog-sound.bmp, dialog-about.bmp
 #include "adjustment_form.h"
 #include "file_profile_store.h"
+#include "wine_direct3d.h"
 
 #include <commctrl.h>
 
@@ -62,6 +63,7 @@ bool Save_Window(HWND window, const std::string& path) {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
+    dialog::win32::testing::Use_Wine_Direct3D_Without_OpenGL();
     const std::string output =
         command_line != nullptr && *command_line ? std::string(command_line) + "\\" : "";
     char temp[MAX_PATH];

@@ -3,6 +3,7 @@
 #include "adjustment_form.h"
 #include "file_profile_store.h"
 #include "gl_controls.h"
+#include "wine_direct3d.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -41,27 +42,9 @@ std::string Text_Of(HWND window) {
     return text;
 }
 
-// Under Wine, DirectDraw needs OpenGL, which 32-bit programs do not have here: this program's Direct3D
-// renderer is switched to Wine's no-3D mode, which still answers the capability query.
 class Wine_Direct3D_Without_OpenGL : public ::testing::Environment {
   public:
-    void SetUp() override {
-        HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-        if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) {
-            return;
-        }
-        char program[MAX_PATH];
-        GetModuleFileNameA(nullptr, program, sizeof program);
-        std::string name = program;
-        name = name.substr(name.find_last_of("\\/") + 1);
-        const std::string key = "Software\\Wine\\AppDefaults\\" + name + "\\Direct3D";
-        HKEY handle = nullptr;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle,
-                            nullptr) == ERROR_SUCCESS) {
-            RegSetValueExA(handle, "renderer", 0, REG_SZ, reinterpret_cast<const BYTE*>("no3d"), 5);
-            RegCloseKey(handle);
-        }
-    }
+    void SetUp() override { Use_Wine_Direct3D_Without_OpenGL(); }
 };
 const auto* const wine_direct3d = ::testing::AddGlobalTestEnvironment(new Wine_Direct3D_Without_OpenGL);
 

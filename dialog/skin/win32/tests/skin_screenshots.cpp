@@ -57,9 +57,10 @@ void Save_Window(HWND window, const std::string& path) {
     ReleaseDC(nullptr, screen);
 }
 
+// One queued message at a time: each opening step is one posted message.
 void Pump(dialog::win32::Adjustment_Form& form) {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (!form.Pre_Translate(message)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
@@ -88,12 +89,12 @@ int main(int argc, char** argv) {
         Pump(form);
         RECT r;
         GetWindowRect(form.Window(), &r);
-        if (!saved_opening && r.right - r.left >= 420 && r.bottom - r.top >= 300) {
+        if (!saved_opening && r.right - r.left >= 480 && r.bottom - r.top >= 340) {
             Save_Window(form.Window(), folder + "/skin-opening.bmp");
             saved_opening = true;
         }
     }
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 200; ++i)
         Pump(form);
     Save_Window(form.Window(), folder + "/skin-open.bmp");
     return skin->Opening().Finished() && saved_opening ? 0 : 1;
