@@ -29,4 +29,12 @@ void DirectMemory::storeVertex(HostAddress vertex, float x, float y, float z, st
     std::memcpy(hostPointer(vertex + kVertexColourOffset), &argb, sizeof argb);
 }
 
+void DirectMemory::storeQuad(const HostAddress (&vertex)[4], const float (&corner)[4][3],
+                             std::uint32_t argb) {
+    for (int k = 0; k < 4; ++k) {
+        std::memcpy(hostPointer(vertex[k]), corner[k], sizeof corner[k]);
+        std::memcpy(hostPointer(vertex[k] + kVertexColourOffset), &argb, sizeof argb);
+    }
+}
+
 } // namespace sparkbank

@@ -10,6 +10,7 @@ class DirectMemory final : public HostMemory {
     std::uint32_t load32(HostAddress at) override;
     void store32(HostAddress at, std::uint32_t value) override;
     void storeVertex(HostAddress vertex, float x, float y, float z, std::uint32_t argb) override;
+    void storeQuad(const HostAddress (&vertex)[4], const float (&corner)[4][3], std::uint32_t argb) override;
 };
 
 } // namespace sparkbank

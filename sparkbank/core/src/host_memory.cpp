@@ -19,4 +19,10 @@ void HostMemory::storeVertex(HostAddress vertex, float x, float y, float z, std:
     storeColour(vertex, argb);
 }
 
+void HostMemory::storeQuad(const HostAddress (&vertex)[4], const float (&corner)[4][3], std::uint32_t argb) {
+    for (int k = 0; k < 4; ++k) {
+        storeVertex(vertex[k], corner[k][0], corner[k][1], corner[k][2], argb);
+    }
+}
+
 } // namespace sparkbank

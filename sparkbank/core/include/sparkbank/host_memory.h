@@ -36,6 +36,9 @@ class HostMemory {
     // Position (x, y, z) and colour of one vertex: the only vertex bytes the library ever writes.
     virtual void storeVertex(HostAddress vertex, float x, float y, float z, std::uint32_t argb);
     void storeColour(HostAddress vertex, std::uint32_t argb) { store32(vertex + kVertexColourOffset, argb); }
+    // The four vertices of one quad, vertex k at corner k, all in one colour: the update's one call per
+    // particle.
+    virtual void storeQuad(const HostAddress (&vertex)[4], const float (&corner)[4][3], std::uint32_t argb);
 };
 
 } // namespace sparkbank
