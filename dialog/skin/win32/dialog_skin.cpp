@@ -16,6 +16,7 @@ namespace {
 using namespace dialog::win32;
 
 constexpr UINT_PTR Subclass_Id = 0x5C1;
+constexpr UINT_PTR Drag_Subclass_Id = 0x5C2;
 constexpr UINT_PTR Sshots_Changer_Timer = 1;
 constexpr char Panel_Class[] = "Frostvale_TVOut_Panel";
 constexpr int Marquee_Id = 190;
@@ -138,12 +139,73 @@ void Dialog_Skin::Create() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     Skin_Build();
     Apply_Colour_Theme();
+    Attach_Drag();
     const Opening_Kind kind = Opening_Kind_For(hooks_.Random(3));
     const Window_Box start =
         opening_.Opening_Setup(kind, screen_, hooks_.Random(kind == Opening_Kind::FullHeight ? 3 : 4));
     SetWindowPos(window_, nullptr, start.Left, start.Top, start.Width, start.Height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+void Dialog_Skin::Attach_Drag() {
+    // The pages, group boxes, indicators and panels of the form drag the window too; buttons, check boxes,
+    // sliders, arrows, the date picker, the links and the pictures that open the home page do not.
+    const Form_Item draggers[] = {TabSheet_Main,
+                                  TabSheet_Sound,
+                                  TabSheet_About,
+                                  glGroupBox_Video_Options,
+                                  glGroupBox_Camera_Speed,
+                                  glGroupBox_Preview_Control,
+                                  glGroupBox_Volume_Music,
+                                  glGroupBox_Volume_SoundFX,
+                                  glGroupBox_Links,
+                                  SpecialFX_GroupBox,
+                                  glGroupBox_Channels_Monitoring,
+                                  GroupBox8,
+                                  Panel_Major_Update,
+                                  glBevel5,
+                                  glGroupBox_Current_Time,
+                                  glGroupBox_Today_NOW,
+                                  glGroupBox_CPU_Speed,
+                                  glGroupBox_VideoMEM,
+                                  glGroupBox_GlobalMem,
+                                  glProgressBar_Volume_SceneSpeed,
+                                  glProgressBar_Volume_Music,
+                                  glProgressBar_Volume_SoundFX,
+                                  Page_Control};
+    for (Form_Item id : draggers) {
+        if (HWND item = form_.Item(id))
+            SetWindowSubclass(item, Drag_Subclass, Drag_Subclass_Id, reinterpret_cast<DWORD_PTR>(this));
+    }
+    SetWindowSubclass(marquee_->Window(), Drag_Subclass, Drag_Subclass_Id, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK Dialog_Skin::Drag_Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                            DWORD_PTR self) {
+    auto* skin = reinterpret_cast<Dialog_Skin*>(self);
+    const bool tab_strip = window == skin->form_.Item(Page_Control);
+    switch (message) {
+    case WM_MOUSEMOVE:
+        if (tab_strip) {
+            POINT at = Point_Of(lparam);
+            MapWindowPoints(window, skin->window_, &at, 1);
+            skin->FormMouseMove(at);
+        }
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        // The tab strip only reports the pointer: its tabs still switch pages.
+        if (!tab_strip) {
+            skin->hooks_.Start_Drag(skin->window_);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
 }
 
 void Dialog_Skin::Measure_Screen(HDC dc) {

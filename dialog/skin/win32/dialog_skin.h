@@ -76,6 +76,9 @@ class Dialog_Skin {
   private:
     static LRESULT CALLBACK Form_Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                           UINT_PTR id, DWORD_PTR self);
+    static LRESULT CALLBACK Drag_Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                          UINT_PTR id, DWORD_PTR self);
+    void Attach_Drag();
     static LRESULT CALLBACK Panel_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     bool On_Form_Message(UINT message, LPARAM lparam, LRESULT& result);
     void FormMouseDown(POINT at, bool left_button);

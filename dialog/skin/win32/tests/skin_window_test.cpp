@@ -226,7 +226,14 @@ TEST_F(Skin_Test, AnyMouseButtonOnTheBackgroundStartsAMove) {
     SendMessageA(form->Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, 470));
     SendMessageA(form->Window(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 200));
     SendMessageA(skin->Main_TVOut_Panel(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
-    ASSERT_EQ(drags.size(), 3u);
+    SendMessageA(form->Item(dialog::win32::glGroupBox_Video_Options), WM_MBUTTONDOWN, MK_MBUTTON,
+                 MAKELPARAM(5, 5));
+    SendMessageA(skin->MarqueeProgressBar1().Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 2));
+    ASSERT_EQ(drags.size(), 5u);
+    // Buttons and check boxes keep their own clicks.
+    SendMessageA(form->Item(dialog::win32::CheckBox_FPS), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(form->Item(dialog::win32::CheckBox_FPS), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(drags.size(), 5u);
     for (HWND w : drags)
         EXPECT_EQ(w, form->Window());
     EXPECT_EQ(terminated, 0);
