@@ -194,8 +194,9 @@ class Encoder {
         : data_(data), size_(static_cast<std::uint32_t>(data.size())), progress_(progress), out_(out),
           bits_(out), writer_(bits_, state_), finder_(data, window, kNiceLength, kDepthLimit) {
         matchBuffer_.resize(kNiceLength);
-        stretch_.offsets.reserve(kStretchLength + 1);
-        stretch_.matches.reserve(kStretchLength * 4);
+        const std::size_t stretch = std::min<std::size_t>(kStretchLength, data.size());
+        stretch_.offsets.reserve(stretch + 1);
+        stretch_.matches.reserve(stretch * 4);
     }
 
     void Run() {

@@ -7,7 +7,6 @@
 namespace jcalg1 {
 namespace {
 
-constexpr std::uint32_t kUnreached = 0xFFFFFFFFu;
 constexpr std::uint32_t kOneByteCost = 7;
 constexpr std::uint32_t kShortPhraseCost = 3 + kShortIndexBits + kShortLengthBits;
 constexpr std::uint32_t kLiteralBlockCost = 8 + kLiteralBlockBytes * 8 + 1;
