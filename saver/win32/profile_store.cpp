@@ -1,0 +1,44 @@
+#include "profile_store.h"
+
+#include "resource_ids.h"
+#include "resources.h"
+
+#include <windows.h>
+
+namespace saver::win32 {
+
+namespace {
+// The profile functions cannot tell a missing key from its default: ask with a default no file holds.
+constexpr char Missing[] = "\x01\x02missing\x02\x01";
+} // namespace
+
+std::optional<std::string> Win32_Profile_Store::Read_String(const std::string& file,
+                                                            const std::string& section,
+                                                            const std::string& key) {
+    char buffer[2048];
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), Missing, buffer, sizeof buffer, file.c_str());
+    if (std::string(buffer) == Missing) {
+        return std::nullopt;
+    }
+    return std::string(buffer);
+}
+
+bool Win32_Profile_Store::Write_String(const std::string& file, const std::string& section,
+                                       const std::string& key, const std::string& value) {
+    return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()) != FALSE;
+}
+
+bool Win32_Profile_Store::Erase_Section(const std::string& file, const std::string& section) {
+    return WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.c_str()) != FALSE;
+}
+
+void Win32_Profile_Store::Delete_File(const std::string& file) {
+    DeleteFileA(file.c_str());
+}
+
+Settings_Files Settings_Files_For(const Startup_State& state) {
+    return {state.Install_Path + Load_String_Resource(IDS_CONTROLS_FILE),
+            state.Install_Path + Load_String_Resource(IDS_ADJUSTMENT_FILE)};
+}
+
+} // namespace saver::win32

@@ -1,0 +1,17 @@
+// The program's own resources: strings and raw data.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace saver::win32 {
+
+// A string resource of the running program; empty when it is missing.
+std::string Load_String_Resource(unsigned id);
+
+// The bytes of a named resource of the running program; nothing when it is missing.
+std::optional<std::vector<std::uint8_t>> Load_Data_Resource(const std::string& name, const std::string& type);
+
+} // namespace saver::win32

@@ -1,0 +1,190 @@
+// Stand-in for the 3D engine zero.exe. It records how it was started (working folder, command line and the
+// "Controls.cfg" it found there) to a log, shows a full-screen window that takes the foreground, and quits on
+// a key, after FROSTVALE_ZERO_LIFETIME_MS milliseconds when that is set, or on mouse movement when "mouse_on"
+// is 1.
+//
+// The log goes to FROSTVALE_ZERO_LOG when set, else to "zero.log" in the working folder.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr char Window_Class[] = "Blitz Runtime Class";
+constexpr UINT_PTR Lifetime_Timer = 1;
+
+std::string log_path;
+bool exit_on_mouse = false;
+POINT start_cursor{};
+int settings[4] = {}; // fpsch_on, clock_on, music_vo, sound_vo, for the picture
+
+void Log(const std::string& line) {
+    if (FILE* f = std::fopen(log_path.c_str(), "ab")) {
+        std::fprintf(f, "%s\r\n", line.c_str());
+        std::fclose(f);
+    }
+}
+
+void Quit(HWND window, const char* reason) {
+    Log(std::string("quit_reason=") + reason);
+    Log("quit_tick=" + std::to_string(GetTickCount()));
+    DestroyWindow(window);
+}
+
+std::string Env(const char* name) {
+    char buffer[1024];
+    const DWORD n = GetEnvironmentVariableA(name, buffer, sizeof buffer);
+    return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
+}
+
+// The part of the command line after the program's name.
+std::string Arguments(const char* command_line) {
+    const char* p = command_line;
+    if (*p == '"') {
+        for (++p; *p && *p != '"'; ++p) {
+        }
+        if (*p) {
+            ++p;
+        }
+    } else {
+        while (*p && *p != ' ' && *p != '\t') {
+            ++p;
+        }
+    }
+    while (*p == ' ' || *p == '\t') {
+        ++p;
+    }
+    return p;
+}
+
+void Record_Start() {
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    Log(std::string("working_folder=") + folder);
+    Log(std::string("command_line=") + GetCommandLineA());
+    Log("arguments=" + Arguments(GetCommandLineA()));
+    Log("start_tick=" + std::to_string(GetTickCount()));
+
+    const std::string controls = std::string(folder) + "\\Controls.cfg";
+    const char* section = "FullScreen behaviour Control";
+    std::string text;
+    if (FILE* f = std::fopen(controls.c_str(), "rb")) {
+        char buffer[4096];
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        text.assign(buffer, n);
+        std::fclose(f);
+        Log("controls_cfg=found");
+    } else {
+        Log("controls_cfg=missing");
+    }
+    exit_on_mouse = GetPrivateProfileIntA(section, "mouse_on", 0, controls.c_str()) == 1;
+    settings[0] = GetPrivateProfileIntA(section, "fpsch_on", 0, controls.c_str());
+    settings[1] = GetPrivateProfileIntA(section, "clock_on", 1, controls.c_str());
+    settings[2] = GetPrivateProfileIntA(section, "music_vo", 35, controls.c_str());
+    settings[3] = GetPrivateProfileIntA(section, "sound_vo", 35, controls.c_str());
+    // The file's bytes, line ends kept, between two marker lines.
+    Log("controls_cfg_begin");
+    if (FILE* f = std::fopen(log_path.c_str(), "ab")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    Log("controls_cfg_end");
+}
+
+void Paint(HWND window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT area;
+    GetClientRect(window, &area);
+    for (int y = 0; y < area.bottom; y += 4) {
+        const int t = area.bottom ? y * 255 / area.bottom : 0;
+        HBRUSH band = CreateSolidBrush(RGB(10 + t / 6, 30 + t / 3, 80 + t / 2));
+        RECT strip{0, y, area.right, y + 4};
+        FillRect(dc, &strip, band);
+        DeleteObject(band);
+    }
+    for (int i = 0; i < 300; ++i) {
+        const int x = (i * 7919) % (area.right ? area.right : 1);
+        const int y = (i * 104729) % (area.bottom ? area.bottom : 1);
+        SetPixel(dc, x, y, RGB(255, 255, 255));
+        SetPixel(dc, x + 1, y, RGB(220, 230, 255));
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(235, 245, 255));
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "Frostvale 3D - stand-in engine\n\nfps %s, clock %s, music volume %d, sound volume %d\n"
+                  "press a key to quit%s",
+                  settings[0] ? "on" : "off", settings[1] ? "on" : "off", settings[2], settings[3],
+                  exit_on_mouse ? " (or move the mouse)" : "");
+    RECT box = area;
+    box.top = area.bottom / 3;
+    DrawTextA(dc, text, -1, &box, DT_CENTER | DT_NOPREFIX);
+    EndPaint(window, &paint);
+}
+
+LRESULT CALLBACK Window_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_KEYDOWN:
+        Quit(window, "key");
+        return 0;
+    case WM_MOUSEMOVE: {
+        POINT now;
+        GetCursorPos(&now);
+        if (exit_on_mouse && (std::abs(now.x - start_cursor.x) > 2 || std::abs(now.y - start_cursor.y) > 2)) {
+            Quit(window, "mouse");
+        }
+        return 0;
+    }
+    case WM_TIMER:
+        if (wparam == Lifetime_Timer) {
+            KillTimer(window, Lifetime_Timer);
+            Quit(window, "lifetime");
+        }
+        return 0;
+    case WM_PAINT:
+        Paint(window);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wparam, lparam);
+    }
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    log_path = Env("FROSTVALE_ZERO_LOG");
+    if (log_path.empty()) {
+        log_path = "zero.log";
+    }
+    Record_Start();
+    GetCursorPos(&start_cursor);
+
+    WNDCLASSA window_class{};
+    window_class.lpfnWndProc = Window_Proc;
+    window_class.hInstance = instance;
+    window_class.hCursor = nullptr; // the engine hides the pointer
+    window_class.lpszClassName = Window_Class;
+    RegisterClassA(&window_class);
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, Window_Class, "Frostvale 3D", WS_POPUP | WS_VISIBLE, 0, 0,
+                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                                  nullptr, instance, nullptr);
+    SetForegroundWindow(window);
+    Log("window_shown_tick=" + std::to_string(GetTickCount()));
+
+    const int lifetime_ms = std::atoi(Env("FROSTVALE_ZERO_LIFETIME_MS").c_str());
+    if (lifetime_ms > 0) {
+        SetTimer(window, Lifetime_Timer, static_cast<UINT>(lifetime_ms), nullptr);
+    }
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return 0;
+}
