@@ -13,15 +13,20 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 log() { echo "wine-run: $*" >&2; }
 
+# Bump when the registry settings below change, so existing prefixes get them too.
+settings_version=2
+
 make_prefix() {
-  [ -f "$WINEPREFIX/.frostvale-ready" ] && return 0
-  log "creating the Wine prefix $WINEPREFIX (once, about 20 s)"
-  mkdir -p "$WINEPREFIX"
-  if ! /usr/lib/wine/wine64 wineboot -i >>"$FROSTVALE_WINE_LOG" 2>&1; then
-    log "wineboot failed; see $FROSTVALE_WINE_LOG (did scripts/setup.sh run?)"
-    return 1
+  [ "$(cat "$WINEPREFIX/.frostvale-ready" 2>/dev/null)" = "$settings_version" ] && return 0
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    log "creating the Wine prefix $WINEPREFIX (once, about 20 s)"
+    mkdir -p "$WINEPREFIX"
+    if ! /usr/lib/wine/wine64 wineboot -i >>"$FROSTVALE_WINE_LOG" 2>&1; then
+      log "wineboot failed; see $FROSTVALE_WINE_LOG (did scripts/setup.sh run?)"
+      return 1
+    fi
+    "$WINESERVER" -w
   fi
-  "$WINESERVER" -w
   local reg="$FROSTVALE_WINE_STATE/settings.reg"
   cat >"$reg" <<'REG'
 REGEDIT4
@@ -34,10 +39,14 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
+
+; OpenGL does not work in 32-bit processes here: DirectDraw objects are made without 3D drawing.
+[HKEY_CURRENT_USER\Software\Wine\Direct3D]
+"renderer"="no3d"
 REG
+  # regedit returns once the server holds the values; no wait for the server (it may be a shared, persistent one).
   /usr/lib/wine/wine64 regedit /S "$reg" >>"$FROSTVALE_WINE_LOG" 2>&1
-  "$WINESERVER" -w
-  touch "$WINEPREFIX/.frostvale-ready"
+  echo "$settings_version" >"$WINEPREFIX/.frostvale-ready"
 }
 
 ensure_display() {
