@@ -6,6 +6,7 @@
 #include "le_bytes.h"
 #include "stream_format.h"
 
+#include <array>
 #include <cstring>
 
 namespace jcalg1 {
@@ -49,8 +50,18 @@ class BitReader {
 
     std::uint32_t Bit() { return Read(1); }
 
-    // Interleaved gamma code (value >= 2), saturated far above any valid length or index.
+    // Interleaved gamma code (value >= 2), saturated far above any valid length or index. Codes of up to
+    // four bit pairs (values below 32) come from one table look-up.
     std::uint64_t Gamma() {
+        if (count_ < 8) {
+            Refill();
+        }
+        const GammaEntry entry = kGammaTable[buffer_ >> 56];
+        if (entry.bits != 0) {
+            buffer_ <<= entry.bits;
+            count_ -= entry.bits;
+            return entry.value;
+        }
         std::uint64_t v = 1;
         std::uint32_t pair;
         do {
@@ -66,6 +77,9 @@ class BitReader {
         return v;
     }
 
+    bool TopBit() const { return (buffer_ >> 63) != 0; }
+    int Count() const { return count_; }
+
     // Up to 63 bits, for index bases a damaged stream may set beyond 32.
     std::uint64_t ReadWide(unsigned n) {
         std::uint64_t v = 0;
@@ -80,6 +94,27 @@ class BitReader {
 
   private:
     static constexpr std::uint64_t kGammaSaturation = std::uint64_t{1} << 40;
+
+    struct GammaEntry {
+        std::uint8_t value;
+        std::uint8_t bits; // 0: the code is longer than the eight bits looked at
+    };
+    static constexpr auto kGammaTable = [] {
+        std::array<GammaEntry, 256> table{};
+        for (unsigned top = 0; top < 256; ++top) {
+            unsigned v = 1;
+            for (int pair = 0; pair < 4; ++pair) {
+                const unsigned bits = (top >> (6 - 2 * pair)) & 3;
+                v = 2 * v + (bits >> 1);
+                if ((bits & 1) == 0) {
+                    table[top] =
+                        GammaEntry{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(2 * pair + 2)};
+                    break;
+                }
+            }
+        }
+        return table;
+    }();
 
     const std::uint8_t* next_;
     std::size_t wordsLeft_;
@@ -106,13 +141,19 @@ class Decoder {
     DecodeStatus Loop() {
         for (;;) {
             in_.Refill();
-            if (in_.Take(1) != 0) {
-                if (pos_ == size_) {
-                    return DecodeStatus::Overrun;
-                }
-                out_[pos_++] = static_cast<std::uint8_t>(in_.Take(literalWidth_) + literalBase_);
+            if (in_.TopBit()) {
+                // Literals come in runs: take them while the buffer holds whole ones.
+                const int bits = literalWidth_ + 1;
+                const std::uint32_t flag = 1u << literalWidth_;
+                do {
+                    if (pos_ == size_) {
+                        return DecodeStatus::Overrun;
+                    }
+                    out_[pos_++] = static_cast<std::uint8_t>(in_.Take(bits) - flag + literalBase_);
+                } while (in_.Count() >= bits && in_.TopBit());
                 continue;
             }
+            in_.Take(1);
             if (in_.Take(1) != 0) {
                 if (const DecodeStatus s = NormalPhrase(); s != DecodeStatus::Ok) {
                     return s;
