@@ -1,0 +1,33 @@
+# Checks the DLL's export table (exactly the five undecorated names) and that it imports only Windows system
+# DLLs. Run as: cmake -DOBJDUMP=... -DDLL=... -P check_exports.cmake
+execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "objdump failed on ${DLL}")
+endif()
+
+# Rows of the name pointer table look like "\t[   0] AddBank_tm"; decorated names would show as "_X@12" or "X@12".
+string(REGEX MATCHALL "\t\\[ *[0-9]+\\] [^ \n]+\n" rows "${dump}")
+set(names "")
+foreach(row ${rows})
+  string(REGEX REPLACE ".*\\] ([^ \n]+)\n" "\\1" name "${row}")
+  list(APPEND names "${name}")
+endforeach()
+list(SORT names)
+set(expected AddBank_tm AddParticle_tm CreateBank_tm DeleteBank_tm UpdateParticle_tm)
+if(NOT names STREQUAL expected)
+  message(FATAL_ERROR "exports are '${names}', expected '${expected}'")
+endif()
+
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+if(NOT imports)
+  message(FATAL_ERROR "no import table found")
+endif()
+foreach(entry ${imports})
+  string(REGEX REPLACE "DLL Name: *" "" dll "${entry}")
+  string(STRIP "${dll}" dll)
+  string(TOUPPER "${dll}" upper)
+  if(NOT upper MATCHES "^(KERNEL32|MSVCRT|USER32|GDI32|ADVAPI32|NTDLL)\\.DLL$")
+    message(FATAL_ERROR "imports a DLL that is not part of Windows: ${dll}")
+  endif()
+endforeach()
+message(STATUS "exports: ${names}; imports: ${imports}")

@@ -1,0 +1,243 @@
+// A stand-in engine: lays out surfaces, vertex arrays and a viewer in its own memory as the engine does,
+// loads sparkbank.dll by name and drives its five exports, checking the vertex memory they write.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using CreateBankFn = int(__stdcall*)(std::uint32_t, int, std::uint32_t);
+using AddBankFn = int(__stdcall*)(std::uint32_t, int);
+using DeleteBankFn = int(__stdcall*)(std::uint32_t);
+using AddParticleFn = int(__stdcall*)(std::uint32_t, float, float, float, float, float, float, float, float,
+                                      float, float, float, float, float, float, float, float, float, float,
+                                      float, float, float, float, float, float, float, float, float, float,
+                                      float, float, float, float, float, int, float);
+using UpdateParticleFn = int(__stdcall*)();
+
+struct Library {
+    HMODULE module = LoadLibraryA("sparkbank.dll");
+    CreateBankFn createBank = exported<CreateBankFn>("CreateBank_tm");
+    AddBankFn addBank = exported<AddBankFn>("AddBank_tm");
+    DeleteBankFn deleteBank = exported<DeleteBankFn>("DeleteBank_tm");
+    AddParticleFn addParticle = exported<AddParticleFn>("AddParticle_tm");
+    UpdateParticleFn updateParticle = exported<UpdateParticleFn>("UpdateParticle_tm");
+
+    template <class F>
+    F exported(const char* name) const {
+        // Through void*: FARPROC is a catch-all function type that each export is cast back from.
+        return module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+    }
+    bool complete() const { return createBank && addBank && deleteBank && addParticle && updateParticle; }
+};
+
+Library& library() {
+    static Library lib;
+    return lib;
+}
+
+std::uint32_t address(const void* p) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
+}
+
+constexpr std::uint8_t kGuard = 0xA5;
+constexpr std::uint8_t kUntouched = 0x3C;
+
+// A surface object with its vertex array fenced by 64 guard bytes either side.
+struct Surface {
+    alignas(4) std::uint8_t object[80];
+    std::vector<std::uint8_t> region;
+    std::uint32_t vertices = 0;
+
+    explicit Surface(std::uint32_t count) {
+        std::memset(object, 0x5A, sizeof object);
+        resize(count);
+    }
+    void resize(std::uint32_t count) { // the engine appends vertices, moving the array
+        std::vector<std::uint8_t> moved(128 + 64 * count, kUntouched);
+        std::memset(moved.data(), kGuard, 64);
+        std::memset(moved.data() + 64 + 64 * count, kGuard, 64);
+        if (!region.empty()) {
+            std::memcpy(moved.data() + 64, region.data() + 64, 64 * vertices);
+        }
+        region.swap(moved);
+        vertices = count;
+        const std::uint32_t array = address(region.data() + 64);
+        std::memcpy(object + 28, &array, 4);
+    }
+    std::uint32_t id() const { return address(object); }
+    float coordinate(std::uint32_t n, int axis) const {
+        float v;
+        std::memcpy(&v, region.data() + 64 + 64 * n + 4 * axis, 4);
+        return v;
+    }
+    std::uint32_t colour(std::uint32_t n) const {
+        std::uint32_t v;
+        std::memcpy(&v, region.data() + 64 + 64 * n + 24, 4);
+        return v;
+    }
+    std::uint32_t dirtyWord() const {
+        std::uint32_t v;
+        std::memcpy(&v, object + 64, 4);
+        return v;
+    }
+    void setDirtyWord(std::uint32_t v) { std::memcpy(object + 64, &v, 4); }
+    bool fencesIntact() const {
+        for (std::uint32_t i = 0; i < 64; ++i) {
+            if (region[i] != kGuard || region[64 + 64 * vertices + i] != kGuard) {
+                return false;
+            }
+        }
+        for (std::uint32_t n = 0; n < vertices; ++n) {
+            for (std::uint32_t b = 12; b < 64; ++b) {
+                if ((b < 24 || b >= 28) && region[64 + 64 * n + b] != kUntouched) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+};
+
+struct Viewer {
+    alignas(4) float words[19] = {};
+    void place(float x, float y, float z) { words[16] = x, words[17] = y, words[18] = z; }
+    std::uint32_t id() const { return address(words); }
+};
+
+// Emits a plain particle (no motion, white, opaque, size 1, roll 0) with the few given values changed.
+struct Emit {
+    float x = 0, y = 0, z = 0, red = 255, green = 255, blue = 255, redRate = 0, alpha = 255, alphaRate = 0;
+    float size = 1, growth = 1, life = 1000;
+    int growthMode = 0;
+    int into(const Surface& s) const {
+        return library().addParticle(s.id(), x, y, z, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                     red, green, blue, redRate, 0, 0, 0, 0, alpha, alphaRate, size, growth,
+                                     growthMode, life);
+    }
+};
+
+class SparkbankDll : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(library().complete()) << "sparkbank.dll or one of its exports missing";
+    }
+};
+
+TEST_F(SparkbankDll, BankTakesQuadsNewestFirstAndParksThem) {
+    Surface s(8);
+    Viewer viewer;
+    EXPECT_EQ(library().createBank(s.id(), 8, viewer.id()), 0);
+    for (std::uint32_t n = 0; n < 8; ++n) {
+        EXPECT_EQ(s.colour(n), 0x00FFFFFFu);
+    }
+    Emit e;
+    e.x = 10, e.y = 20, e.z = 30;
+    EXPECT_EQ(e.into(s), 1);
+    EXPECT_EQ(s.coordinate(4, 0), 9.0f); // vertex 4 at (x - 1, y + 1, z)
+    EXPECT_EQ(s.coordinate(4, 1), 21.0f);
+    EXPECT_EQ(s.coordinate(6, 0), 11.0f); // vertex 6 at (x + 1, y - 1, z)
+    EXPECT_EQ(s.coordinate(6, 1), 19.0f);
+    EXPECT_EQ(e.into(s), 1);
+    EXPECT_EQ(s.coordinate(0, 0), 9.0f);
+    EXPECT_EQ(e.into(s), 0);
+    EXPECT_TRUE(s.fencesIntact());
+    EXPECT_EQ(library().deleteBank(s.id()), 0);
+}
+
+TEST_F(SparkbankDll, UpdateFacesTheViewerAndCountsLife) {
+    Surface s(4);
+    Viewer viewer;
+    library().createBank(s.id(), 4, viewer.id());
+    Emit e;
+    e.x = 1, e.z = 1, e.life = 3;
+    e.red = 10, e.green = 20, e.blue = 30, e.alpha = 40, e.alphaRate = 0.5f, e.redRate = 2;
+    ASSERT_EQ(e.into(s), 1);
+    s.setDirtyWord(0xFFFFFFFF);
+    EXPECT_EQ(library().updateParticle(), 1);
+    EXPECT_EQ(s.dirtyWord(), 0u);
+    const float expected[4][3] = {{1.3503f, 0.4950f, 0.6503f},
+                                  {1.3497f, -0.4950f, 0.6497f},
+                                  {0.6497f, -0.4950f, 1.3497f},
+                                  {0.6503f, 0.4950f, 1.3503f}};
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(s.coordinate(k, axis), expected[k][axis], 1e-4) << k << " " << axis;
+        }
+        EXPECT_EQ(s.colour(k), 0x280C141Eu); // alpha 40.5 -> 40 (halves to even), red 12, green 20, blue 30
+    }
+    EXPECT_EQ(library().updateParticle(), 1);
+    EXPECT_EQ(s.colour(0), 0x290E141Eu); // alpha 41, red 14
+    EXPECT_EQ(library().updateParticle(), 1);
+    EXPECT_EQ(library().updateParticle(), 0);
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(s.colour(k), 0x00FFFFFFu);
+    }
+    EXPECT_TRUE(s.fencesIntact());
+    library().deleteBank(s.id());
+}
+
+TEST_F(SparkbankDll, AddBankFollowsTheMovedArray) {
+    Surface s(4);
+    Viewer viewer;
+    viewer.place(0, 0, -10);
+    library().createBank(s.id(), 4, viewer.id());
+    ASSERT_EQ(Emit{}.into(s), 1);
+    library().updateParticle();
+    const std::vector<std::uint8_t> old = s.region;
+    s.resize(12);
+    EXPECT_EQ(library().addBank(s.id(), 2), 0);
+    EXPECT_EQ(s.colour(4), 0x00FFFFFFu);
+    EXPECT_EQ(s.colour(8), 0x00FFFFFFu);
+    EXPECT_EQ(library().updateParticle(), 1);
+    EXPECT_EQ(s.colour(0), 0xFFFFFFFFu);
+    // Two more particles fit now; a fourth does not.
+    EXPECT_EQ(Emit{}.into(s), 1);
+    EXPECT_EQ(Emit{}.into(s), 1);
+    EXPECT_EQ(Emit{}.into(s), 0);
+    EXPECT_TRUE(s.fencesIntact());
+    library().deleteBank(s.id());
+}
+
+TEST_F(SparkbankDll, ManyCallsKeepTheStackAndMemoryIntact) {
+    Surface a(64), b(8);
+    Viewer viewer;
+    viewer.place(3, 4, 5);
+    library().createBank(a.id(), 64, viewer.id());
+    library().createBank(b.id(), 8, viewer.id());
+    int live = 0;
+    for (int call = 0; call < 300; ++call) {
+        Emit e;
+        e.x = static_cast<float>(call % 7), e.y = 4, e.z = static_cast<float>(call % 3) + 5;
+        e.life = static_cast<float>(call % 5);
+        e.size = static_cast<float>(call % 4);
+        e.growth = 1.5f;
+        e.growthMode = call % 2;
+        e.alphaRate = -20;
+        e.into(call % 3 == 0 ? b : a);
+        live = library().updateParticle();
+        ASSERT_GE(live, 0);
+        ASSERT_LE(live, 18);
+    }
+    for (const Surface* s : {&a, &b}) {
+        EXPECT_TRUE(s->fencesIntact());
+        for (std::uint32_t n = 0; n < s->vertices; ++n) {
+            for (int axis = 0; axis < 3; ++axis) {
+                const float v = s->coordinate(n, axis);
+                if (s->colour(n) != 0x00FFFFFFu || v != 0) {
+                    EXPECT_TRUE(std::isfinite(v));
+                }
+            }
+        }
+    }
+    library().deleteBank(a.id());
+    library().deleteBank(b.id());
+    EXPECT_EQ(library().updateParticle(), 0);
+}
+
+} // namespace
