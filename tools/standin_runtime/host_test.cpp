@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -170,6 +171,8 @@ class PackHost : public ::testing::Test {
         fx->MakeTrees();
     }
     static void TearDownTestSuite() {
+        std::error_code ignored;
+        std::filesystem::remove_all(fx->root, ignored);
         delete fx;
         fx = nullptr;
     }
