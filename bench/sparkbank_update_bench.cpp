@@ -44,6 +44,14 @@ class FlatMemory final : public HostMemory {
         }
     }
 
+    void prefetchQuad(const HostAddress (&vertex)[4]) override {
+        for (HostAddress v : vertex) {
+            if (v >= kBase && v - kBase < bytes_.size()) {
+                __builtin_prefetch(bytes_.data() + (v - kBase), 1);
+            }
+        }
+    }
+
   private:
     std::uint8_t* checked(HostAddress at, std::size_t length) {
         const std::size_t offset = at - kBase;
@@ -176,20 +184,22 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& r = reporter.nsPerParticle;
     std::printf("\nvector math: %s\n", vectorMathAvailable() ? "SLEEF AVX2" : "none (scalar path)");
-    double floor = 0;
-    for (const char* name : {"BM_ScalarMathFloor/double", "BM_ScalarMathFloor/float"}) {
-        if (r.count(name)) {
-            std::printf("scalar math floor (%s): %.1f ns per particle\n", name + 19, r.at(name));
-            floor = floor == 0 ? r.at(name) : std::min(floor, r.at(name));
-        }
-    }
-    std::printf("%-10s %14s %12s %16s\n", "particles", "ns/particle", "ms/update", "ratio to floor");
-    std::printf("(processor time per particle and per update call)\n");
+    // The floor is the C library's calls as the scalar step makes them (double); the cheaper single-precision
+    // sines, cosines and roots (with the double arc cosines) are shown beside it as a stricter yardstick.
+    const char* const kFloor = "BM_ScalarMathFloor/double";
+    const char* const kFloatFloor = "BM_ScalarMathFloor/float";
+    const double floor = r.count(kFloor) ? r.at(kFloor) : 0.0;
+    const double floatFloor = r.count(kFloatFloor) ? r.at(kFloatFloor) : 0.0;
+    std::printf("scalar math floor: %.1f ns per particle (single-precision calls: %.1f ns)\n", floor,
+                floatFloor);
+    std::printf("processor time:\n%-10s %12s %10s %15s %21s\n", "particles", "ns/particle", "ms/call",
+                "ratio to floor", "ratio to float calls");
     for (int n : {1000, 10000, 100000, 1000000}) {
         const std::string name = "BM_Update/" + std::to_string(n);
         if (r.count(name)) {
-            std::printf("%-10d %14.1f %12.3f %16.2f\n", n, r.at(name), r.at(name) * n * 1e-6,
-                        floor > 0 ? r.at(name) / floor : 0.0);
+            const double ns = r.at(name);
+            std::printf("%-10d %12.1f %10.3f %15.2f %21.2f\n", n, ns, ns * n * 1e-6,
+                        floor > 0 ? ns / floor : 0.0, floatFloor > 0 ? ns / floatFloor : 0.0);
         }
     }
     if (r.count("BM_UpdateScalarPath/100000")) {

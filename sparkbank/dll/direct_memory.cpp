@@ -37,4 +37,10 @@ void DirectMemory::storeQuad(const HostAddress (&vertex)[4], const float (&corne
     }
 }
 
+void DirectMemory::prefetchQuad(const HostAddress (&vertex)[4]) {
+    for (HostAddress v : vertex) {
+        __builtin_prefetch(hostPointer(v), 1);
+    }
+}
+
 } // namespace sparkbank

@@ -49,7 +49,9 @@ std::uint32_t SparkBank::updateParticles() {
         std::size_t n = 0;
         for (auto i = particleList.following(); i != CursorList<Particle>::kNone && n < kBatch;
              i = particleList.nextOf(i)) {
-            batch_[n++] = &particleList.at(i);
+            Particle& p = particleList.at(i);
+            memory_.prefetchQuad(p.vertex); // on its way while the batch's math runs
+            batch_[n++] = &p;
         }
         if (n == 0) {
             break;

@@ -39,6 +39,8 @@ class HostMemory {
     // The four vertices of one quad, vertex k at corner k, all in one colour: the update's one call per
     // particle.
     virtual void storeQuad(const HostAddress (&vertex)[4], const float (&corner)[4][3], std::uint32_t argb);
+    // A hint that storeQuad will soon write these vertices; memory that can, starts fetching them.
+    virtual void prefetchQuad(const HostAddress (&vertex)[4]) { (void)vertex; }
 };
 
 } // namespace sparkbank
