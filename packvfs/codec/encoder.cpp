@@ -20,6 +20,7 @@ constexpr std::uint32_t kDepthLimit = 48;
 constexpr std::uint32_t kStretchLength = 32 * 1024;
 constexpr std::uint32_t kProgressStep = 64 * 1024;
 constexpr unsigned kMaxIndexBase = (1u << kIndexBaseBits) - 1;
+constexpr std::uint32_t kIndexBaseChangeCost = 3 + kShortIndexBits + kShortLengthBits + kIndexBaseBits;
 static_assert(kStretchLength % kPlanChunk == 0);
 
 struct Stretch {
@@ -120,7 +121,7 @@ void SketchParse(const ParseInput& in, std::vector<Token>& tokens) {
 unsigned ChooseIndexBase(std::span<const Token> tokens, unsigned current) {
     std::array<std::uint64_t, kMaxIndexBase + 1> cost{};
     for (unsigned base = 0; base <= kMaxIndexBase; ++base) {
-        cost[base] = base == current ? 0 : 3 + kShortIndexBits + kShortLengthBits + kIndexBaseBits;
+        cost[base] = base == current ? 0 : kIndexBaseChangeCost;
     }
     for (const Token& token : tokens) {
         if (token.kind == TokenKind::FarPhrase) {
@@ -255,13 +256,57 @@ class Encoder {
         SketchParse(in, sketch_);
         const unsigned base = ChooseIndexBase(sketch_, state_.indexBase);
         const LiteralMode start = state_.mode.width == 0 ? LiteralMode{8, 0} : state_.mode;
-        const std::vector<LiteralMode> plan = PlanLiterals(data_, s.begin, sketch_, chunks, start);
-        in.indexBase = base;
+        std::vector<LiteralMode> plan = PlanLiterals(data_, s.begin, sketch_, chunks, start);
         in.plan = plan;
+        in.indexBase = base;
         tokens_.clear();
-        parser_.Parse(in, tokens_);
-        writer_.SetIndexBase(base);
+        std::uint64_t cost = parser_.Parse(in, tokens_);
+        if (base != state_.indexBase) {
+            // The greedy sketch favours long far matches; check the change pays under the optimal parse.
+            cost += kIndexBaseChangeCost;
+            in.indexBase = state_.indexBase;
+            sketch_.clear();
+            if (parser_.Parse(in, sketch_) <= cost) {
+                tokens_.swap(sketch_);
+            } else {
+                in.indexBase = base;
+            }
+        }
+        if (HasMisfits(s.begin, s.end, plan)) {
+            // Bytes a 7-bit chunk cannot send as literals may steer the parse into dearer phrases: keep
+            // the plan only if it beats plain 8-bit literals, both priced exactly.
+            std::vector<LiteralMode> wide(chunks, LiteralMode{8, 0});
+            in.plan = wide;
+            sketch_.clear();
+            parser_.Parse(in, sketch_);
+            if (Price(s.begin, sketch_, wide, in.indexBase) <= Price(s.begin, tokens_, plan, in.indexBase)) {
+                tokens_.swap(sketch_);
+                plan.swap(wide);
+            }
+        }
+        writer_.SetIndexBase(in.indexBase);
         WriteTokens(writer_, data_, s.begin, tokens_, plan);
+    }
+
+    // Whether some non-zero byte lies outside its chunk's 7-bit literal range (zero has its own token).
+    bool HasMisfits(std::uint32_t begin, std::uint32_t end, std::span<const LiteralMode> plan) const {
+        for (std::uint32_t pos = begin; pos < end; ++pos) {
+            const std::uint8_t byte = data_[pos];
+            if (byte != 0 && !plan[(pos - begin) / kPlanChunk].Fits(byte)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::uint64_t Price(std::uint32_t begin, std::span<const Token> tokens, std::span<const LiteralMode> plan,
+                        unsigned base) const {
+        BitCounter counter;
+        StreamState state = state_;
+        TokenWriter<BitCounter> writer(counter, state);
+        writer.SetIndexBase(base);
+        WriteTokens(writer, data_, begin, tokens, plan);
+        return counter.Bits();
     }
 
     // A match of at least the nice length at pos: extend it, prefer reusing the last index when that
