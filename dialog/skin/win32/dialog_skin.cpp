@@ -375,10 +375,13 @@ void Dialog_Skin::FormMouseMove(POINT at) {
 
 void Dialog_Skin::FormMouseDown(POINT at, bool left_button) {
     const DWORD now = GetMessageTime();
-    const bool double_click = left_button && now - last_down_time_ <= GetDoubleClickTime() &&
+    const bool double_click = left_button && last_down_valid_ &&
+                              now - last_down_time_ <= GetDoubleClickTime() &&
                               std::abs(at.x - last_down_at_.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                               std::abs(at.y - last_down_at_.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-    last_down_time_ = left_button && !double_click ? now : 0;
+    // A double-click is two left presses; a third starts counting again.
+    last_down_valid_ = left_button && !double_click;
+    last_down_time_ = now;
     last_down_at_ = at;
     if (double_click && !Inside(layout_.Ball_Hide_Panel_Image, at) &&
         (Inside(layout_.Top_Image, at) || Inside(layout_.Left_Image_top, at) ||

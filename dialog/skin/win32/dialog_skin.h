@@ -117,6 +117,7 @@ class Dialog_Skin {
     Screen_Metrics screen_;
     Opening_Animation opening_;
     UINT step_message_ = 0;
+    bool last_down_valid_ = false;
     DWORD last_down_time_ = 0;
     POINT last_down_at_{-100, -100};
 };

@@ -3,6 +3,8 @@
 #include "dialog_skin.h"
 #include "gl_controls.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -237,6 +239,31 @@ TEST_F(Skin_Test, AnyMouseButtonOnTheBackgroundStartsAMove) {
     for (HWND w : drags)
         EXPECT_EQ(w, form->Window());
     EXPECT_EQ(terminated, 0);
+}
+
+// The first press drags; a second one at once on a title picture is a double-click, which cancels.
+TEST_F(Skin_Test, DoubleClickOnATitlePictureCancels) {
+    Create();
+    form->Show();
+    Pump_Until_Opened();
+    SendMessageA(form->Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(600, 20));
+    EXPECT_EQ(terminated, 0);
+    SendMessageA(form->Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(600, 20));
+    EXPECT_EQ(drags.size(), 1u);
+    EXPECT_EQ(terminated, 1);
+    EXPECT_FALSE(IsWindowVisible(form->Window()));
+}
+
+TEST_F(Skin_Test, MarqueeBarUnderTheTvPanel) {
+    Create();
+    auto& bar = skin->MarqueeProgressBar1();
+    EXPECT_NE(GetWindowLongA(bar.Window(), GWL_STYLE) & 0x08, 0); // marquee style
+    EXPECT_TRUE(bar.Active());
+    EXPECT_EQ(bar.AnimationSpeed(), 60);
+    EXPECT_EQ(bar.BarColor(), RGB(0, 128, 0));
+    bar.Set_Active(false);
+    EXPECT_FALSE(bar.Active());
+    EXPECT_FALSE(IsWindowVisible(bar.Window())); // shown with the pages once the window is open
 }
 
 // Alt+F4 while growing: the dialog hides and saves the controls as they stand, and no later step moves it.
