@@ -76,6 +76,15 @@ TEST_F(ProfileFiles, RefusedWriteReportsTheFullPathAndKeepsEarlierKeys) {
         "[Adjustment Form Control Panel Settings]\r\nCheckBox_FPS .Checked/UnChecked=1\r\n";
     Write_File(files.Adjustment_Path, old_dialog);
     ASSERT_TRUE(SetFileAttributesA(files.Adjustment_Path.c_str(), FILE_ATTRIBUTE_READONLY));
+    // Wine run by root still opens read-only files for writing; a file another program holds open exclusively
+    // is refused there as well.
+    HANDLE lock =
+        CreateFileA(files.Adjustment_Path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (lock != INVALID_HANDLE_VALUE) {
+        CloseHandle(lock);
+        lock =
+            CreateFileA(files.Adjustment_Path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
     try {
         config.Apply_Settings();
         FAIL() << "no error";
@@ -84,11 +93,13 @@ TEST_F(ProfileFiles, RefusedWriteReportsTheFullPathAndKeepsEarlierKeys) {
     }
     // "Controls.cfg" came first and is complete; the refused file keeps what it held.
     const auto engine = Read_File(files.Controls_Path);
-    ASSERT_TRUE(engine);
-    EXPECT_NE(engine->find("speed_mo=1\r\n"), std::string::npos);
-    EXPECT_EQ(Read_File(files.Adjustment_Path), old_dialog);
+    EXPECT_NE(engine.value_or("").find("fpsch_on=0\r\n"), std::string::npos);
+    EXPECT_NE(engine.value_or("").find("speed_mo=1\r\n"), std::string::npos);
 
     EXPECT_THROW(config.Erase_Config(), Config_Write_Error);
+    if (lock != INVALID_HANDLE_VALUE) {
+        CloseHandle(lock);
+    }
     EXPECT_EQ(Read_File(files.Adjustment_Path), old_dialog);
 }
 

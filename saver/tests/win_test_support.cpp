@@ -246,4 +246,58 @@ std::string Class_Name(HWND window) {
     return name;
 }
 
+std::vector<Picture> Expected_Previews() {
+    std::vector<Picture> pictures;
+    HMODULE module =
+        LoadLibraryExA((Program_Folder() + "frostvale3d.scr").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module == nullptr) {
+        return pictures;
+    }
+    for (int n = 0; n < Preview_Picture_Count; ++n) {
+        HRSRC info = FindResourceA(module, Preview_Resource_Name(n).c_str(), "JPEG");
+        if (info == nullptr) {
+            continue;
+        }
+        const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(module, info)));
+        if (auto picture = Decode_Jpeg(bytes, SizeofResource(module, info))) {
+            Replace_Pure_Blue(*picture);
+            pictures.push_back(std::move(*picture));
+        }
+    }
+    FreeLibrary(module);
+    return pictures;
+}
+
+std::vector<std::uint32_t> Grab_Screen(const RECT& area) {
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP target = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, target);
+    BitBlt(memory, 0, 0, w, h, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(first, first + w * h);
+    for (auto& p : pixels) {
+        p &= 0xFFFFFF;
+    }
+    SelectObject(memory, old);
+    DeleteObject(target);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+int Shown_Picture(const std::vector<std::uint32_t>& pixels, const std::vector<Picture>& pictures) {
+    for (std::size_t n = 0; n < pictures.size(); ++n) {
+        if (pictures[n].Pixels == pixels) {
+            return static_cast<int>(n);
+        }
+    }
+    return -1;
+}
+
 } // namespace saver::testing

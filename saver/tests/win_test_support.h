@@ -2,6 +2,8 @@
 // program started and watched from the test.
 #pragma once
 
+#include "picture.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -64,6 +66,15 @@ void Pump_Messages(DWORD ms);
 
 // Top-level windows that belong to process `pid`.
 std::vector<HWND> Windows_Of_Process(DWORD pid);
+
+// The five preview pictures decoded from frostvale3d.scr's resources, pure blue painted white.
+std::vector<Picture> Expected_Previews();
+
+// What the screen shows in a rectangle, as 0x00RRGGBB pixels, top row first.
+std::vector<std::uint32_t> Grab_Screen(const RECT& area);
+
+// Index of the picture equal to the pixels, or -1.
+int Shown_Picture(const std::vector<std::uint32_t>& pixels, const std::vector<Picture>& pictures);
 
 std::string Window_Text(HWND window);
 std::string Class_Name(HWND window);

@@ -1,0 +1,75 @@
+// Preview mode run in this process (which carries the program's resources), inside a host window made here:
+// the picture on screen, the same picture on every tick, and the end when the host is destroyed.
+#include "preview_mode.h"
+#include "saver_windows.h"
+#include "win_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace saver {
+namespace {
+
+using namespace saver::testing;
+
+struct Preview_Watch {
+    HWND host = nullptr;
+    RECT area{};
+    std::vector<Picture> pictures;
+    std::vector<int> shown; // picture index seen on each check
+    int ticks = 0;
+} watch;
+
+// Runs inside preview mode's own message loop.
+void CALLBACK Check_Screen(HWND, UINT, UINT_PTR, DWORD) {
+    ++watch.ticks;
+    if (watch.ticks >= 3 && watch.ticks <= 8) {
+        watch.shown.push_back(Shown_Picture(Grab_Screen(watch.area), watch.pictures));
+    }
+    if (watch.ticks == 5) {
+        // Covered and uncovered: the next repaint brings the picture back.
+        HWND cover = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, watch.area.left,
+                                     watch.area.top, 80, 60, nullptr, nullptr, nullptr, nullptr);
+        UpdateWindow(cover);
+        DestroyWindow(cover);
+    }
+    if (watch.ticks == 9) {
+        DestroyWindow(watch.host);
+    }
+    if (watch.ticks > 40) {
+        PostQuitMessage(0); // the mode did not end: let the test fail instead of hanging
+    }
+}
+
+TEST(PreviewMode, PaintsOnePictureIntoTheHostUntilTheHostIsDestroyed) {
+    watch.pictures = Expected_Previews();
+    ASSERT_EQ(watch.pictures.size(), 5u);
+    WNDCLASSA host_class{};
+    host_class.lpfnWndProc = DefWindowProcA;
+    host_class.hInstance = GetModuleHandleA(nullptr);
+    host_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    host_class.lpszClassName = "Saver Test Preview Host";
+    RegisterClassA(&host_class);
+    // Borderless and the pictures' size: the picture is copied one to one.
+    watch.host = CreateWindowExA(WS_EX_TOPMOST, host_class.lpszClassName, "host", WS_POPUP | WS_VISIBLE, 60,
+                                 60, 152, 112, nullptr, nullptr, host_class.hInstance, nullptr);
+    ASSERT_NE(watch.host, nullptr);
+    GetWindowRect(watch.host, &watch.area);
+
+    Startup_State state;
+    state.Parent_Window = static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(watch.host));
+    const UINT_PTR timer = SetTimer(nullptr, 0, 250, Check_Screen);
+    win32::Preview_Mode(state);
+    KillTimer(nullptr, timer);
+
+    EXPECT_TRUE(win32::Stop_Requested());
+    EXPECT_LT(watch.ticks, 40) << "preview did not end with its host";
+    EXPECT_FALSE(IsWindow(watch.host));
+    ASSERT_EQ(watch.shown.size(), 6u);
+    EXPECT_GE(watch.shown[0], 0) << "no preview picture in the host window";
+    for (int shown : watch.shown) {
+        EXPECT_EQ(shown, watch.shown[0]) << "one run shows one picture throughout";
+    }
+}
+
+} // namespace
+} // namespace saver

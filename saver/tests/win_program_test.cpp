@@ -1,0 +1,213 @@
+// The real frostvale3d.scr, started as Windows starts a screen saver: its resources, preview in a host window
+// made here, full-screen mode with the stand-in engine, configuration mode, and the unhandled-error report.
+#include "picture.h"
+#include "win_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace saver {
+namespace {
+
+using namespace saver::testing;
+
+std::string Saver_Program() {
+    return Program_Folder() + "frostvale3d.scr";
+}
+
+// The program file loaded as data, for its resources.
+class Saver_Resources {
+  public:
+    Saver_Resources() : module_(LoadLibraryExA(Saver_Program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
+    ~Saver_Resources() {
+        if (module_) {
+            FreeLibrary(module_);
+        }
+    }
+    HMODULE Module() const { return module_; }
+    std::string String(unsigned id) const {
+        char buffer[256];
+        const int n = LoadStringA(module_, id, buffer, sizeof buffer);
+        return std::string(buffer, n > 0 ? n : 0);
+    }
+    std::string Data(const char* name, const char* type) const {
+        HRSRC info = FindResourceA(module_, name, type);
+        if (info == nullptr) {
+            return {};
+        }
+        const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module_, info)));
+        return std::string(bytes, SizeofResource(module_, info));
+    }
+
+  private:
+    HMODULE module_;
+};
+
+TEST(SaverProgram, CarriesItsResources) {
+    Saver_Resources resources;
+    ASSERT_NE(resources.Module(), nullptr);
+    EXPECT_EQ(resources.String(1), "Frostvale 3D Screensaver");
+    EXPECT_EQ(resources.String(65237), "help.html");
+    EXPECT_EQ(resources.String(65238), "Controls.cfg");
+    EXPECT_EQ(resources.String(65239), "ControlsAdj.cfg");
+
+    const std::string description = resources.Data("DESCRIPTION", MAKEINTRESOURCEA(10)); // RT_RCDATA
+    const std::wstring prefix = L"SCREENSAVER DESCRIPTION : ";
+    ASSERT_GE(description.size(), prefix.size() * 2);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(description.data()), prefix.size()), prefix);
+
+    const std::string manifest = resources.Data(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    EXPECT_NE(manifest.find("version=\"6.0.0.0\""), std::string::npos);
+    EXPECT_FALSE(resources.Data(MAKEINTRESOURCEA(100), MAKEINTRESOURCEA(14)).empty()); // icon group
+
+    const auto pictures = Expected_Previews();
+    ASSERT_EQ(pictures.size(), 5u);
+    for (const Picture& p : pictures) {
+        EXPECT_EQ(p.Width, 152);
+        EXPECT_EQ(p.Height, 112);
+    }
+}
+
+// Wine draws nothing of a child window whose parent lives in another process, so what the picture looks like
+// is checked in-process (win_preview_test.cpp); here the real program's window and its end are.
+TEST(SaverProgram, PreviewRunsInTheHostWindowUntilTheHostIsDestroyed) {
+    WNDCLASSA host_class{};
+    host_class.lpfnWndProc = DefWindowProcA;
+    host_class.hInstance = GetModuleHandleA(nullptr);
+    host_class.lpszClassName = "Saver Test Remote Host";
+    RegisterClassA(&host_class);
+    HWND host = CreateWindowExA(0, host_class.lpszClassName, "host", WS_POPUP | WS_VISIBLE, 40, 40, 152, 112,
+                                nullptr, nullptr, host_class.hInstance, nullptr);
+    ASSERT_NE(host, nullptr);
+
+    Child_Process saver('"' + Saver_Program() + "\" /p " + std::to_string(reinterpret_cast<UINT_PTR>(host)));
+    ASSERT_TRUE(saver.Started());
+    HWND preview = nullptr;
+    for (int i = 0; i < 100 && preview == nullptr; ++i) {
+        Pump_Messages(50);
+        preview = FindWindowExA(host, nullptr, "Module Preview Window", nullptr);
+    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(Window_Text(preview), "NO NAME");
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(preview, GWL_STYLE)) & 0xF8000000u, 0x58000000u);
+    EXPECT_TRUE(GetWindowLongA(preview, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    Pump_Messages(300);
+    RECT host_rect, preview_rect;
+    GetWindowRect(host, &host_rect);
+    GetWindowRect(preview, &preview_rect);
+    EXPECT_TRUE(EqualRect(&host_rect, &preview_rect)) << "shown maximised it fills the host";
+
+    EXPECT_FALSE(saver.Wait(300));
+    DestroyWindow(host);
+    EXPECT_TRUE(saver.Wait(5000)) << "preview did not end with its host";
+    EXPECT_EQ(saver.Exit_Code(), 0u);
+}
+
+TEST(SaverProgram, PreviewWithoutAHostWindowEndsAtOnce) {
+    for (const char* parent : {"0", "12345"}) {
+        Child_Process saver('"' + Saver_Program() + "\" /p " + parent);
+        EXPECT_TRUE(saver.Wait(5000)) << parent;
+        EXPECT_EQ(saver.Exit_Code(), 0u) << parent;
+    }
+}
+
+TEST(SaverProgram, NonNumericWindowArgumentIsReportedAsApplicationError) {
+    Child_Process saver('"' + Saver_Program() + "\" /p abc");
+    std::string message;
+    const bool ended = saver.Wait(8000, [&] {
+        for (HWND window : Windows_Of_Process(saver.Id())) {
+            if (IsWindowVisible(window) && Window_Text(window) == "Application Error") {
+                char text[512] = {};
+                GetDlgItemTextA(window, 0xFFFF, text, sizeof text); // the message box's text
+                message = text;
+                PostMessageA(window, WM_COMMAND, IDOK, 0);
+            }
+        }
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_NE(message.find("'abc' is not a valid integer value"), std::string::npos) << message;
+    EXPECT_EQ(saver.Exit_Code(), 1u);
+}
+
+TEST(SaverProgram, FullScreenStartsTheEngineAndEndsWhenItLeavesTheForeground) {
+    Temp_Folder install;
+    const std::string zero = install.Path() + "zero.exe";
+    ASSERT_TRUE(CopyFileA((Program_Folder() + "zero.exe").c_str(), zero.c_str(), FALSE));
+    const std::string controls = "[FullScreen behaviour Control]\r\nfpsch_on=1\r\nmouse_on=0\r\n";
+    Write_File(install.Path() + "Controls.cfg", controls);
+    const std::string folder =
+        install.Path().substr(0, install.Path().size() - 1); // as an installer stores it
+    Install_Value_Override value(folder);
+
+    // The saver runs from elsewhere: the engine must be found through the install folder.
+    Child_Process saver('"' + Saver_Program() + "\" /s", "FROSTVALE_ZERO_LIFETIME_MS=4000");
+    ASSERT_TRUE(saver.Started());
+    // Class names of any window of the saver that a user could see. Its own window is made visible with size
+    // 0 x 0 and hidden at once; that is not seen.
+    std::string visible_windows;
+    const bool ended = saver.Wait(20000, [&] {
+        for (HWND window : Windows_Of_Process(saver.Id())) {
+            RECT r{};
+            GetWindowRect(window, &r);
+            if (IsWindowVisible(window) && !IsRectEmpty(&r) &&
+                visible_windows.find(Class_Name(window)) == std::string::npos) {
+                visible_windows += Class_Name(window) + " ";
+            }
+        }
+    });
+    const DWORD saver_end = GetTickCount();
+    ASSERT_TRUE(ended) << "the saver did not end";
+    EXPECT_EQ(saver.Exit_Code(), 0u);
+    EXPECT_EQ(visible_windows, "");
+
+    const auto log = Read_File(install.Path() + "zero.log");
+    ASSERT_TRUE(log) << "the engine did not start";
+    auto field = [&](const std::string& name) {
+        const std::size_t at = log->find(name + "=");
+        if (at == std::string::npos) {
+            return std::string("(none)");
+        }
+        const std::size_t begin = at + name.size() + 1;
+        return log->substr(begin, log->find("\r\n", begin) - begin);
+    };
+    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, field("working_folder").c_str(), -1,
+                             folder.c_str(), -1),
+              CSTR_EQUAL)
+        << field("working_folder");
+    EXPECT_EQ(field("arguments"), "");
+    EXPECT_EQ(field("controls_cfg"), "found");
+    EXPECT_NE(log->find("controls_cfg_begin\r\n" + controls + "controls_cfg_end"), std::string::npos);
+    EXPECT_EQ(field("quit_reason"), "lifetime");
+    const DWORD engine_quit = static_cast<DWORD>(std::stoul(field("quit_tick")));
+    EXPECT_LE(saver_end - engine_quit, 2500u) << "the saver outlived the engine's window by too much";
+}
+
+TEST(SaverProgram, ConfigurationModeSetsTheApplicationTitleAndSavesWhenClosed) {
+    Temp_Folder install;
+    Install_Value_Override value(install.Path().substr(0, install.Path().size() - 1));
+    Child_Process saver('"' + Saver_Program() + "\" /c:1234");
+    bool titled = false;
+    HWND settings = nullptr;
+    const bool ended = saver.Wait(10000, [&] {
+        for (HWND window : Windows_Of_Process(saver.Id())) {
+            titled |= Window_Text(window) == "Frostvale 3D Screensaver";
+            if (IsWindowVisible(window) && Window_Text(window) == "Frostvale 3D Screensaver Settings" &&
+                settings == nullptr) {
+                settings = window;
+                PostMessageA(window, WM_CLOSE, 0, 0);
+            }
+        }
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(titled);
+    EXPECT_NE(settings, nullptr);
+    EXPECT_EQ(saver.Exit_Code(), 0u);
+    // Leaving the dialog saved both files from the controls.
+    EXPECT_TRUE(Read_File(install.Path() + "Controls.cfg"));
+    EXPECT_TRUE(Read_File(install.Path() + "ControlsAdj.cfg"));
+}
+
+} // namespace
+} // namespace saver
