@@ -2,7 +2,9 @@
 """Draws the saver's preview pictures and icon. The outputs are committed; run again only to change the art.
 
 Five 152x112 baseline JFIF pictures of a frosty valley at different times of day, and a small icon.
-Picture 3 has a flat pure-blue frozen lake: the preview paints pure blue white.
+Picture 3 has a frozen lake drawn in pure blue. Pure blue lies just outside what JFIF's YCbCr colours give back
+through libjpeg (the lake decodes as red 0, green 0, blue 254), so the preview's pure-blue-to-white rule leaves it
+blue; the rule itself is tested with a synthetic picture.
 """
 import math
 import random
@@ -65,7 +67,7 @@ def draw_scene(index):
         pts.append((W * S, H * S))
         d.polygon(pts, fill=colour)
     if index == 3:
-        # The frozen lake is exactly pure blue.
+        # The frozen lake, drawn in pure blue.
         d.ellipse([W * S * 0.15, H * S * 0.80, W * S * 0.70, H * S * 0.97], fill=(0, 0, 255))
     # Pine trees with snow on their branches.
     for _ in range(9):
