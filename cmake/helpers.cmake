@@ -32,12 +32,19 @@ endif()
 # WIN_ARGS are extra arguments for the Windows run only, e.g. a --gtest_filter that leaves out heavy cases.
 function(frostvale_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;WIN_ARGS" ${ARGN})
+  if(WIN32)
+    list(APPEND T_SOURCES ${PROJECT_SOURCE_DIR}/cmake/wine_debug_string_shim.cpp)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${FROSTVALE_GTEST_LIBS})
   target_compile_definitions(${name} PRIVATE FROSTVALE_SHARED_DIR="${FROSTVALE_SHARED_DIR}"
                                              FROSTVALE_SOURCE_DIR="${FROSTVALE_TEST_SOURCE_DIR}")
   if(WIN32)
     add_test(NAME ${name} COMMAND ${name} ${T_WIN_ARGS})
+    # A process that dies under the emulator may still exit with 0: success also needs GoogleTest's own
+    # closing verdict, and any failed case fails the test whatever the exit code.
+    set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]"
+                                            FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()

@@ -9,10 +9,11 @@ namespace saver::win32 {
 
 inline constexpr char Application_Class_Name[] = "Frostvale Application Window";
 
-void Configuration_Mode(const Startup_State& state);
+// Returns the program's exit code.
+int Configuration_Mode(const Startup_State& state);
 
-// The settings dialog's entry point: shows the dialog and runs the message loop until the dialog ends the
-// application. For now a plain window that loads the settings and saves them when it is closed.
-void Run_Settings_Dialog(const Startup_State& state, HWND application_window);
+// The settings dialog's entry point: shows the skinned dialog and runs the message loop until the dialog
+// ends the application; returns the exit code.
+int Run_Settings_Dialog(const Startup_State& state, HWND application_window);
 
 } // namespace saver::win32

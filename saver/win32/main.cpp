@@ -21,7 +21,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         } else if (state.Saver_Mode == "p") {
             win32::Preview_Mode(state);
         } else if (state.Saver_Mode == "c") {
-            win32::Configuration_Mode(state);
+            return win32::Configuration_Mode(state);
         } else {
             win32::Fullscreen_Mode(state);
             ShowCursor(TRUE);
