@@ -1,6 +1,7 @@
 #include "adjustment_form.h"
 
-#include "gl_controls.h"
+#include "date_picker_look.h"
+#include "picture_control.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -115,6 +116,7 @@ Adjustment_Form::Adjustment_Form(Form_Setup setup)
                                                    ICC_WIN95_CLASSES};
     InitCommonControlsEx(&common);
     Register_Gl_Classes(instance_);
+    Register_Picture_Class(instance_);
     Register_Form_Class(instance_, Window_Proc);
 
     System_Info* info = setup.Info;
@@ -190,14 +192,20 @@ void Adjustment_Form::Subclass(Form_Item id, UINT_PTR roles) {
     SetWindowSubclass(Item(id), Subclass_Proc, roles, reinterpret_cast<DWORD_PTR>(this));
 }
 
-void Adjustment_Form::Add_Hint(Form_Item id, const char* hint) {
+void Adjustment_Form::Add_Hint(HWND control, const char* hint) {
     TOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V1_SIZE;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(Item(id));
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = const_cast<char*>(hint);
     SendMessageA(Item(Tool_Tips), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Adjustment_Form::Add_Picture(Form_Item id, HBITMAP bitmap, int x, int y, int width, int height,
+                                  HWND parent) {
+    HWND picture = Add(id, Picture_Class, "", WS_VISIBLE, x, y, width, height, parent);
+    Set_Picture(picture, bitmap, Picture_Key_Green);
 }
 
 void Adjustment_Form::Create_Controls() {
@@ -272,16 +280,8 @@ void Adjustment_Form::Create_Controls() {
     Add(glGroupBox_Channels_Monitoring, Gl_Group_Box_Class, "", WS_VISIBLE, 43, 303, 317, 37, window_);
     Subclass(glGroupBox_Channels_Monitoring, Role_Over_Links);
 
-    // The logo opens the home page.
-    HWND logo = Add(Main_Logo_Image, WC_STATICA, "", WS_VISIBLE | SS_NOTIFY | SS_CENTERIMAGE | SS_BITMAP, 64,
-                    393, 81, 94, window_);
-    HANDLE logo_picture = LoadImageA(instance_, "Main_Logo_Image", IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
-    if (logo_picture != nullptr) {
-        SendMessageA(logo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_picture));
-    } else {
-        SetWindowLongA(logo, GWL_STYLE, (GetWindowLongA(logo, GWL_STYLE) & ~SS_TYPEMASK) | SS_ICON);
-        SendMessageA(logo, STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, IDI_APPLICATION)), 0);
-    }
+    // The logo opens the home page; pure green around its crest lets the skin show through.
+    Add_Picture(Main_Logo_Image, Load_Picture(instance_, "Main_Logo_Image"), 64, 393, 81, 94, window_);
     Subclass(Main_Logo_Image, Role_Opens_Home | Role_Hand_Cursor);
     Add_Hint(Main_Logo_Image, " Click to check out other super screen savers! ");
 }
@@ -352,6 +352,23 @@ void Adjustment_Form::Create_Sound_Page(HWND page) {
         Set_Gl_Percent(indicator, 50);
         Set_Gl_Colours(indicator, {RGB(0, 128, 0), RGB(255, 255, 0), Gradient::Vertical});
     }
+
+    // Decoration: two pictures beside the mute boxes and one in each volume group, between its slider and
+    // indicator. The third shows a copy of the second's picture.
+    constexpr int Music_Picture_Size = 48;
+    HBITMAP second = Load_Picture(instance_, "Image_Music2");
+    auto copy_of = [](HBITMAP bitmap) {
+        return bitmap != nullptr
+                   ? static_cast<HBITMAP>(CopyImage(bitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
+                   : nullptr;
+    };
+    Add_Picture(Image_Music1, Load_Picture(instance_, "Image_Music1"), 221, 4, Music_Picture_Size,
+                Music_Picture_Size, page);
+    Add_Picture(Image_Music2, second, 268, 4, Music_Picture_Size, Music_Picture_Size, page);
+    Add_Picture(Image_Music3, copy_of(second), 72, 100, Music_Picture_Size, Music_Picture_Size,
+                Item(glGroupBox_Volume_Music));
+    Add_Picture(Image_Music4, Load_Picture(instance_, "Image_Music4"), 75, 100, Music_Picture_Size,
+                Music_Picture_Size, Item(glGroupBox_Volume_SoundFX));
 }
 
 void Adjustment_Form::Create_About_Page(HWND page) {
@@ -384,6 +401,7 @@ void Adjustment_Form::Create_About_Page(HWND page) {
     Add(DateTimePicker1, DATETIMEPICK_CLASSA, "", WS_VISIBLE | WS_TABSTOP, 8, 20, 129, 24, today, bold_font_,
         WS_EX_RTLREADING);
     Subclass(DateTimePicker1, Role_Keys);
+    Dress_Date_Picker(Item(DateTimePicker1), Date_Picker_Cream, Date_Picker_Teal);
     Add_Hint(DateTimePicker1, "\xCA\xE0\xEA\xEE\xE9 \xF1\xE5\xE3\xEE\xE4\xED\xFF \xE4\xE5\xED\xFC ...");
 
     HWND cpu = Add(glGroupBox_CPU_Speed, Gl_Group_Box_Class, " Processor Speed info       ",
@@ -521,6 +539,16 @@ LRESULT Adjustment_Form::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_CTLCOLORSTATIC:
         return On_Colour_Static(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+    case WM_ERASEBKGND: {
+        // The dialog colour with the two top lines; a skin paints its own background instead.
+        HDC dc = reinterpret_cast<HDC>(wparam);
+        RECT client;
+        GetClientRect(window_, &client);
+        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+        Draw_Top_Line_Bevel(dc, Bevel4);
+        Draw_Top_Line_Bevel(dc, Bevel3);
+        return 1;
+    }
     case WM_SHOWWINDOW:
         if (wparam && first_show_) {
             first_show_ = false;

@@ -5,6 +5,7 @@
 
 #include "adjustment_model.h"
 #include "form_items.h"
+#include "gl_controls.h"
 #include "system_info_win32.h"
 
 #include <windows.h>
@@ -21,6 +22,12 @@ inline constexpr int Final_Height = 554;
 inline constexpr char Form_Class[] = "TAdjustment_Form";
 inline constexpr char Form_Caption[] = "Frostvale 3D Screensaver Settings";
 inline constexpr char Application_Title[] = "Frostvale 3D Screensaver";
+// The two top lines drawn on the form's background, Bevel4 above the links box and Bevel3 over it.
+inline constexpr Top_Line_Bevel Bevel4{128, 394, 629};
+inline constexpr Top_Line_Bevel Bevel3{148, 424, 609};
+// The date picker's colours: cream behind, teal text.
+inline constexpr COLORREF Date_Picker_Cream = RGB(255, 251, 240);
+inline constexpr COLORREF Date_Picker_Teal = RGB(0, 128, 128);
 
 class Adjustment_Form;
 
@@ -62,6 +69,8 @@ class Adjustment_Form : private Dialog_Host {
     void Opening_Finish();
     // Keyboard navigation and the cancel button for a message of this window's thread; true when handled.
     bool Pre_Translate(MSG& message);
+    // Shows hint as the tooltip of any window on the form.
+    void Add_Hint(HWND control, const char* hint);
 
   private:
     // Dialog_Host
@@ -89,7 +98,8 @@ class Adjustment_Form : private Dialog_Host {
     HWND Add(Form_Item id, const char* window_class, const char* text, DWORD style, int x, int y, int width,
              int height, HWND parent, HFONT font = nullptr, DWORD ex_style = 0);
     void Subclass(Form_Item id, UINT_PTR roles);
-    void Add_Hint(Form_Item id, const char* hint);
+    void Add_Hint(Form_Item id, const char* hint) { Add_Hint(Item(id), hint); }
+    void Add_Picture(Form_Item id, HBITMAP bitmap, int x, int y, int width, int height, HWND parent);
     void Controls_Init();
 
     // Copies the model's state into the controls.

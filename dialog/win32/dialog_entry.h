@@ -18,4 +18,12 @@ struct Dialog_Start {
 
 int Run_Adjustment_Dialog(const Dialog_Start& start);
 
+class Adjustment_Form;
+struct Form_Setup;
+
+// The form's set-up for a start of configuration mode, with the default hooks.
+Form_Setup Setup_For(const Dialog_Start& start);
+// The application's message loop for the form, until the quit message; returns the exit code 0.
+int Run_Message_Loop(Adjustment_Form& form);
+
 } // namespace dialog::win32

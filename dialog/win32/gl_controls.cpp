@@ -308,6 +308,13 @@ void Register_Gl_Classes(HINSTANCE instance) {
     }
 }
 
+void Draw_Top_Line_Bevel(HDC dc, const Top_Line_Bevel& bevel) {
+    Fill(dc, RECT{bevel.Left, bevel.Top, bevel.Left + bevel.Width, bevel.Top + 1},
+         GetSysColor(COLOR_BTNSHADOW));
+    Fill(dc, RECT{bevel.Left, bevel.Top + 1, bevel.Left + bevel.Width, bevel.Top + 2},
+         GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
 void Set_Gl_Colours(HWND gl_window, const Gl_Colours& colours) {
     Props(gl_window).Colours = colours;
     InvalidateRect(gl_window, nullptr, FALSE);

@@ -45,6 +45,12 @@ void Set_Gl_Reverse(HWND bar, bool reverse);
 bool Get_Gl_Reverse(HWND bar);
 // The window text is the indicator's caption: bold italic white, centred, shadowed.
 
+// A plain top-line bevel: a shadow line over a highlight line along the top of its place.
+struct Top_Line_Bevel {
+    int Left, Top, Width;
+};
+void Draw_Top_Line_Bevel(HDC dc, const Top_Line_Bevel& bevel);
+
 // Forwards a child's notification messages to the top-level window; other messages: false.
 bool Forward_To_Top_Level(HWND container, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
 

@@ -111,6 +111,7 @@ Dialog_Skin::Dialog_Skin(Adjustment_Form& form, Skin_Hooks hooks)
     Register_Panel_Class(instance_, Panel_Proc);
     tv_panel_ = CreateWindowExA(0, Panel_Class, "", WS_CHILD | WS_CLIPSIBLINGS, 49, 43, 285, 240, window_,
                                 nullptr, instance_, this);
+    form_.Add_Hint(tv_panel_, " In FULL Screen use Key  -\" F1 \"- for operative Help ! ");
     marquee_ = std::make_unique<TMarqueeProgressBar>(window_, 44, 294, 241, 5, Marquee_Id);
     SendMessageA(marquee_->Window(), PBM_SETPOS, 70, 0);
     marquee_->Set_Active(true);
@@ -173,6 +174,10 @@ void Dialog_Skin::Attach_Drag() {
                                   glProgressBar_Volume_SceneSpeed,
                                   glProgressBar_Volume_Music,
                                   glProgressBar_Volume_SoundFX,
+                                  Image_Music1,
+                                  Image_Music2,
+                                  Image_Music3,
+                                  Image_Music4,
                                   Page_Control};
     for (Form_Item id : draggers) {
         if (HWND item = form_.Item(id))
@@ -498,6 +503,8 @@ void Dialog_Skin::Paint_Backdrop(HDC buffer) const {
     RECT below{0, bevel_height, Final_Width, Final_Height};
     SetBkColor(buffer, RGB(20, 44, 96));
     ExtTextOutA(buffer, 0, 0, ETO_OPAQUE, &below, nullptr, 0, nullptr);
+    Draw_Top_Line_Bevel(buffer, Bevel4);
+    Draw_Top_Line_Bevel(buffer, Bevel3);
 
     // Back to front, as the pictures are stacked.
     Draw_Picture(buffer, scratch, ball_, layout_.Ball_Shato_Image, true);

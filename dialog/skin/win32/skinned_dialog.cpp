@@ -8,11 +8,7 @@
 namespace skin::win32 {
 
 int Run_Skinned_Dialog(const dialog::win32::Dialog_Start& start) {
-    dialog::win32::Form_Setup setup;
-    setup.Instance = start.Instance;
-    setup.Store = start.Store;
-    setup.Files = start.Files;
-    setup.Paths = start.Paths;
+    dialog::win32::Form_Setup setup = dialog::win32::Setup_For(start);
     std::unique_ptr<Dialog_Skin> skin;
     setup.Hooks.First_Show = [&skin](dialog::win32::Adjustment_Form& form) {
         if (skin)
@@ -30,14 +26,7 @@ int Run_Skinned_Dialog(const dialog::win32::Dialog_Start& start) {
         return 1;
     }
     form.Show();
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (!form.Pre_Translate(message)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
-    return 0;
+    return dialog::win32::Run_Message_Loop(form);
 }
 
 } // namespace skin::win32
