@@ -2,6 +2,7 @@
 // the suffix index, so the two should cost about the same), and open+read of a packed file against the same
 // file through the real (POSIX) functions. Prints the ratios after the usual table.
 #include "pack_writer.h"
+#include "test_support.h"
 #include "virtual_files.h"
 
 #include <benchmark/benchmark.h>
@@ -106,21 +107,6 @@ void BM_OpenUnpacked(benchmark::State& state) {
 BENCHMARK(BM_OpenUnpacked)->Arg(10)->Arg(10000);
 
 // One 64 KB file, packed at level 9 into a real pack file, and also written plainly next to it.
-struct MemoryTree final : PackFileSystem {
-    std::map<std::string, std::vector<std::uint8_t>> files;
-    char Separator() const override { return '/'; }
-    bool ListFolder(const std::string&, std::vector<FolderEntry>& entries) override {
-        for (const auto& [name, bytes] : files) {
-            entries.push_back({name, false});
-        }
-        return true;
-    }
-    bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) override {
-        bytes = files.at(path.substr(path.rfind('/') + 1));
-        return true;
-    }
-};
-
 struct FileOutput final : PackOutput {
     std::FILE* file;
     explicit FileOutput(const std::string& path) : file(std::fopen(path.c_str(), "wb")) {}
@@ -139,8 +125,9 @@ void PrepareFiles() {
         bytes[i] = static_cast<std::uint8_t>("frost valley lantern "[i % 21] + (i / 997) % 3);
     }
     ::mkdir(kDir.c_str(), 0755);
-    MemoryTree tree;
-    tree.files["level.dat"] = bytes;
+    packvfs::testing::FakeFileSystem tree;
+    tree.AddFolder(kDir + "/data");
+    tree.AddFile(kDir + "/data/level.dat", bytes);
     {
         FileOutput out(kDir + "/data.pak");
         PackWriterOptions options;

@@ -1,5 +1,5 @@
 #include "pack_source.h"
-#include "pack_writer.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,29 +12,8 @@
 namespace packvfs {
 namespace {
 
-struct MemoryTree final : PackFileSystem {
-    std::map<std::string, std::vector<std::uint8_t>> files; // in data/, sorted
-    char Separator() const override { return '/'; }
-    bool ListFolder(const std::string&, std::vector<FolderEntry>& entries) override {
-        for (const auto& [name, bytes] : files) {
-            entries.push_back({name, false});
-        }
-        return true;
-    }
-    bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) override {
-        bytes = files.at(path.substr(path.rfind('/') + 1));
-        return true;
-    }
-};
-
-struct Output final : PackOutput {
-    std::vector<std::uint8_t> bytes;
-    bool Write(std::span<const std::uint8_t> b) override {
-        bytes.insert(bytes.end(), b.begin(), b.end());
-        return true;
-    }
-    bool IsOutputFile(const std::string&) override { return false; }
-};
+using testing::FakeFileSystem;
+using testing::MemoryOutput;
 
 class FilePacks : public ::testing::Test {
   protected:
@@ -45,13 +24,18 @@ class FilePacks : public ::testing::Test {
         while (prose.size() < 5000) {
             prose += "snow on the pines, snow on the roofs. ";
         }
-        tree.files["Prose.txt"] = {prose.begin(), prose.end()};
-        tree.files["tiny.bin"] = {0x01, 0x9C, 0x33};
-        Output out;
+        files["Prose.txt"] = {prose.begin(), prose.end()};
+        files["tiny.bin"] = {0x01, 0x9C, 0x33};
+        FakeFileSystem tree;
+        tree.AddFolder("root/Data");
+        for (const auto& [name, bytes] : files) {
+            tree.AddFile("root/Data/" + name, bytes);
+        }
+        MemoryOutput out;
         PackWriterOptions options;
         options.level = 9;
         ASSERT_TRUE(WritePack(tree, "root/Data/", out, options).ok());
-        pack = out.bytes;
+        pack = out.bytes_;
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string Write(const char* name, const std::vector<std::uint8_t>& bytes) {
@@ -62,7 +46,7 @@ class FilePacks : public ::testing::Test {
     }
 
     std::filesystem::path dir_;
-    MemoryTree tree;
+    std::map<std::string, std::vector<std::uint8_t>> files; // in data/, sorted
     std::vector<std::uint8_t> pack;
     FilePackSource source{std::string(DirectoryKey())};
 };
@@ -77,9 +61,9 @@ TEST_F(FilePacks, ReadsDirectoryAndEntries) {
     EXPECT_EQ(records[1].storedSize, records[1].size); // stored
     std::vector<std::uint8_t> data;
     ASSERT_TRUE(source.LoadEntry(path, records[0], data));
-    EXPECT_EQ(data, tree.files["Prose.txt"]);
+    EXPECT_EQ(data, files["Prose.txt"]);
     ASSERT_TRUE(source.LoadEntry(path, records[1], data));
-    EXPECT_EQ(data, tree.files["tiny.bin"]);
+    EXPECT_EQ(data, files["tiny.bin"]);
 }
 
 TEST_F(FilePacks, RefusesMissingDamagedAndUndecodable) {
