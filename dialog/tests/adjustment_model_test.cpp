@@ -7,20 +7,6 @@
 namespace dialog::testing {
 namespace {
 
-const std::string Default_Engine_Text =
-    "[FullScreen behaviour Control]\r\n"
-    "fpsch_on=0\r\nclock_on=1\r\nmouse_on=0\r\nmusic_on=1\r\nsound_on=1\r\n"
-    "music_vo=35\r\nsound_vo=35\r\nspeed_mo=1\r\n";
-const std::string Default_Dialog_Text = "[Adjustment Form Control Panel Settings]\r\n"
-                                        "TrackBar_Volume_Music .Position=65\r\n"
-                                        "TrackBar_Volume_SoundFX .Position=65\r\n"
-                                        "CheckBox_NoMusic .Checked/UnChecked=0\r\n"
-                                        "CheckBox_NoSoundFX .Checked/UnChecked=0\r\n"
-                                        "CheckBox_ExitMouse .Checked/UnChecked=0\r\n"
-                                        "CheckBox_FPS .Checked/UnChecked=0\r\n"
-                                        "CheckBox_Time .Checked/UnChecked=1\r\n"
-                                        "glProgressBar_Volume_SceneSpeed .Percent=55\r\n";
-
 class Dialog_Test : public ::testing::Test {
   protected:
     Memory_Profile_Store store;

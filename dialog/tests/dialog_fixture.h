@@ -3,6 +3,7 @@
 
 #include "adjustment_model.h"
 #include "memory_profile_store.h"
+#include "settings_texts.h"
 
 #include <memory>
 #include <string>
@@ -41,8 +42,11 @@ struct Fake_System_Info : System_Info {
     int measurements = 0;
 };
 
-inline const std::string Engine_File = "C:\\Saver\\Controls.cfg";
-inline const std::string Dialog_File = "C:\\Saver\\ControlsAdj.cfg";
+using saver::testing::Default_Dialog_Text;
+using saver::testing::Default_Engine_Text;
+using saver::testing::Dialog_File;
+using saver::testing::Engine_File;
+using saver::testing::Memory_Profile_Store;
 
 // One program run: a fresh dialog over the store that persists between runs.
 struct Dialog_Run {

@@ -1,29 +1,13 @@
-#include "fake_profile_store.h"
+#include "memory_profile_store.h"
 #include "settings_model.h"
+#include "settings_texts.h"
 
 #include <gtest/gtest.h>
 
 namespace saver {
 namespace {
 
-using testing::Fake_Profile_Store;
-
-const std::string Engine_File = "C:\\Saver\\Controls.cfg";
-const std::string Dialog_File = "C:\\Saver\\ControlsAdj.cfg";
-
-const std::string Default_Engine_Text =
-    "[FullScreen behaviour Control]\r\n"
-    "fpsch_on=0\r\nclock_on=1\r\nmouse_on=0\r\nmusic_on=1\r\nsound_on=1\r\n"
-    "music_vo=35\r\nsound_vo=35\r\nspeed_mo=1\r\n";
-const std::string Default_Dialog_Text = "[Adjustment Form Control Panel Settings]\r\n"
-                                        "TrackBar_Volume_Music .Position=65\r\n"
-                                        "TrackBar_Volume_SoundFX .Position=65\r\n"
-                                        "CheckBox_NoMusic .Checked/UnChecked=0\r\n"
-                                        "CheckBox_NoSoundFX .Checked/UnChecked=0\r\n"
-                                        "CheckBox_ExitMouse .Checked/UnChecked=0\r\n"
-                                        "CheckBox_FPS .Checked/UnChecked=0\r\n"
-                                        "CheckBox_Time .Checked/UnChecked=1\r\n"
-                                        "glProgressBar_Volume_SceneSpeed .Percent=55\r\n";
+using namespace saver::testing;
 
 class SettingsFiles : public ::testing::Test {
   protected:
@@ -37,7 +21,7 @@ class SettingsFiles : public ::testing::Test {
         store.Put(Dialog_File, Adjustment_Section, key, value);
     }
 
-    Fake_Profile_Store store;
+    Memory_Profile_Store store;
     Adjustment_Controls controls;
     Save_Load_Config config{store, {Engine_File, Dialog_File}, controls};
 };
@@ -213,7 +197,7 @@ TEST_F(SettingsFiles, LoadRunsChangeHandlingOnlyForValuesThatChange) {
 }
 
 TEST_F(SettingsFiles, RefusedWriteStopsAtThatKeyAndKeepsEarlierKeys) {
-    store.writes_left = 3; // the fourth key of "Controls.cfg" is refused
+    store.Limit_Writes(3); // the fourth key of "Controls.cfg" is refused
     try {
         config.Apply_Settings();
         FAIL() << "no error";
@@ -225,9 +209,9 @@ TEST_F(SettingsFiles, RefusedWriteStopsAtThatKeyAndKeepsEarlierKeys) {
     EXPECT_EQ(store.Text(Dialog_File), ""); // never reached
 
     // A refused dialog file: the engine file is complete, the dialog file keeps its old content.
-    store.writes_left = -1;
+    store.Limit_Writes(-1);
     Put_Dialog("Old", "1");
-    store.refused.insert(Dialog_File);
+    store.Refuse_Writes(Dialog_File);
     EXPECT_THROW(config.Apply_Settings(), Config_Write_Error);
     EXPECT_EQ(Engine_Value("sound_vo"), "50");
     EXPECT_EQ(Engine_Value("speed_mo"), "1");
@@ -250,7 +234,7 @@ TEST_F(SettingsFiles, EraseGivesDefaultsAndTheNextApplyWritesCompleteFiles) {
     EXPECT_EQ(store.Text(Engine_File), Default_Engine_Text);
     EXPECT_EQ(store.Text(Dialog_File), Default_Dialog_Text);
 
-    store.refused.insert(Dialog_File);
+    store.Refuse_Writes(Dialog_File);
     try {
         config.Erase_Config();
         FAIL() << "no error";

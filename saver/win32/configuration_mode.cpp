@@ -7,6 +7,14 @@
 
 namespace saver::win32 {
 
+namespace {
+// Install_Path followed by the two file names from the program's string resources.
+Settings_Files Settings_Files_For(const Startup_State& state) {
+    return {state.Install_Path + Load_String_Resource(IDS_CONTROLS_FILE),
+            state.Install_Path + Load_String_Resource(IDS_ADJUSTMENT_FILE)};
+}
+} // namespace
+
 int Run_Settings_Dialog(const Startup_State& state, HWND) {
     Win32_Profile_Store store;
     dialog::win32::Dialog_Start start;

@@ -1,8 +1,5 @@
 #include "profile_store.h"
 
-#include "resource_ids.h"
-#include "resources.h"
-
 #include <windows.h>
 
 namespace saver::win32 {
@@ -34,11 +31,6 @@ bool Win32_Profile_Store::Erase_Section(const std::string& file, const std::stri
 
 void Win32_Profile_Store::Delete_File(const std::string& file) {
     DeleteFileA(file.c_str());
-}
-
-Settings_Files Settings_Files_For(const Startup_State& state) {
-    return {state.Install_Path + Load_String_Resource(IDS_CONTROLS_FILE),
-            state.Install_Path + Load_String_Resource(IDS_ADJUSTMENT_FILE)};
 }
 
 } // namespace saver::win32

@@ -1,8 +1,8 @@
-// The settings files through the system's private-profile functions.
+// The settings files through the system's private-profile functions. The settings dialog's window tests use
+// it too, so it has a library of its own.
 #pragma once
 
 #include "settings_model.h"
-#include "startup.h"
 
 namespace saver::win32 {
 
@@ -15,8 +15,5 @@ class Win32_Profile_Store : public Profile_Store {
     bool Erase_Section(const std::string& file, const std::string& section) override;
     void Delete_File(const std::string& file) override;
 };
-
-// Install_Path followed by the two file names from the program's string resources.
-Settings_Files Settings_Files_For(const Startup_State& state);
 
 } // namespace saver::win32

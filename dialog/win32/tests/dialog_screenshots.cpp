@@ -1,7 +1,7 @@
 // Shows the settings window with each page in front and saves each as a 24-bit BMP:
 //   dialog_screenshots.exe OUTPUT_FOLDER   writes dialog-main.bmp, dialog-sound.bmp, dialog-about.bmp
 #include "adjustment_form.h"
-#include "file_profile_store.h"
+#include "profile_store.h"
 #include "wine_direct3d.h"
 
 #include <commctrl.h>
@@ -68,7 +68,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
         command_line != nullptr && *command_line ? std::string(command_line) + "\\" : "";
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
-    dialog::win32::testing::File_Profile_Store store;
+    saver::win32::Win32_Profile_Store store;
     Form_Setup setup;
     setup.Instance = instance;
     setup.Store = &store;

@@ -1,8 +1,9 @@
 // Drives the real settings window through its controls (clicks and keys sent to the windows) and checks the
 // settings files after each way of leaving.
 #include "adjustment_form.h"
-#include "file_profile_store.h"
 #include "gl_controls.h"
+#include "profile_store.h"
+#include "settings_texts.h"
 #include "wine_direct3d.h"
 
 #include <commctrl.h>
@@ -15,19 +16,8 @@
 namespace dialog::win32::testing {
 namespace {
 
-const std::string Default_Engine_Text =
-    "[FullScreen behaviour Control]\r\n"
-    "fpsch_on=0\r\nclock_on=1\r\nmouse_on=0\r\nmusic_on=1\r\nsound_on=1\r\n"
-    "music_vo=35\r\nsound_vo=35\r\nspeed_mo=1\r\n";
-const std::string Default_Dialog_Text = "[Adjustment Form Control Panel Settings]\r\n"
-                                        "TrackBar_Volume_Music .Position=65\r\n"
-                                        "TrackBar_Volume_SoundFX .Position=65\r\n"
-                                        "CheckBox_NoMusic .Checked/UnChecked=0\r\n"
-                                        "CheckBox_NoSoundFX .Checked/UnChecked=0\r\n"
-                                        "CheckBox_ExitMouse .Checked/UnChecked=0\r\n"
-                                        "CheckBox_FPS .Checked/UnChecked=0\r\n"
-                                        "CheckBox_Time .Checked/UnChecked=1\r\n"
-                                        "glProgressBar_Volume_SceneSpeed .Percent=55\r\n";
+using saver::testing::Default_Dialog_Text;
+using saver::testing::Default_Engine_Text;
 
 std::string Read_File(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -153,7 +143,7 @@ class Window_Test : public ::testing::Test {
         Mouse_Click(Item(Page_Control), (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
     }
 
-    File_Profile_Store store;
+    saver::win32::Win32_Profile_Store store;
     std::string folder;
     std::unique_ptr<Adjustment_Form> form;
     std::vector<std::pair<std::string, int>> opened;

@@ -1,5 +1,6 @@
-// An in-memory stand-in for the private-profile functions: ordered sections and keys per file, names
-// matched without regard to case, and a write budget after which writes to a file are refused.
+// An in-memory stand-in for the private-profile functions: ordered sections and keys per file, names matched
+// without regard to case, files whose writes (and deletion) the system refuses, and a write budget after
+// which every write is refused.
 #pragma once
 
 #include "settings_model.h"
@@ -8,21 +9,16 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace saver::testing {
 
-class Fake_Profile_Store : public Profile_Store {
+class Memory_Profile_Store : public Profile_Store {
   public:
-    struct Section {
-        std::string name;
-        std::vector<std::pair<std::string, std::string>> keys;
-    };
-
     std::optional<std::string> Read_String(const std::string& file, const std::string& section,
                                            const std::string& key) override {
-        ++reads;
         if (Section* s = Find(file, section)) {
             for (auto& [k, v] : s->keys) {
                 if (Same(k, key)) {
@@ -35,16 +31,16 @@ class Fake_Profile_Store : public Profile_Store {
 
     bool Write_String(const std::string& file, const std::string& section, const std::string& key,
                       const std::string& value) override {
-        if (refused.count(file) || writes_left == 0) {
+        if (refused_.count(file) || writes_left_ == 0) {
             return false;
         }
-        if (writes_left > 0) {
-            --writes_left;
+        if (writes_left_ > 0) {
+            --writes_left_;
         }
         Section* s = Find(file, section);
         if (s == nullptr) {
-            files[file].push_back({section, {}});
-            s = &files[file].back();
+            files_[file].push_back({section, {}});
+            s = &files_[file].back();
         }
         for (auto& [k, v] : s->keys) {
             if (Same(k, key)) {
@@ -57,27 +53,31 @@ class Fake_Profile_Store : public Profile_Store {
     }
 
     bool Erase_Section(const std::string& file, const std::string& section) override {
-        if (refused.count(file)) {
+        if (refused_.count(file)) {
             return false;
         }
-        auto& sections = files[file];
-        sections.erase(std::remove_if(sections.begin(), sections.end(),
-                                      [&](const Section& s) { return Same(s.name, section); }),
-                       sections.end());
+        auto it = files_.find(file);
+        if (it != files_.end()) {
+            auto& sections = it->second;
+            sections.erase(std::remove_if(sections.begin(), sections.end(),
+                                          [&](const Section& s) { return Same(s.name, section); }),
+                           sections.end());
+        }
         return true;
     }
 
     void Delete_File(const std::string& file) override {
-        if (!refused.count(file)) {
-            files.erase(file);
+        ++deletes_;
+        if (!refused_.count(file)) {
+            files_.erase(file);
         }
     }
 
-    // The file as the profile functions would lay it out.
+    // The file as the profile functions would lay it out; empty when it does not exist.
     std::string Text(const std::string& file) const {
         std::string text;
-        auto it = files.find(file);
-        if (it == files.end()) {
+        auto it = files_.find(file);
+        if (it == files_.end()) {
             return text;
         }
         for (const Section& s : it->second) {
@@ -89,28 +89,34 @@ class Fake_Profile_Store : public Profile_Store {
         return text;
     }
 
+    // Stores a value outside the write budget: the files as they were before a test begins.
     void Put(const std::string& file, const std::string& section, const std::string& key,
              const std::string& value) {
-        const int budget = writes_left;
-        writes_left = -1;
+        const int budget = std::exchange(writes_left_, -1);
         Write_String(file, section, key, value);
-        writes_left = budget;
+        writes_left_ = budget;
     }
 
-    std::map<std::string, std::vector<Section>> files;
-    std::set<std::string> refused;
-    int writes_left = -1; // -1: no limit
-    int reads = 0;
+    bool Exists(const std::string& file) const { return files_.count(file) != 0; }
+    void Refuse_Writes(const std::string& file) { refused_.insert(file); }
+    // Writes after the next `count` are refused; -1 lifts the limit.
+    void Limit_Writes(int count) { writes_left_ = count; }
+    int Deletes() const { return deletes_; }
 
   private:
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> keys;
+    };
+
     static bool Same(const std::string& a, const std::string& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
         });
     }
     Section* Find(const std::string& file, const std::string& section) {
-        auto it = files.find(file);
-        if (it == files.end()) {
+        auto it = files_.find(file);
+        if (it == files_.end()) {
             return nullptr;
         }
         for (Section& s : it->second) {
@@ -120,6 +126,11 @@ class Fake_Profile_Store : public Profile_Store {
         }
         return nullptr;
     }
+
+    std::map<std::string, std::vector<Section>> files_;
+    std::set<std::string> refused_;
+    int writes_left_ = -1; // -1: no limit
+    int deletes_ = 0;
 };
 
 } // namespace saver::testing
