@@ -123,6 +123,11 @@ Dialog_Skin::~Dialog_Skin() {
     Forget_Backdrop();
     if (IsWindow(window_))
         RemoveWindowSubclass(window_, Form_Subclass, Subclass_Id);
+    // The form outlives the skin: its windows must not call back into it.
+    for (HWND item : draggers_) {
+        if (IsWindow(item))
+            RemoveWindowSubclass(item, Drag_Subclass, Drag_Subclass_Id);
+    }
     if (IsWindow(tv_panel_)) {
         SetWindowLongPtrA(tv_panel_, GWLP_USERDATA, 0);
         DestroyWindow(tv_panel_);
@@ -181,9 +186,11 @@ void Dialog_Skin::Attach_Drag() {
                                   Page_Control};
     for (Form_Item id : draggers) {
         if (HWND item = form_.Item(id))
-            SetWindowSubclass(item, Drag_Subclass, Drag_Subclass_Id, reinterpret_cast<DWORD_PTR>(this));
+            draggers_.push_back(item);
     }
-    SetWindowSubclass(marquee_->Window(), Drag_Subclass, Drag_Subclass_Id, reinterpret_cast<DWORD_PTR>(this));
+    draggers_.push_back(marquee_->Window());
+    for (HWND item : draggers_)
+        SetWindowSubclass(item, Drag_Subclass, Drag_Subclass_Id, reinterpret_cast<DWORD_PTR>(this));
 }
 
 LRESULT CALLBACK Dialog_Skin::Drag_Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,

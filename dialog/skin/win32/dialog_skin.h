@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace skin::win32 {
 
@@ -116,6 +117,7 @@ class Dialog_Skin {
 
     Screen_Metrics screen_;
     Opening_Animation opening_;
+    std::vector<HWND> draggers_; // the windows that carry the drag
     UINT step_message_ = 0;
     bool last_down_valid_ = false;
     DWORD last_down_time_ = 0;

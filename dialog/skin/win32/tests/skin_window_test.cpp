@@ -2,6 +2,7 @@
 // pictures, the drag, and closing while the window still grows.
 #include "dialog_skin.h"
 #include "gl_controls.h"
+#include "picture_control.h"
 
 #include <commctrl.h>
 
@@ -198,6 +199,147 @@ COLORREF Painted_At(Dialog_Skin& skin, int x, int y) {
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     return c;
+}
+
+// What a window of the form paints, in its own coordinates, asked for as a printed client area.
+class Printed {
+  public:
+    explicit Printed(HWND window) {
+        RECT client{};
+        GetClientRect(window, &client);
+        HDC screen = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        ReleaseDC(nullptr, screen);
+        old_ = SelectObject(dc_, bitmap_);
+        SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT);
+    }
+    ~Printed() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    Printed(const Printed&) = delete;
+    Printed& operator=(const Printed&) = delete;
+    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+
+  private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
+COLORREF Bitmap_Pixel(HBITMAP bitmap, int x, int y) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF c = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return c;
+}
+
+// The logo's pure green corners show the skin behind it; its crest is drawn as it is.
+TEST_F(Skin_Test, LogoLetsTheSkinShowThroughItsGreen) {
+    Create();
+    HWND logo = form->Item(dialog::win32::Main_Logo_Image);
+    HBITMAP picture = dialog::win32::Get_Picture(logo);
+    ASSERT_NE(picture, nullptr);
+    RECT place{};
+    GetWindowRect(logo, &place);
+    MapWindowPoints(nullptr, form->Window(), reinterpret_cast<POINT*>(&place), 2);
+    ASSERT_EQ(Bitmap_Pixel(picture, 0, 0), RGB(0, 255, 0));
+    ASSERT_EQ(Bitmap_Pixel(picture, 80, 93), RGB(0, 255, 0));
+    const Printed shown(logo);
+    for (POINT corner : {POINT{0, 0}, POINT{80, 93}, POINT{0, 93}}) {
+        EXPECT_NE(shown.At(corner.x, corner.y), RGB(0, 255, 0));
+        EXPECT_EQ(shown.At(corner.x, corner.y),
+                  Painted_At(*skin, place.left + corner.x, place.top + corner.y));
+    }
+    EXPECT_EQ(shown.At(40, 34), Bitmap_Pixel(picture, 40, 34)); // the snowflake in the crest
+}
+
+// Four pictures on the sound page; the third shows the second's picture; pressing any of them moves the
+// window.
+TEST_F(Skin_Test, MusicPicturesStandOnTheSoundPageAndDragTheWindow) {
+    Create();
+    HWND page = form->Item(dialog::win32::TabSheet_Sound);
+    RECT page_area{};
+    GetWindowRect(page, &page_area);
+    const dialog::win32::Form_Item pictures[] = {dialog::win32::Image_Music1, dialog::win32::Image_Music2,
+                                                 dialog::win32::Image_Music3, dialog::win32::Image_Music4};
+    for (auto id : pictures) {
+        SCOPED_TRACE(id);
+        HWND picture = form->Item(id);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(IsChild(page, picture));
+        EXPECT_NE(GetWindowLongA(picture, GWL_STYLE) & WS_VISIBLE, 0);
+        ASSERT_NE(dialog::win32::Get_Picture(picture), nullptr);
+        RECT r{};
+        GetWindowRect(picture, &r);
+        RECT inside{};
+        EXPECT_TRUE(IntersectRect(&inside, &r, &page_area) && EqualRect(&inside, &r)) << "within the page";
+        SendMessageA(picture, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    }
+    EXPECT_EQ(drags.size(), 4u);
+    HBITMAP second = dialog::win32::Get_Picture(form->Item(dialog::win32::Image_Music2));
+    HBITMAP third = dialog::win32::Get_Picture(form->Item(dialog::win32::Image_Music3));
+    EXPECT_NE(second, third); // its own copy
+    int differing = 0;
+    for (int y = 0; y < 48; y += 3)
+        for (int x = 0; x < 48; x += 3)
+            differing += Bitmap_Pixel(second, x, y) != Bitmap_Pixel(third, x, y);
+    EXPECT_EQ(differing, 0);
+    // Their green is transparent as well.
+    const Printed first(form->Item(dialog::win32::Image_Music1));
+    EXPECT_NE(first.At(0, 0), RGB(0, 255, 0));
+}
+
+// Bevel4 and Bevel3: a shadow line over a highlight line, on the skin's background.
+TEST_F(Skin_Test, TopLineBevelsAreDrawnOnTheBackground) {
+    Create();
+    for (const auto& bevel : {dialog::win32::Bevel4, dialog::win32::Bevel3}) {
+        for (int x : {bevel.Left + 1, bevel.Left + bevel.Width / 2, bevel.Left + bevel.Width - 30}) {
+            EXPECT_EQ(Painted_At(*skin, x, bevel.Top), GetSysColor(COLOR_BTNSHADOW)) << x << "," << bevel.Top;
+            EXPECT_EQ(Painted_At(*skin, x, bevel.Top + 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+        }
+        EXPECT_NE(Painted_At(*skin, bevel.Left + bevel.Width / 2, bevel.Top + 3),
+                  GetSysColor(COLOR_BTNSHADOW));
+    }
+}
+
+TEST_F(Skin_Test, TvPanelHasItsHint) {
+    Create();
+    HWND tips = form->Item(dialog::win32::Tool_Tips);
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.hwnd = form->Window();
+    tool.uId = reinterpret_cast<UINT_PTR>(skin->Main_TVOut_Panel());
+    char text[128] = "";
+    tool.lpszText = text;
+    ASSERT_TRUE(SendMessageA(tips, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)));
+    SendMessageA(tips, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(text, " In FULL Screen use Key  -\" F1 \"- for operative Help ! ");
+}
+
+// The date picker shows today in teal on cream.
+TEST_F(Skin_Test, DatePickerIsCreamWithTealText) {
+    Create();
+    HWND picker = form->Item(dialog::win32::DateTimePicker1);
+    const Printed shown(picker);
+    RECT client{};
+    GetClientRect(picker, &client);
+    EXPECT_EQ(shown.At(3, 2), dialog::win32::Date_Picker_Cream);
+    int teal = 0, other = 0;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right - GetSystemMetrics(SM_CXVSCROLL); ++x) {
+            const COLORREF c = shown.At(x, y);
+            teal += c == dialog::win32::Date_Picker_Teal;
+            other += c != dialog::win32::Date_Picker_Teal && c != dialog::win32::Date_Picker_Cream &&
+                     GetRValue(c) > 200 && GetGValue(c) < 60; // nothing reddish: no text in another colour
+        }
+    }
+    EXPECT_GT(teal, 20);
+    EXPECT_EQ(other, 0);
 }
 
 TEST_F(Skin_Test, ClosePictureSwapsOnHoverAndCancels) {
