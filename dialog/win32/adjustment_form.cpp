@@ -1,4 +1,5 @@
 #include "adjustment_form.h"
+#include "window_class.h"
 
 #include "date_picker_look.h"
 #include "picture_control.h"
@@ -90,10 +91,6 @@ Form_Hooks With_Defaults(Form_Hooks hooks) {
 }
 
 void Register_Form_Class(HINSTANCE instance, WNDPROC proc) {
-    WNDCLASSA existing{};
-    if (GetClassInfoA(instance, Form_Class, &existing)) {
-        return;
-    }
     WNDCLASSA wc{};
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
@@ -101,7 +98,7 @@ void Register_Form_Class(HINSTANCE instance, WNDPROC proc) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.hIcon = LoadIcon(instance, MAKEINTRESOURCE(100));
     wc.lpszClassName = Form_Class;
-    if (RegisterClassA(&wc) == 0) {
+    if (!Register_Class_Once(wc)) {
         throw std::runtime_error("The settings window class cannot be registered");
     }
 }

@@ -1,4 +1,5 @@
 #include "gl_controls.h"
+#include "window_class.h"
 
 #include <algorithm>
 #include <memory>
@@ -294,17 +295,13 @@ void Register_Gl_Classes(HINSTANCE instance) {
         {Container_Class, Gl_Proc<Paint_Container>},
     };
     for (const Class& c : classes) {
-        WNDCLASSA existing{};
-        if (GetClassInfoA(instance, c.name, &existing)) {
-            continue;
-        }
         WNDCLASSA wc{};
         wc.style = CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = c.proc;
         wc.hInstance = instance;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = c.name;
-        RegisterClassA(&wc);
+        Register_Class_Once(wc);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "picture_control.h"
+#include "window_class.h"
 
 namespace dialog::win32 {
 
@@ -73,16 +74,12 @@ LRESULT CALLBACK Picture_Proc(HWND window, UINT message, WPARAM wparam, LPARAM l
 } // namespace
 
 void Register_Picture_Class(HINSTANCE instance) {
-    WNDCLASSA existing{};
-    if (GetClassInfoA(instance, Picture_Class, &existing)) {
-        return;
-    }
     WNDCLASSA wc{};
     wc.lpfnWndProc = Picture_Proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = Picture_Class;
-    RegisterClassA(&wc);
+    Register_Class_Once(wc);
 }
 
 void Set_Picture(HWND picture, HBITMAP bitmap, COLORREF transparent) {

@@ -2,6 +2,7 @@
 
 #include "form_items.h"
 #include "gl_controls.h"
+#include "window_class.h"
 
 #include <commctrl.h>
 
@@ -73,15 +74,12 @@ void Gradient_Text(HDC dc, const char* text, int x, int y, Rgb from, Rgb to) {
 }
 
 void Register_Panel_Class(HINSTANCE instance, WNDPROC proc) {
-    WNDCLASSA existing{};
-    if (GetClassInfoA(instance, Panel_Class, &existing))
-        return;
     WNDCLASSA wc{};
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = Panel_Class;
-    if (RegisterClassA(&wc) == 0)
+    if (!dialog::win32::Register_Class_Once(wc))
         throw std::runtime_error("The TV-out panel class cannot be registered");
 }
 
