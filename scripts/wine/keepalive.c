@@ -10,7 +10,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdLine, int sh
     int seconds = atoi(cmdLine);
     if (seconds <= 0)
         seconds = 3600;
-    HWND window = CreateWindowA("STATIC", "frostvale-keepalive", WS_POPUP, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
+    HWND window =
+        CreateWindowA("STATIC", "frostvale-keepalive", WS_POPUP, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
     SetTimer(window, 1, (UINT)seconds * 1000u, NULL);
     MSG msg;
     while (GetMessageA(&msg, NULL, 0, 0) > 0) {
