@@ -120,6 +120,18 @@ TEST_F(ToolTest, PacksAreReproducibleAndTheToolSkipsItsOwnPack) {
     EXPECT_NE(list.out.find("4 entries"), std::string::npos) << list.out;
 }
 
+// The same folder gives the same pack on every platform and with every build: the Linux and the Windows
+// tool must both reproduce the reference pack of the sample folder, made once with the tool.
+TEST_F(ToolTest, SampleFolderGivesTheReferencePackOnEveryPlatform) {
+    const fs::path source = fs::path(FROSTVALE_SOURCE_DIR);
+    const std::string reference = ReadBytes(source / "tools/packtool/tests/samples.level9.pak");
+    ASSERT_FALSE(reference.empty()) << "reference pack missing";
+    const ToolRun run = Tool(
+        {"create", P("samples.pak"), (source / "samples").string(), "--level", "9", "--key", "Fv3dPack"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(ReadBytes(root / "samples.pak") == reference) << "the pack differs from the reference pack";
+}
+
 TEST(NameLess, IsCaseInsensitiveOrdinalWithATotalOrder) {
     std::vector<std::string> names = {"_c", "b", "A", "a", "B10", "b2", "\xE9t\xE9", "\xC9T\xC9", "Z"};
     std::sort(names.begin(), names.end(), NameLess);
