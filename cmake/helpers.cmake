@@ -16,6 +16,11 @@ if(WIN32)
     target_compile_options(gtest_main PRIVATE -Wno-error)
   endif()
   set(FROSTVALE_GTEST_LIBS gtest_main gtest)
+  # Screen areas saved as BMP files, for the screenshot programs of several parts; defined here so that a
+  # build of any one folder has it.
+  add_library(frostvale_screen_bmp STATIC ${PROJECT_SOURCE_DIR}/tools/screen_capture/screen_bmp.cpp)
+  target_include_directories(frostvale_screen_bmp PUBLIC ${PROJECT_SOURCE_DIR}/tools/screen_capture)
+  target_link_libraries(frostvale_screen_bmp PUBLIC user32 gdi32)
   # Shared read-only test data beside the checkout, as Wine sees it through drive Z:.
   get_filename_component(_shared "${CMAKE_SOURCE_DIR}/../shared" ABSOLUTE)
   set(FROSTVALE_SHARED_DIR "Z:${_shared}")

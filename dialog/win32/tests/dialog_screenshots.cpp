@@ -2,6 +2,7 @@
 //   dialog_screenshots.exe OUTPUT_FOLDER   writes dialog-main.bmp, dialog-sound.bmp, dialog-about.bmp
 #include "adjustment_form.h"
 #include "profile_store.h"
+#include "screen_bmp.h"
 #include "wine_direct3d.h"
 
 #include <commctrl.h>
@@ -31,33 +32,7 @@ void Pump(Adjustment_Form& form, DWORD ms) {
 bool Save_Window(HWND window, const std::string& path) {
     RECT r;
     GetWindowRect(window, &r);
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    const DWORD row = (width * 3 + 3) & ~3u;
-    BITMAPFILEHEADER file{
-        0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + row * height), 0, 0,
-        sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-    FILE* out = std::fopen(path.c_str(), "wb");
-    bool ok = out != nullptr;
-    if (ok) {
-        ok = std::fwrite(&file, sizeof file, 1, out) == 1 &&
-             std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
-             std::fwrite(bits, row * height, 1, out) == 1;
-        std::fclose(out);
-    }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return ok;
+    return screen_capture::Save_Screen_Area_Bmp(r.left, r.top, r.right - r.left, r.bottom - r.top, path);
 }
 
 } // namespace
