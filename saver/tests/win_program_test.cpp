@@ -90,6 +90,13 @@ TEST(SaverProgram, PreviewRunsInTheHostWindowUntilTheHostIsDestroyed) {
         preview = FindWindowExA(host, nullptr, "Module Preview Window", nullptr);
     }
     ASSERT_NE(preview, nullptr);
+    // The window is visible to us while the other process is still creating and styling it: give it time to
+    // finish (the checks below still fail if it never does).
+    for (int i = 0;
+         i < 100 && !(IsWindowVisible(preview) && (GetWindowLongA(preview, GWL_EXSTYLE) & WS_EX_TOOLWINDOW));
+         ++i) {
+        Pump_Messages(50);
+    }
     EXPECT_EQ(Window_Text(preview), "NO NAME");
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(preview, GWL_STYLE)) & 0xF8000000u, 0x58000000u);
     EXPECT_TRUE(GetWindowLongA(preview, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
