@@ -92,6 +92,9 @@ ensure_session() {
     i686-w64-mingw32-gcc -O1 -mwindows -o "$ka" "$here/wine/keepalive.c" 2>>"$FROSTVALE_WINE_LOG" || ka=""
   fi
   if [ -n "$ka" ] && ! pgrep -f "keepalive.exe" >/dev/null 2>&1; then
+    # Bring Wine's own services up now, with their output in the log: they inherit the output of whichever
+    # program starts them, and a caller reading a test's output through a pipe would wait for them.
+    /usr/lib/wine/wine64 wineboot </dev/null >>"$FROSTVALE_WINE_LOG" 2>&1
     setsid wine "$ka" 1800 </dev/null >>"$FROSTVALE_WINE_LOG" 2>&1 &
   fi
   flock -u 9
