@@ -1,0 +1,4 @@
+.lib "packvfs.dll"
+PACK_CreatePackFile%(packPath$, folderPath$, level%, showProgress%)
+PACK_InsertPackFileToVFS%(packPath$)
+PACK_RemovePackFileFromVFS%(packIndex%)

@@ -1,0 +1,4 @@
+.lib "packvfs.dll"
+CreatePack%(packPath$, folderPath$, level%, showProgress%):"PACK_Create"
+PACK_InsertPackFileToVFS%(packPath$)
+PACK_RemovePackFileFromVFS%(packIndex%)

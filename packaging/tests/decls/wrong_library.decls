@@ -1,0 +1,4 @@
+.lib "sparkbank.dll"
+PACK_CreatePackFile%(packPath$, folderPath$, level%, showProgress%)
+PACK_InsertPackFileToVFS%(packPath$)
+PACK_RemovePackFileFromVFS%(packIndex%)
