@@ -151,7 +151,8 @@ Section "Uninstall"
   ${OrIf} $0 == $1
     DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
   ${EndIf}
-  Delete "$SYSDIR\${SAVER}"
+  ; Files in use (a running saver or engine) go at the next restart.
+  Delete /REBOOTOK "$SYSDIR\${SAVER}"
 
   DeleteRegValue HKCU "${SETTINGS_KEY}" "Path"
   DeleteRegKey /ifempty HKCU "${SETTINGS_KEY}"
@@ -165,7 +166,7 @@ Section "Uninstall"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
   !insertmacro RemoveFolderFiles
-  Delete "$INSTDIR\${UNINSTALLER}"
+  Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
   ; Last, so that a removed folder means a finished uninstall.
   RMDir "$INSTDIR"
 SectionEnd
