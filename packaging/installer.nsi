@@ -1,7 +1,8 @@
 ; The Windows installer of Frostvale 3D. The build runs makensis with these defines:
 ;   VERSION        the release version, "1.2.3"
 ;   PAYLOAD        an include file with the macros InstallFolderFiles and RemoveFolderFiles, which install and
-;                  remove what goes into the install folder (generated from the release layout)
+;                  remove what goes into the install folder, and RemoveRuntimeFiles FOLDER, which removes the
+;                  files the saver and the engine write there (generated from the release layout)
 ;   SAVER_SOURCE   the built frostvale3d.scr
 ;   ICON           the product icon
 ;   OUTFILE        the installer to write
@@ -165,6 +166,11 @@ Section "Uninstall"
   DeleteRegKey HKCU "${ACTIVE_SETUP_KEY}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
+  !insertmacro RemoveRuntimeFiles "$INSTDIR"
+  ; With UAC, what the saver writes into a protected install folder may land in the account's VirtualStore.
+  StrCpy $0 "$INSTDIR" "" 3
+  !insertmacro RemoveRuntimeFiles "$LOCALAPPDATA\VirtualStore\$0"
+  RMDir "$LOCALAPPDATA\VirtualStore\$0"
   !insertmacro RemoveFolderFiles
   Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
   ; Last, so that a removed folder means a finished uninstall.

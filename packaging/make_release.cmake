@@ -3,8 +3,8 @@
 #         -DRUNTIME_FILES=a|b -P make_release.cmake
 # LAYOUT is a file of "source|destination" lines (destination relative to the install folder, "/" separated).
 # The folder OUT_DIR/NAME receives the layout and becomes the zip's top folder; the installer puts the saver
-# into the system folder and the rest into the install folder. RUNTIME_FILES are files the programs write into
-# the install folder while they run, which the uninstaller removes too.
+# into the system folder and the rest into the install folder. RUNTIME_FILES are the names of files the programs
+# write at the top of the install folder while they run, which the uninstaller removes too.
 cmake_policy(SET CMP0057 NEW)
 string(REPLACE "|" ";" RUNTIME_FILES "${RUNTIME_FILES}")
 set(saver frostvale3d.scr)
@@ -37,27 +37,24 @@ if(NOT saver_source)
 endif()
 
 # The install-folder part of the installer: one File per file, and the matching removal, folders last and
-# deepest first.
+# deepest first (the uninstaller removes the runtime files before).
 set(install "")
 set(remove "")
 set(folders "")
 list(REMOVE_ITEM destinations ${saver})
-list(APPEND destinations ${RUNTIME_FILES})
 foreach(destination ${destinations})
   string(REPLACE "/" "\\" windows_path "${destination}")
   get_filename_component(folder "${destination}" DIRECTORY)
   string(REPLACE "/" "\\" windows_folder "${folder}")
-  if(NOT destination IN_LIST RUNTIME_FILES)
-    if(NOT DEFINED out_path OR NOT out_path STREQUAL "${windows_folder}")
-      set(out_path "${windows_folder}")
-      if(folder)
-        string(APPEND install "  SetOutPath \"$INSTDIR\\${windows_folder}\"\n")
-      else()
-        string(APPEND install "  SetOutPath \"$INSTDIR\"\n")
-      endif()
+  if(NOT DEFINED out_path OR NOT out_path STREQUAL "${windows_folder}")
+    set(out_path "${windows_folder}")
+    if(folder)
+      string(APPEND install "  SetOutPath \"$INSTDIR\\${windows_folder}\"\n")
+    else()
+      string(APPEND install "  SetOutPath \"$INSTDIR\"\n")
     endif()
-    string(APPEND install "  File \"${stage}/${destination}\"\n")
   endif()
+  string(APPEND install "  File \"${stage}/${destination}\"\n")
   string(APPEND remove "  Delete /REBOOTOK \"$INSTDIR\\${windows_path}\"\n")
   while(folder AND NOT folder IN_LIST folders)
     list(APPEND folders "${folder}")
@@ -70,8 +67,15 @@ foreach(folder ${folders})
   string(REPLACE "/" "\\" windows_folder "${folder}")
   string(APPEND remove "  RMDir \"$INSTDIR\\${windows_folder}\"\n")
 endforeach()
+# The runtime files, in a folder given to the macro.
+set(remove_runtime "")
+foreach(name ${RUNTIME_FILES})
+  string(APPEND remove_runtime "  Delete /REBOOTOK \"\${FOLDER}\\${name}\"\n")
+endforeach()
 set(payload ${OUT_DIR}/${NAME}-payload.nsh)
-file(WRITE ${payload} "!macro InstallFolderFiles\n${install}!macroend\n!macro RemoveFolderFiles\n${remove}!macroend\n")
+file(WRITE ${payload} "!macro InstallFolderFiles\n${install}!macroend\n"
+                      "!macro RemoveFolderFiles\n${remove}!macroend\n"
+                      "!macro RemoveRuntimeFiles FOLDER\n${remove_runtime}!macroend\n")
 
 string(REPLACE "." "," version_commas "${VERSION}")
 set(setup ${OUT_DIR}/${NAME}-setup.exe)

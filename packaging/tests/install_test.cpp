@@ -75,6 +75,19 @@ bool KeyExists(HKEY root, const char* key, REGSAM view = 0) {
     return true;
 }
 
+bool KeyIsEmpty(HKEY root, const char* key) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) {
+        return false;
+    }
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    const LONG rc = RegQueryInfoKeyA(opened, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                                     nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(opened);
+    return rc == ERROR_SUCCESS && subkeys == 0 && values == 0;
+}
+
 std::optional<std::string> ReadText(HKEY root, const char* key, const char* value, REGSAM view = 0) {
     char buffer[2048];
     DWORD size = sizeof buffer - 1;
@@ -236,6 +249,10 @@ class InstalledRelease : public ::testing::Test {
         WriteText(HKEY_CURRENT_USER, kDesktopKey, kSaverValue, std::nullopt);
         WriteText(HKEY_CURRENT_USER, kSettingsKey, "Path", std::nullopt);
         RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+        // An empty company key is a leftover of other tests; one with other contents must survive.
+        if (KeyIsEmpty(HKEY_CURRENT_USER, kCompanyKey)) {
+            RegDeleteKeyA(HKEY_CURRENT_USER, kCompanyKey);
+        }
         companyKeyExisted_ = KeyExists(HKEY_CURRENT_USER, kCompanyKey);
     }
 
