@@ -213,6 +213,11 @@ struct Install {
             ADD_FAILURE() << "the saver did not end";
             TerminateProcess(process.hProcess, 99);
         }
+        // The engine ends by itself; wait for it even when the saver went first.
+        for (int i = 0; i < 600 && ReadText(log).find("quit_tick=") == std::string::npos; ++i) {
+            poll(ReadText(log));
+            Sleep(50);
+        }
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
         return code;

@@ -83,7 +83,11 @@ int Fail(const std::string& reason) {
 }
 
 int Run(HINSTANCE instance) {
+    // The window comes first: the screen saver takes whatever window is in front two seconds after it started
+    // the engine for the engine's, and the pack library looks for it when it is loaded.
+    engine_win::EngineWindow window(instance);
     engine_win::OpenLog();
+    Log("window_shown_tick=" + std::to_string(GetTickCount()));
     char folder[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, folder);
     Log(std::string("working_folder=") + folder);
@@ -99,10 +103,7 @@ int Run(HINSTANCE instance) {
         " mouse:" + std::to_string(settings.quitOnMouse) +
         " speed:" + std::to_string(static_cast<int>(settings.speed)));
 
-    // The window first: the pack library looks for it when it is loaded.
-    engine_win::EngineWindow window(instance);
     window.QuitOnMouseMove(settings.quitOnMouse);
-    Log("window_shown_tick=" + std::to_string(GetTickCount()));
 
     const engine_win::PackLibrary packs;
     if (!packs.Ready()) {
