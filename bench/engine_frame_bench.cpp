@@ -1,13 +1,19 @@
 // One frame of the demo engine at 1280x720 with 20,000 live particles, on one core: the particle update
 // (launches and the library's update of every particle), the valley, and the particles drawn from vertex
-// memory. The counters give each part's share of the frame in milliseconds.
+// memory. The counters give each part's processor time per frame in milliseconds.
+#include "assets.h"
 #include "flat_host.h"
 #include "particle_system.h"
 #include "valley.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,28 +21,35 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr float kFrameSeconds = 1.0f / 60;
 
-// A soft disc like the pack's flake, so the drawing cost matches real coverage.
-std::vector<std::uint8_t> Disc() {
-    std::vector<std::uint8_t> texels(32 * 32);
-    for (int y = 1; y < 31; ++y) {
-        for (int x = 1; x < 31; ++x) {
-            const double d = ((x - 15.5) * (x - 15.5) + (y - 15.5) * (y - 15.5)) / (15.0 * 15.0);
-            texels[y * 32 + x] = d < 1 ? static_cast<std::uint8_t>(255 * (1 - d)) : 0;
-        }
+// The pack's own scene description and particle pictures, read from the asset folder.
+engine::EngineAssets Assets() {
+    std::string failed;
+    auto assets = engine::LoadAssets(
+        [](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
+            std::string path = std::string(ENGINE_ASSET_DIR) + "/" + name;
+            std::replace(path.begin(), path.end(), '\\', '/');
+            std::ifstream in(path, std::ios::binary);
+            if (!in) {
+                return std::nullopt;
+            }
+            return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+        },
+        failed);
+    if (!assets) {
+        throw std::runtime_error("cannot read " + failed);
     }
-    return texels;
+    return std::move(*assets);
 }
 
 void BM_EngineFrame(benchmark::State& state) {
-    engine::ScenePlan plan;
+    const engine::EngineAssets assets = Assets();
+    engine::ScenePlan plan = assets.plan;
     plan.snowCount = 18000;
     plan.moteCount = 2000;
     engine::FlatHost host(engine::HostBytesFor(plan));
     engine::CoreParticleLibrary library(host);
     engine::ParticleSystem particles(host, library, plan);
     const engine::Valley valley(plan);
-    const std::vector<std::uint8_t> texels = Disc();
-    const engine::AlphaTexture texture{texels.data(), 5};
     engine::Frame frame(kWidth, kHeight);
 
     // Ten seconds of flight first, so the populations are full and in motion.
@@ -44,23 +57,28 @@ void BM_EngineFrame(benchmark::State& state) {
     for (int i = 0; i < 600; ++i, seconds += kFrameSeconds) {
         particles.Step(engine::PoseAt(plan.flight, seconds, 1.0), kFrameSeconds);
     }
-    using Clock = std::chrono::steady_clock;
+    // Processor time of this thread: the parts stay comparable on a loaded machine.
+    auto now = [] {
+        timespec t;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
     double updateMs = 0, valleyMs = 0, particlesMs = 0;
     std::uint64_t live = 0;
     for (auto _ : state) {
         const engine::Pose pose = engine::PoseAt(plan.flight, seconds, 1.0);
-        const auto t0 = Clock::now();
+        const double t0 = now();
         particles.Step(pose, kFrameSeconds);
-        const auto t1 = Clock::now();
+        const double t1 = now();
         const engine::Camera camera(pose, kWidth, kHeight, 1.2f);
         valley.Draw(frame.View(), camera, seconds);
-        const auto t2 = Clock::now();
-        particles.Draw(frame.View(), camera, texture, texture);
-        const auto t3 = Clock::now();
+        const double t2 = now();
+        particles.Draw(frame.View(), camera, assets.flake.View(), assets.glint.View());
+        const double t3 = now();
         benchmark::DoNotOptimize(frame.Pixels().data());
-        updateMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        valleyMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        particlesMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        updateMs += t1 - t0;
+        valleyMs += t2 - t1;
+        particlesMs += t3 - t2;
         live += particles.Live();
         seconds += kFrameSeconds;
     }

@@ -32,10 +32,12 @@ def coverage(fn):
 
 
 def flake(u, v):
+    # The body fills most of the quad: the engine's quads are sized to the picture, and every empty texel
+    # still costs a look-up.
     r = math.hypot(u, v)
-    body = max(0.0, 1 - r / 0.55) ** 1.3
+    body = max(0.0, 1 - r / 0.85) ** 1.3
     angle = math.atan2(v, u)
-    arms = max(0.0, math.cos(3 * angle)) ** 24 * max(0.0, 1 - r / 0.9) * 0.6
+    arms = max(0.0, math.cos(3 * angle)) ** 24 * max(0.0, 1 - r / 0.98) * 0.6
     return min(1.0, body + arms)
 
 

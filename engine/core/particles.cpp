@@ -23,7 +23,7 @@ Vec3 ParticleSource::InFront(const Pose& camera, float nearest, float farthest) 
 ParticleLaunch ParticleSource::Snowflake(const ScenePlan& plan, const Pose& camera, float updateSeconds,
                                          bool scattered) {
     ParticleLaunch p{};
-    const Vec3 at = InFront(camera, 0.6f, 24.0f);
+    const Vec3 at = InFront(camera, 2.0f, 24.0f);
     p.x = at.x;
     p.z = at.z;
     p.y = scattered ? Uniform(0.05f, kSnowTop) : Uniform(kSnowTop * 0.75f, kSnowTop);
@@ -42,7 +42,7 @@ ParticleLaunch ParticleSource::Snowflake(const ScenePlan& plan, const Pose& came
     p.rollDegrees = Uniform(0.0f, 90.0f);
     p.rollRateDegrees = Uniform(-90.0f, 90.0f) * updateSeconds;
     p.alpha = Uniform(150.0f, 255.0f);
-    p.size = Uniform(0.06f, 0.15f);
+    p.size = Uniform(0.04f, 0.095f);
     p.growth = 1.0f;
     p.life = std::floor(p.y / fall);
     return p;
@@ -69,7 +69,7 @@ ParticleLaunch ParticleSource::Mote(const Pose& camera, float updateSeconds) {
     p.rollRateDegrees = 100.0f * updateSeconds;
     p.alpha = 255;
     p.alphaRate = -255.0f / updates;
-    p.size = Uniform(0.12f, 0.3f);
+    p.size = Uniform(0.09f, 0.22f);
     p.growth = 1.0f;
     p.life = updates;
     return p;
@@ -106,8 +106,7 @@ int DrawQuads(FrameView frame, const Camera& camera, const std::uint8_t* vertice
             continue;
         }
         const std::uint32_t rgb = argb & 0xFFFFFF;
-        DrawTexturedTriangle(frame, {corner[0], corner[1], corner[2]}, texture, rgb, alpha, mode);
-        DrawTexturedTriangle(frame, {corner[0], corner[2], corner[3]}, texture, rgb, alpha, mode);
+        DrawTexturedQuad(frame, corner, texture, rgb, alpha, mode);
         ++drawn;
     }
     return drawn;

@@ -38,6 +38,11 @@ void FillTriangle(FrameView frame, const ScreenPoint (&points)[3], std::uint32_t
 void DrawTexturedTriangle(FrameView frame, const TexturedPoint (&points)[3], const AlphaTexture& texture,
                           std::uint32_t rgb, std::uint32_t alpha, BlendMode mode);
 
+// A convex quad (corners in order around it, either way), texture coordinates affine across it: the particle
+// quads, in one pass instead of two triangles. Same coverage rule and blending as DrawTexturedTriangle.
+void DrawTexturedQuad(FrameView frame, const TexturedPoint (&points)[4], const AlphaTexture& texture,
+                      std::uint32_t rgb, std::uint32_t alpha, BlendMode mode);
+
 // Calls span(y, xBegin, xEnd) for every row of the triangle inside [0, width) x [0, height), xEnd exclusive,
 // following the coverage rule above. The building block of both drawing calls.
 template <typename Span>

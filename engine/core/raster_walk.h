@@ -12,7 +12,10 @@ namespace raster_detail {
 // First whole-pixel index whose centre is at or beyond `edge`: ceil(edge - 0.5).
 // Far-off coordinates are held to a range that converts to int safely; they lie outside any frame either way.
 inline int FirstCentreAtOrAfter(double edge) {
-    return static_cast<int>(std::ceil(std::clamp(edge, -1e8, 1e8) - 0.5));
+    // ceil without a library call (x86-64's baseline has no rounding instruction): truncate, then step up.
+    const double x = std::clamp(edge, -1e8, 1e8) - 0.5;
+    const int truncated = static_cast<int>(x);
+    return truncated + (truncated < x);
 }
 
 // x of the edge from a to b at height y. Multiplying before dividing keeps a centre that lies exactly on the

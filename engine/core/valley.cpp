@@ -214,14 +214,15 @@ void Valley::DrawRange(FrameView frame, const Camera& camera, int range) const {
     const float horizonRow = camera.HorizonY();
     const int yEnd = std::min(frame.height, Row(horizonRow) + 2);
     // Far peaks are bluer and hazier; the near range is whiter. The moon lights slopes that face it.
-    const std::uint32_t snow = range == 0 ? Mix(plan_.snow, plan_.skyHorizon, 90) : plan_.snow;
+    const std::uint32_t snow = range == 0 ? Mix(plan_.snow, plan_.skyHorizon, 120) : Scale(plan_.snow, 0.95f);
     const std::uint32_t foot = range == 0 ? Mix(0x4A5E86, plan_.skyHorizon, 110) : 0x7B8CB0;
     const float step = kTwoPi / kRidgeSamples;
     for (int x = 0; x < frame.width; ++x) {
         const float a = camera.AzimuthAt(x + 0.5f);
         const float ridge = Ridge(range, a);
-        const float slope = (Ridge(range, a + 2 * step) - Ridge(range, a - 2 * step)) / (4 * step);
-        const float light = std::clamp(0.86f - slope * 4.0f, 0.6f, 1.1f);
+        // Slopes from a smoothed ridge, so the light changes across faces rather than at every small crease.
+        const float slope = (Ridge(range, a + 10 * step) - Ridge(range, a - 10 * step)) / (20 * step);
+        const float light = std::clamp(0.82f - slope * 2.5f, 0.55f, 1.0f);
         const float top = camera.RowOfElevation(ridge);
         const int yBegin = std::max(0, Row(top) + 1);
         if (yBegin >= yEnd) {

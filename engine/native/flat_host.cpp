@@ -33,6 +33,21 @@ void FlatHost::store32(sparkbank::HostAddress at, std::uint32_t value) {
     std::memcpy(At(at, 4), &value, 4);
 }
 
+void FlatHost::storeVertex(sparkbank::HostAddress vertex, float x, float y, float z, std::uint32_t argb) {
+    std::uint8_t* p = At(vertex, kVertexColourOffset + 4);
+    const float position[3] = {x, y, z};
+    std::memcpy(p, position, sizeof position);
+    std::memcpy(p + kVertexColourOffset, &argb, 4);
+}
+
+void FlatHost::prefetchQuad(const sparkbank::HostAddress (&vertex)[4]) {
+    for (sparkbank::HostAddress v : vertex) {
+        if (v >= kBase && v - kBase < bytes_.size()) {
+            __builtin_prefetch(bytes_.data() + (v - kBase), 1);
+        }
+    }
+}
+
 void FlatHost::storeQuad(const sparkbank::HostAddress (&vertex)[4], const float (&corner)[4][3],
                          std::uint32_t argb) {
     for (int k = 0; k < 4; ++k) {

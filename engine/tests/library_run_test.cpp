@@ -35,7 +35,7 @@ TEST(LibraryRun, SnowFillsTheAirAndTheFramesMove) {
         for (std::uint32_t p : frame.Pixels()) {
             lit += p != 0;
         }
-        EXPECT_GT(lit, 100) << "frame " << frameNumber;
+        EXPECT_GT(lit, 30) << "frame " << frameNumber;
         differentFrames += frame.Pixels() != previous;
         previous = frame.Pixels();
     }

@@ -136,6 +136,29 @@ TEST(Raster, ClipsToTheViewOnEverySide) {
     }
 }
 
+TEST(Raster, QuadCoverageMatchesTheCentreRule) {
+    // Rotated particle-like quads at off-grid positions, corners in either order, one reaching off the view.
+    const TexturedPoint quads[][4] = {
+        {{3.3f, 1.1f, 0, 0}, {12.7f, 3.9f, 1, 0}, {9.9f, 13.3f, 1, 1}, {0.45f, 10.55f, 0, 1}},
+        {{0.45f, 10.55f, 0, 1}, {9.9f, 13.3f, 1, 1}, {12.7f, 3.9f, 1, 0}, {3.3f, 1.1f, 0, 0}},
+        {{-4.2f, 7.3f, 0, 0}, {6.1f, -3.7f, 1, 0}, {17.2f, 6.9f, 1, 1}, {6.9f, 18.1f, 0, 1}},
+    };
+    std::vector<std::uint8_t> solid(16 * 16, 255);
+    for (const auto& q : quads) {
+        Frame frame(16, 16);
+        DrawTexturedQuad(frame.View(), q, {solid.data(), 4}, 0xFFFFFF, 255, BlendMode::Over);
+        const ScreenPoint a[3] = {{q[0].x, q[0].y}, {q[1].x, q[1].y}, {q[2].x, q[2].y}};
+        const ScreenPoint b[3] = {{q[0].x, q[0].y}, {q[2].x, q[2].y}, {q[3].x, q[3].y}};
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const bool inside =
+                    ReferenceCovers(a, x + 0.5, y + 0.5) || ReferenceCovers(b, x + 0.5, y + 0.5);
+                EXPECT_EQ(frame.At(x, y), inside ? 0xFFFFFFu : 0u) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(Raster, BlendingArithmetic) {
     struct Case {
         std::uint32_t dst, src, alpha, over, add;
