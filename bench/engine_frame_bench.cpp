@@ -8,10 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,17 +21,7 @@ constexpr float kFrameSeconds = 1.0f / 60;
 // The pack's own scene description and particle pictures, read from the asset folder.
 engine::EngineAssets Assets() {
     std::string failed;
-    auto assets = engine::LoadAssets(
-        [](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
-            std::string path = std::string(ENGINE_ASSET_DIR) + "/" + name;
-            std::replace(path.begin(), path.end(), '\\', '/');
-            std::ifstream in(path, std::ios::binary);
-            if (!in) {
-                return std::nullopt;
-            }
-            return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-        },
-        failed);
+    auto assets = engine::LoadAssets(engine::FolderReader(ENGINE_ASSET_DIR), failed);
     if (!assets) {
         throw std::runtime_error("cannot read " + failed);
     }

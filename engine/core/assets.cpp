@@ -1,6 +1,22 @@
 #include "assets.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 namespace engine {
+
+FileReader FolderReader(std::string folder) {
+    return [folder = std::move(folder)](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
+        std::string path = folder + "/" + name;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            return std::nullopt;
+        }
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+}
 
 std::optional<EngineAssets> LoadAssets(const FileReader& read, std::string& failedFile) {
     const auto scene = read(kSceneFile);

@@ -26,6 +26,10 @@ struct EngineAssets {
 
 using FileReader = std::function<std::optional<std::vector<std::uint8_t>>(const std::string& name)>;
 
+// Reads names (with '\\' separators, as in the pack) below a folder on disk: the asset folder itself, for
+// tools, tests and the benchmark.
+FileReader FolderReader(std::string folder);
+
 // The assets, or the name of the first file that is missing or unreadable in `failedFile`.
 std::optional<EngineAssets> LoadAssets(const FileReader& read, std::string& failedFile);
 

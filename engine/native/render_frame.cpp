@@ -6,8 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -19,19 +17,7 @@ int main(int argc, char** argv) {
     const int width = argc == 6 ? std::atoi(argv[3]) : 1280, height = argc == 6 ? std::atoi(argv[4]) : 720;
     const double seconds = argc == 6 ? std::atof(argv[5]) : 20.0;
     std::string failed;
-    auto assets = engine::LoadAssets(
-        [&](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
-            std::string path = folder + "/" + name;
-            for (char& c : path) {
-                c = c == '\\' ? '/' : c;
-            }
-            std::ifstream in(path, std::ios::binary);
-            if (!in) {
-                return std::nullopt;
-            }
-            return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-        },
-        failed);
+    auto assets = engine::LoadAssets(engine::FolderReader(folder), failed);
     if (!assets || width <= 0 || height <= 0) {
         std::fprintf(stderr, "engine_render_frame: cannot read %s\n", failed.c_str());
         return 1;

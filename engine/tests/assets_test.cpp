@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <algorithm>
-
 namespace engine {
 namespace {
 
@@ -58,15 +54,7 @@ TEST(ScenePlan, PartialFilesKeepTheBuiltInValues) {
 }
 
 TEST(Assets, LoadsTheCommittedPackFolderAndNamesAMissingFile) {
-    const FileReader fromFolder = [&](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
-        std::string path = std::string(ENGINE_ASSET_DIR) + "/" + name;
-        std::replace(path.begin(), path.end(), '\\', '/');
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            return std::nullopt;
-        }
-        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-    };
+    const FileReader fromFolder = FolderReader(ENGINE_ASSET_DIR);
     std::string failed;
     const auto assets = LoadAssets(fromFolder, failed);
     ASSERT_TRUE(assets) << failed;
