@@ -30,9 +30,9 @@ echo "=== packvfs extract"
 diff -r samples "$work/out/samples"
 echo "run.sh: samples/ packed, listed, verified and extracted back identically"
 
-# The saver: build the Windows side and run frostvale3d in full-screen mode with the stand-in engine under Wine
-# (a virtual display when there is none), then save a screenshot of what the screen showed.
-echo "=== frostvale3d: full-screen mode with the stand-in engine"
+# The saver: build the Windows side and run frostvale3d in full-screen mode with our demo engine under Wine (a
+# virtual display when there is none), then save a screenshot of what the screen showed.
+echo "=== frostvale3d: full-screen mode with the demo engine"
 bash scripts/build-deps.sh
 cmake --preset win32
 cmake --build --preset win32
@@ -40,7 +40,8 @@ bin="$root/build/win32/bin"
 shots="$root/build/screenshots"
 install="$work/install"
 mkdir -p "$install" "$shots"
-cp "$bin/zero.exe" "$install/"
+# An engine install: the engine, its runtime module, both libraries and the asset pack.
+cp "$bin"/engine/{zero.exe,runtime.dll,packvfs.dll,sparkbank.dll,frostvale.pak} "$install/"
 printf '[FullScreen behaviour Control]\r\nfpsch_on=1\r\nclock_on=1\r\nmouse_on=1\r\nmusic_on=1\r\nsound_on=1\r\nmusic_vo=35\r\nsound_vo=35\r\nspeed_mo=1\r\n' \
   >"$install/Controls.cfg"
 scripts/wine-run.sh --start
@@ -49,16 +50,17 @@ scripts/wine-run.sh --start
 # The installer's registry value: the install folder, as Wine sees it through drive Z:.
 scripts/wine-run.sh "$WINEPREFIX/drive_c/windows/system32/reg.exe" add 'HKCU\SOFTWARE\Quillon\Frostvale 3D' \
   /v Path /t REG_SZ /d "Z:${install//\//\\}" /f >/dev/null
-# The stand-in engine quits by itself after 8 s here; the saver follows it within about a second.
-FROSTVALE_ZERO_LIFETIME_MS=8000 scripts/wine-run.sh "$bin/frostvale3d.scr" /s &
+# The engine quits by itself after 12 s here; the saver follows it within about a second.
+FROSTVALE_ZERO_LIFETIME_MS=12000 FROSTVALE_ZERO_LOG="Z:${work//\//\\}\\zero.log" \
+  scripts/wine-run.sh "$bin/frostvale3d.scr" /s &
 saver=$!
-sleep 6
+sleep 10
 scripts/wine-run.sh "$bin/screen_grab.exe" "Z:${shots//\//\\}\\fullscreen.bmp"
 saver_rc=0
 wait "$saver" || saver_rc=$?
 /usr/bin/python3 -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])' \
   "$shots/fullscreen.bmp" "$shots/frostvale3d-fullscreen.png"
 rm -f "$shots/fullscreen.bmp"
-echo "--- what the stand-in engine recorded"
-tr -d '\r' <"$install/zero.log" | grep -E '^(working_folder|arguments|controls_cfg|quit_reason)='
+echo "--- what the engine recorded"
+tr -d '\r' <"$work/zero.log" | grep -E '^(working_folder|controls_cfg|settings|file_slots|pack_index|assets|frames|quit_reason|failure)='
 echo "run.sh: frostvale3d full-screen mode ended with exit code $saver_rc; screenshot in $shots/frostvale3d-fullscreen.png"

@@ -282,8 +282,8 @@ TEST_F(InstalledRelease, SilentInstallPutsTheFilesInPlace) {
     for (const char* name : {"packvfs.dll", "sparkbank.dll"}) {
         EXPECT_EQ(ReadFile(installFolder_ + "\\" + name), ReadFile(BuildFolder() + name)) << name;
     }
-    for (const char* name :
-         {"zero.exe", "Info\\help.html", "packvfs.decls", "sparkbank.decls", "readme.txt", "uninstall.exe"}) {
+    for (const char* name : {"zero.exe", "runtime.dll", "frostvale.pak", "Info\\help.html", "packvfs.decls",
+                             "sparkbank.decls", "readme.txt", "uninstall.exe"}) {
         EXPECT_TRUE(FileExists(installFolder_ + "\\" + name)) << name;
     }
     EXPECT_FALSE(FileExists(installFolder_ + "\\" + kSaverName))

@@ -1,0 +1,116 @@
+#include "flat_host.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace engine {
+
+FlatHost::FlatHost(std::uint32_t capacityBytes) : bytes_(capacityBytes) {}
+
+HostBlock FlatHost::Allocate(std::uint32_t bytes) {
+    const std::uint32_t start = (used_ + 63) & ~63u;
+    if (start + bytes > bytes_.size()) {
+        throw std::length_error("host memory exhausted");
+    }
+    used_ = start + bytes;
+    return {kBase + start, bytes_.data() + start};
+}
+
+std::uint8_t* FlatHost::At(sparkbank::HostAddress at, std::uint32_t length) {
+    if (at < kBase || at - kBase + std::uint64_t{length} > bytes_.size()) {
+        throw std::out_of_range("host address");
+    }
+    return bytes_.data() + (at - kBase);
+}
+
+std::uint32_t FlatHost::load32(sparkbank::HostAddress at) {
+    std::uint32_t v;
+    std::memcpy(&v, At(at, 4), 4);
+    return v;
+}
+
+void FlatHost::store32(sparkbank::HostAddress at, std::uint32_t value) {
+    std::memcpy(At(at, 4), &value, 4);
+}
+
+void FlatHost::storeVertex(sparkbank::HostAddress vertex, float x, float y, float z, std::uint32_t argb) {
+    std::uint8_t* p = At(vertex, kVertexColourOffset + 4);
+    const float position[3] = {x, y, z};
+    std::memcpy(p, position, sizeof position);
+    std::memcpy(p + kVertexColourOffset, &argb, 4);
+}
+
+void FlatHost::prefetchQuad(const sparkbank::HostAddress (&vertex)[4]) {
+    for (sparkbank::HostAddress v : vertex) {
+        if (v >= kBase && v - kBase < bytes_.size()) {
+            __builtin_prefetch(bytes_.data() + (v - kBase), 1);
+        }
+    }
+}
+
+void FlatHost::storeQuad(const sparkbank::HostAddress (&vertex)[4], const float (&corner)[4][3],
+                         std::uint32_t argb) {
+    for (int k = 0; k < 4; ++k) {
+        std::uint8_t* p = At(vertex[k], kVertexColourOffset + 4);
+        std::memcpy(p, corner[k], sizeof corner[k]);
+        std::memcpy(p + kVertexColourOffset, &argb, 4);
+    }
+}
+
+CoreParticleLibrary::CoreParticleLibrary(FlatHost& host) : bank_(host, [] { return 12345u; }) {
+    // The shipped 32-bit library has no vectorised math: measure what users run.
+    bank_.setMathPath(sparkbank::MathPath::Scalar);
+}
+
+void CoreParticleLibrary::CreateBank(std::uint32_t surface, std::int32_t vertexCount, std::uint32_t viewer) {
+    bank_.createBank(surface, vertexCount, viewer);
+}
+
+bool CoreParticleLibrary::AddParticle(std::uint32_t surface, const ParticleLaunch& l) {
+    const sparkbank::Emission e{l.x,
+                                l.y,
+                                l.z,
+                                l.pitchDegrees,
+                                l.yawDegrees,
+                                l.speedX,
+                                l.speedY,
+                                l.speedZ,
+                                l.dampX,
+                                l.dampY,
+                                l.dampZ,
+                                l.pitchRate,
+                                l.yawRate,
+                                l.pitchAccel,
+                                l.yawAccel,
+                                l.velX,
+                                l.velY,
+                                l.velZ,
+                                l.accX,
+                                l.accY,
+                                l.accZ,
+                                l.red,
+                                l.green,
+                                l.blue,
+                                l.redRate,
+                                l.greenRate,
+                                l.blueRate,
+                                l.rollDegrees,
+                                l.rollRateDegrees,
+                                l.alpha,
+                                l.alphaRate,
+                                l.size,
+                                l.growth,
+                                l.growthMode,
+                                l.life};
+    return bank_.addParticle(surface, e);
+}
+
+std::uint32_t CoreParticleLibrary::Update() {
+    return bank_.updateParticles();
+}
+
+std::uint32_t HostBytesFor(const ScenePlan& plan) {
+    return static_cast<std::uint32_t>(4096 + (plan.snowCount + plan.moteCount + 2) * 4 * kVertexBytes);
+}
+
+} // namespace engine

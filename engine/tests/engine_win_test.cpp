@@ -1,0 +1,314 @@
+// The demo engine as users get it: frostvale3d.scr started in full-screen mode from an install folder that
+// holds only the programs, the libraries, the pack and "Controls.cfg". The engine writes what it did to a log
+// (FROSTVALE_ZERO_LOG) kept outside that folder.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kInstallKey[] = "SOFTWARE\\Quillon\\Frostvale 3D";
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+std::string EngineFolder() {
+    std::string folder = ENGINE_DIR;
+    for (char& c : folder) {
+        c = c == '/' ? '\\' : c;
+    }
+    return folder + "\\";
+}
+
+class TempFolder {
+  public:
+    explicit TempFolder(const char* tag) {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        path_ = std::string(temp) + "zero_" + tag + "_" + std::to_string(GetCurrentProcessId()) + "\\";
+        CreateDirectoryA(path_.c_str(), nullptr);
+    }
+    ~TempFolder() {
+        for (const std::string& name : Names()) {
+            DeleteFileA((path_ + name).c_str());
+        }
+        RemoveDirectoryA(path_.c_str());
+    }
+    const std::string& Path() const { return path_; }
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((path_ + "*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                    names.insert(found.cFileName);
+                }
+            } while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+        return names;
+    }
+
+  private:
+    std::string path_;
+};
+
+std::string ReadText(const std::string& path) {
+    std::string text;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+            text.append(buffer, got);
+        }
+        CloseHandle(file);
+    }
+    return text;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// Points the saver at an install folder for the test's length, then puts back what was there.
+class InstallPath {
+  public:
+    explicit InstallPath(const std::string& folder) {
+        RegCreateKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_,
+                        nullptr);
+        DWORD size = sizeof saved_;
+        hadValue_ = RegQueryValueExA(key_, "Path", nullptr, nullptr, reinterpret_cast<BYTE*>(saved_),
+                                     &size) == ERROR_SUCCESS;
+        RegSetValueExA(key_, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                       static_cast<DWORD>(folder.size() + 1));
+    }
+    ~InstallPath() {
+        if (hadValue_) {
+            RegSetValueExA(key_, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(saved_),
+                           static_cast<DWORD>(strlen(saved_) + 1));
+        } else {
+            RegDeleteValueA(key_, "Path");
+        }
+        RegCloseKey(key_);
+    }
+
+  private:
+    HKEY key_ = nullptr;
+    bool hadValue_ = false;
+    char saved_[MAX_PATH * 2] = {};
+};
+
+// Value of "name=" on the first log line that has it.
+std::string Field(const std::string& log, const std::string& name) {
+    const std::size_t at = log.find(name + "=");
+    if (at == std::string::npos || (at > 0 && log[at - 1] != '\n' && log[at - 1] != ' ')) {
+        return "(none)";
+    }
+    const std::size_t begin = at + name.size() + 1;
+    return log.substr(begin, log.find_first_of(" \r\n", begin) - begin);
+}
+
+// Every frame line's checksum, in order.
+std::vector<std::string> Checksums(const std::string& log) {
+    std::vector<std::string> sums;
+    for (std::size_t at = log.find("checksum="); at != std::string::npos;
+         at = log.find("checksum=", at + 1)) {
+        sums.push_back(log.substr(at + 9, 8));
+    }
+    return sums;
+}
+
+// The screen's pixels.
+std::vector<std::uint32_t> GrabScreen() {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(p, p + static_cast<std::size_t>(w) * h);
+    for (auto& px : pixels) {
+        px &= 0xFFFFFF;
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(dib);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// An install folder with the saver, the engine, its runtime, both libraries, the pack and the settings.
+struct Install {
+    TempFolder folder{"install"};
+    TempFolder logs{"log"};
+    std::string log = logs.Path() + "zero.log";
+    std::set<std::string> files;
+
+    explicit Install(const std::string& controls) {
+        const std::pair<std::string, std::string> copies[] = {
+            {ProgramFolder() + "frostvale3d.scr", "frostvale3d.scr"},
+            {EngineFolder() + "zero.exe", "zero.exe"},
+            {EngineFolder() + "runtime.dll", "runtime.dll"},
+            {EngineFolder() + "packvfs.dll", "packvfs.dll"},
+            {EngineFolder() + "sparkbank.dll", "sparkbank.dll"},
+            {EngineFolder() + "frostvale.pak", "frostvale.pak"}};
+        for (const auto& [from, name] : copies) {
+            EXPECT_TRUE(CopyFileA(from.c_str(), (folder.Path() + name).c_str(), FALSE)) << from;
+        }
+        WriteText(folder.Path() + "Controls.cfg", controls);
+        files = folder.Names();
+    }
+
+    // Runs the saver in full-screen mode; `poll` sees the log every 50 ms until the saver ends.
+    // With `saverMustEnd` false, a saver still running a few seconds after the engine quit is ended by the
+    // test: when the engine's window came up later than the saver's two-second look at the foreground (a slow
+    // start under the emulator), the saver keeps watching another window, as it is specified to.
+    DWORD RunSaver(long lifetimeMs, const std::function<void(const std::string&)>& poll, DWORD& endTick,
+                   bool saverMustEnd = true) {
+        InstallPath path(folder.Path().substr(0, folder.Path().size() - 1));
+        SetEnvironmentVariableA("FROSTVALE_ZERO_LIFETIME_MS", std::to_string(lifetimeMs).c_str());
+        SetEnvironmentVariableA("FROSTVALE_ZERO_LOG", log.c_str());
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        std::string line = "\"" + folder.Path() + "frostvale3d.scr\" /s";
+        const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                            ProgramFolder().c_str(), &startup, &process);
+        SetEnvironmentVariableA("FROSTVALE_ZERO_LIFETIME_MS", nullptr);
+        SetEnvironmentVariableA("FROSTVALE_ZERO_LOG", nullptr);
+        if (!started) {
+            ADD_FAILURE() << "the saver did not start";
+            return 99;
+        }
+        DWORD code = 99;
+        int afterEngine = 0;
+        for (int i = 0; i < 1200; ++i) {
+            if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
+                endTick = GetTickCount();
+                GetExitCodeProcess(process.hProcess, &code);
+                break;
+            }
+            const std::string text = ReadText(log);
+            poll(text);
+            if (!saverMustEnd && text.find("quit_tick=") != std::string::npos && ++afterEngine > 60) {
+                TerminateProcess(process.hProcess, 0);
+                WaitForSingleObject(process.hProcess, 5000);
+                code = 0;
+                break;
+            }
+        }
+        if (code == 99) {
+            ADD_FAILURE() << "the saver did not end";
+            TerminateProcess(process.hProcess, 99);
+        }
+        // The engine ends by itself; wait for it even when the saver went first.
+        for (int i = 0; i < 600 && ReadText(log).find("quit_tick=") == std::string::npos; ++i) {
+            poll(ReadText(log));
+            Sleep(50);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return code;
+    }
+};
+
+int FrameNumber(const std::string& log) {
+    const std::size_t at = log.rfind("\nframe=");
+    return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + 7);
+}
+
+TEST(Engine, StartedByTheSaverMountsItsPackDrawsChangingFramesAndEndsOnItsLifetime) {
+    Install install(
+        "[FullScreen behaviour Control]\r\nfpsch_on=1\r\nclock_on=1\r\nmouse_on=0\r\nspeed_mo=2\r\n");
+    std::vector<std::uint32_t> first, later;
+    int firstFrame = -1;
+    DWORD saverEnd = 0;
+    const DWORD code = install.RunSaver(
+        7000,
+        [&](const std::string& log) {
+            const int frame = FrameNumber(log);
+            if (first.empty() && frame >= 1) {
+                first = GrabScreen();
+                firstFrame = frame;
+            } else if (later.empty() && !first.empty() && frame >= firstFrame + 2) {
+                later = GrabScreen();
+            }
+        },
+        saverEnd);
+    EXPECT_EQ(code, 0u);
+    const std::string log = ReadText(install.log);
+    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, Field(log, "working_folder").c_str(), -1,
+                             install.folder.Path().substr(0, install.folder.Path().size() - 1).c_str(), -1),
+              CSTR_EQUAL)
+        << Field(log, "working_folder");
+    EXPECT_EQ(Field(log, "controls_cfg"), "found");
+    EXPECT_NE(log.find("settings=fps:1 clock:1 mouse:0 speed:2"), std::string::npos) << log;
+    EXPECT_EQ(Field(log, "file_slots"), "redirected");
+    EXPECT_EQ(Field(log, "pack_index"), "0");
+    EXPECT_EQ(Field(log, "assets"), "loaded") << log;
+    EXPECT_EQ(Field(log, "failure"), "(none)");
+    EXPECT_NE(Field(log, "live"), "0");
+    const std::vector<std::string> sums = Checksums(log);
+    ASSERT_GE(sums.size(), 3u) << log;
+    EXPECT_EQ(std::set<std::string>(sums.begin(), sums.end()).size(), sums.size()) << "every frame differs";
+    EXPECT_EQ(Field(log, "quit_reason"), "lifetime");
+    const DWORD engineQuit = static_cast<DWORD>(std::stoul(Field(log, "quit_tick")));
+    EXPECT_LE(saverEnd - engineQuit, 2500u) << "the saver outlived the engine's window by too much";
+
+    // What the screen showed: a picture of many colours, and a different one a few frames later.
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(later.empty());
+    EXPECT_NE(first, later);
+    EXPECT_GT(std::set<std::uint32_t>(first.begin(), first.end()).size(), 200u);
+    // The engine wrote nothing into the install folder.
+    EXPECT_EQ(install.folder.Names(), install.files);
+}
+
+TEST(Engine, EndsOnAKey) {
+    Install install("[FullScreen behaviour Control]\r\nclock_on=0\r\nspeed_mo=0\r\n");
+    bool sent = false;
+    DWORD saverEnd = 0;
+    const DWORD code = install.RunSaver(
+        60000,
+        [&](const std::string& log) {
+            if (!sent && FrameNumber(log) >= 1) {
+                HWND engine = FindWindowA("Blitz Runtime Class", nullptr);
+                if (engine) {
+                    PostMessageA(engine, WM_KEYDOWN, VK_SPACE, 0x00390001);
+                    sent = true;
+                }
+            }
+        },
+        saverEnd, false);
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(code, 0u);
+    const std::string log = ReadText(install.log);
+    EXPECT_EQ(Field(log, "quit_reason"), "key") << log;
+    EXPECT_NE(log.find("settings=fps:0 clock:0 mouse:0 speed:0"), std::string::npos) << log;
+}
+
+} // namespace

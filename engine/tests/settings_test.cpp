@@ -1,0 +1,87 @@
+// "Controls.cfg" as the engine reads it, and the INI reader underneath.
+#include "ini_text.h"
+#include "render_size.h"
+#include "settings.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+TEST(Settings, DefaultsForMissingOrMalformedValues) {
+    for (const char* text : {"", "[Other]\r\nfpsch_on=1\r\n",
+                             "[FullScreen behaviour Control]\r\nfpsch_on=yes\r\n"
+                             "clock_on=\r\nspeed_mo=abc\r\nmusic_vo=1.5\r\n"}) {
+        const EngineSettings s = ParseControls(text);
+        EXPECT_FALSE(s.showFps) << text;
+        EXPECT_TRUE(s.showClock) << text;
+        EXPECT_FALSE(s.quitOnMouse) << text;
+        EXPECT_TRUE(s.music) << text;
+        EXPECT_TRUE(s.sound) << text;
+        EXPECT_EQ(s.musicVolume, 35) << text;
+        EXPECT_EQ(s.soundVolume, 35) << text;
+        EXPECT_EQ(s.speed, CameraSpeed::Normal) << text;
+    }
+}
+
+TEST(Settings, ReadsTheFileTheDialogWrites) {
+    const EngineSettings s = ParseControls("[FullScreen behaviour Control]\r\nfpsch_on=1\r\nclock_on=0\r\n"
+                                           "mouse_on=1\r\nmusic_on=0\r\nsound_on=0\r\nmusic_vo=99\r\n"
+                                           "sound_vo=10\r\nspeed_mo=2\r\n");
+    EXPECT_TRUE(s.showFps);
+    EXPECT_FALSE(s.showClock);
+    EXPECT_TRUE(s.quitOnMouse);
+    EXPECT_FALSE(s.music);
+    EXPECT_FALSE(s.sound);
+    EXPECT_EQ(s.musicVolume, 99);
+    EXPECT_EQ(s.soundVolume, 10);
+    EXPECT_EQ(s.speed, CameraSpeed::Fast);
+}
+
+TEST(Settings, ValueForms) {
+    struct Case {
+        const char* line;
+        bool fps;
+        CameraSpeed speed;
+        int volume;
+    } cases[] = {
+        {"fpsch_on=2\nspeed_mo=0\nmusic_vo=150", true, CameraSpeed::Slow, 100},
+        {"FPSCH_ON = -1\nSpeed_Mo=0x2\nmusic_vo=-5", true, CameraSpeed::Fast, 0},
+        {"fpsch_on=0x0\nspeed_mo=7\nmusic_vo=0x1E", false, CameraSpeed::Normal, 30},
+        {"fpsch_on=0x\nspeed_mo=1\nmusic_vo=+40", false, CameraSpeed::Normal, 40},
+        {"; fpsch_on=1\nfpsch_on=1\nfpsch_on=0", true, CameraSpeed::Normal, 35}, // the first key wins
+    };
+    for (const Case& c : cases) {
+        const EngineSettings s = ParseControls(std::string("[fullscreen BEHAVIOUR control]\n") + c.line);
+        EXPECT_EQ(s.showFps, c.fps) << c.line;
+        EXPECT_EQ(s.speed, c.speed) << c.line;
+        EXPECT_EQ(s.musicVolume, c.volume) << c.line;
+    }
+    EXPECT_EQ(ParseWholeNumber("0xFFFFFFFF"), -1);
+    EXPECT_EQ(ParseWholeNumber("2147483648"), std::nullopt);
+    EXPECT_EQ(ParseWholeNumber("-2147483648"), INT32_MIN);
+    EXPECT_EQ(ParseWholeNumber("12 "), std::nullopt);
+    EXPECT_DOUBLE_EQ(SpeedFactor(CameraSpeed::Slow) * 4, SpeedFactor(CameraSpeed::Fast));
+}
+
+TEST(RenderSize, StartsNearNineSixtyWideAndShrinksWhileSlow) {
+    RenderSize size(1920, 1080);
+    EXPECT_EQ(size.Width(), 960);
+    EXPECT_EQ(size.Height(), 540);
+    // Fast frames change nothing; a run of slow ones steps the divisor up to the narrowest allowed width.
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_FALSE(size.Observe(10.0));
+    }
+    int changes = 0;
+    for (int i = 0; i < 200; ++i) {
+        changes += size.Observe(80.0);
+    }
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(size.Width(), 320);
+    EXPECT_EQ(size.Height(), 180);
+    const RenderSize small(800, 600);
+    EXPECT_EQ(small.Width(), 800);
+}
+
+} // namespace
+} // namespace engine

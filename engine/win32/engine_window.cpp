@@ -1,0 +1,181 @@
+#include "engine_window.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace engine_win {
+
+namespace {
+
+constexpr char kWindowClass[] = "Blitz Runtime Class";
+// The pointer may tremble by a pixel or two without the user touching the mouse.
+constexpr int kMouseSlack = 4;
+EngineWindow* g_window = nullptr;
+
+} // namespace
+
+EngineWindow::EngineWindow(HINSTANCE instance) {
+    g_window = this;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kWindowClass;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    RegisterClassA(&windowClass);
+    screenWidth_ = GetSystemMetrics(SM_CXSCREEN);
+    screenHeight_ = GetSystemMetrics(SM_CYSCREEN);
+    window_ = CreateWindowExA(WS_EX_TOPMOST, kWindowClass, "Frostvale 3D", WS_POPUP | WS_VISIBLE, 0, 0,
+                              screenWidth_, screenHeight_, nullptr, nullptr, instance, nullptr);
+    SetForegroundWindow(window_);
+    ShowCursor(FALSE);
+    GetCursorPos(&startCursor_);
+}
+
+EngineWindow::~EngineWindow() {
+    ReleaseFrame();
+    if (font_) {
+        DeleteObject(font_);
+    }
+    if (window_) {
+        DestroyWindow(window_);
+    }
+    ShowCursor(TRUE);
+    g_window = nullptr;
+}
+
+void EngineWindow::ReleaseFrame() {
+    if (frameDc_) {
+        SelectObject(frameDc_, previousBitmap_);
+        DeleteDC(frameDc_);
+        frameDc_ = nullptr;
+    }
+    if (frameBitmap_) {
+        DeleteObject(frameBitmap_);
+        frameBitmap_ = nullptr;
+    }
+    frame_ = {};
+}
+
+engine::FrameView EngineWindow::Frame(int width, int height) {
+    if (frame_.pixels && frame_.width == width && frame_.height == height) {
+        GdiFlush(); // GDI's text of the last frame is in the pixels before the engine writes them again
+        return frame_;
+    }
+    ReleaseFrame();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(window_);
+    frameBitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    frameDc_ = CreateCompatibleDC(screen);
+    ReleaseDC(window_, screen);
+    if (!frameBitmap_ || !frameDc_) {
+        ReleaseFrame();
+        return {};
+    }
+    previousBitmap_ = SelectObject(frameDc_, frameBitmap_);
+    if (font_) {
+        DeleteObject(font_);
+    }
+    font_ = CreateFontA(-std::max(10, height / 24), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                        DEFAULT_PITCH | FF_SWISS, "Arial");
+    frame_ = {static_cast<std::uint32_t*>(bits), width, height, width};
+    return frame_;
+}
+
+void EngineWindow::Present(const std::string& topLeft, const std::string& topRight) {
+    if (!frameDc_) {
+        return;
+    }
+    if (!topLeft.empty() || !topRight.empty()) {
+        HGDIOBJ oldFont = SelectObject(frameDc_, font_);
+        SetBkMode(frameDc_, TRANSPARENT);
+        const int margin = std::max(4, frame_.height / 60);
+        RECT area{margin, margin, frame_.width - margin, frame_.height - margin};
+        for (int shadow = 1; shadow >= 0; --shadow) {
+            SetTextColor(frameDc_, shadow ? RGB(0, 10, 30) : RGB(225, 238, 255));
+            RECT r = area;
+            OffsetRect(&r, shadow, shadow);
+            DrawTextA(frameDc_, topLeft.c_str(), -1, &r, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
+            DrawTextA(frameDc_, topRight.c_str(), -1, &r, DT_RIGHT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
+        }
+        SelectObject(frameDc_, oldFont);
+    }
+    HDC dc = GetDC(window_);
+    RECT client;
+    GetClientRect(window_, &client);
+    if (client.right == frame_.width && client.bottom == frame_.height) {
+        BitBlt(dc, 0, 0, frame_.width, frame_.height, frameDc_, 0, 0, SRCCOPY);
+    } else {
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchBlt(dc, 0, 0, client.right, client.bottom, frameDc_, 0, 0, frame_.width, frame_.height,
+                   SRCCOPY);
+    }
+    ReleaseDC(window_, dc);
+}
+
+bool EngineWindow::Pump() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            RequestQuit("quit");
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return quitReason_.empty();
+}
+
+void EngineWindow::RequestQuit(const char* reason) {
+    if (quitReason_.empty()) {
+        quitReason_ = reason;
+    }
+}
+
+LRESULT CALLBACK EngineWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_window && g_window->window_ == window) {
+        return g_window->Handle(message, wParam, lParam);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT EngineWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        RequestQuit("key");
+        return 0;
+    case WM_MOUSEMOVE:
+        if (quitOnMouse_) {
+            POINT now;
+            GetCursorPos(&now);
+            if (std::abs(now.x - startCursor_.x) > kMouseSlack ||
+                std::abs(now.y - startCursor_.y) > kMouseSlack) {
+                RequestQuit("mouse");
+            }
+        }
+        return 0;
+    case WM_CLOSE: // also how the pack library's error display asks the engine to stop
+        RequestQuit("close");
+        return 0;
+    case WM_SETCURSOR:
+        SetCursor(nullptr);
+        return TRUE;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        ValidateRect(window_, nullptr);
+        return 0;
+    default:
+        return DefWindowProcA(window_, message, wParam, lParam);
+    }
+}
+
+} // namespace engine_win

@@ -1,0 +1,201 @@
+// zero.exe, the demo engine: the frosty valley with falling snow and glinting motes, drawn in software and
+// shown full screen. It reads "Controls.cfg" from its working folder, mounts its pack through packvfs.dll and
+// reads every asset through its runtime's file functions, and runs its particles through sparkbank.dll.
+#include "assets.h"
+#include "engine_log.h"
+#include "engine_window.h"
+#include "host_libraries.h"
+#include "particle_system.h"
+#include "render_size.h"
+#include "runtime_files.h"
+#include "settings.h"
+#include "valley.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine_win::Log;
+
+constexpr char kPackName[] = "frostvale.pak";
+constexpr float kFieldOfView = 1.2f; // radians across the width
+
+// A whole file through the runtime: from the pack when a mounted pack holds its name, else from the disk.
+std::optional<std::vector<std::uint8_t>> ReadThroughRuntime(const std::string& name) {
+    unsigned char* bytes = nullptr;
+    unsigned size = 0;
+    if (!Runtime_ReadFile(name.c_str(), &bytes, &size)) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> data(bytes, bytes + size);
+    Runtime_FreeFile(bytes);
+    return data;
+}
+
+// The folder of zero.exe, with a trailing backslash: the pack lies beside the engine.
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_INTEGER& frequency) {
+    return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::uint32_t Checksum(const engine::FrameView& frame) {
+    std::uint32_t sum = 2166136261u;
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint32_t* row = frame.Row(y);
+        for (int x = 0; x < frame.width; ++x) {
+            sum = (sum ^ (row[x] & 0xFFFFFF)) * 16777619u;
+        }
+    }
+    return sum;
+}
+
+std::string Hex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
+std::string ClockText() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", now.wHour, now.wMinute, now.wSecond);
+    return text;
+}
+
+int Fail(const std::string& reason) {
+    Log("failure=" + reason);
+    Log("quit_tick=" + std::to_string(GetTickCount()));
+    return 1;
+}
+
+int Run(HINSTANCE instance) {
+    // The window comes first: the screen saver takes whatever window is in front two seconds after it started
+    // the engine for the engine's, and the pack library looks for it when it is loaded.
+    engine_win::EngineWindow window(instance);
+    engine_win::OpenLog();
+    Log("window_shown_tick=" + std::to_string(GetTickCount()));
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    Log(std::string("working_folder=") + folder);
+    Log("start_tick=" + std::to_string(GetTickCount()));
+
+    // The settings file is read through the runtime too; no pack holds it, so it comes from the disk.
+    const auto controls = ReadThroughRuntime("Controls.cfg");
+    Log(std::string("controls_cfg=") + (controls ? "found" : "missing"));
+    const engine::EngineSettings settings = engine::ParseControls(
+        controls ? std::string_view(reinterpret_cast<const char*>(controls->data()), controls->size())
+                 : std::string_view());
+    Log("settings=fps:" + std::to_string(settings.showFps) + " clock:" + std::to_string(settings.showClock) +
+        " mouse:" + std::to_string(settings.quitOnMouse) +
+        " speed:" + std::to_string(static_cast<int>(settings.speed)));
+
+    window.QuitOnMouseMove(settings.quitOnMouse);
+
+    const engine_win::PackLibrary packs;
+    if (!packs.Ready()) {
+        return Fail("packvfs.dll");
+    }
+    Log(std::string("file_slots=") + (Runtime_FilesRedirected() ? "redirected" : "kernel32"));
+    const std::uint32_t pack = packs.Mount(ProgramFolder() + kPackName);
+    Log("pack_index=" + std::to_string(pack));
+    if (pack == engine_win::PackLibrary::kMountFailed) {
+        return Fail("pack");
+    }
+    std::string missing;
+    const auto assets = engine::LoadAssets(ReadThroughRuntime, missing);
+    if (!assets) {
+        return Fail("asset " + missing);
+    }
+    Log("assets=loaded");
+
+    // The host memory is declared first so that it outlives the library that keeps addresses into it.
+    engine_win::ProcessMemory memory;
+    engine_win::SparkLibrary sparks;
+    if (!sparks.Ready()) {
+        return Fail("sparkbank.dll");
+    }
+    engine::ParticleSystem particles(memory, sparks, assets->plan);
+    const engine::Valley valley(assets->plan);
+    engine::RenderSize renderSize(window.ScreenWidth(), window.ScreenHeight());
+    const double speed = engine::SpeedFactor(settings.speed);
+    const long lifetimeMs = std::atol(engine_win::Environment("FROSTVALE_ZERO_LIFETIME_MS").c_str());
+
+    LARGE_INTEGER frequency, start, last;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    last = start;
+    float frameSeconds = 1.0f / 30;
+    double fpsSeconds = 0;
+    int fpsFrames = 0;
+    std::string fpsText = "FPS --";
+    long frames = 0;
+    while (window.Pump()) {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        const double elapsed = Seconds(start, now, frequency);
+        if (lifetimeMs > 0 && elapsed * 1000.0 >= lifetimeMs) {
+            window.RequestQuit("lifetime");
+            break;
+        }
+        const engine::Pose pose = engine::PoseAt(assets->plan.flight, elapsed, speed);
+        particles.Step(pose, frameSeconds);
+        const engine::FrameView frame = window.Frame(renderSize.Width(), renderSize.Height());
+        if (!frame.pixels) {
+            return Fail("frame");
+        }
+        const engine::Camera camera(pose, frame.width, frame.height, kFieldOfView);
+        valley.Draw(frame, camera, elapsed);
+        particles.Draw(frame, camera, assets->flake.View(), assets->glint.View());
+        if (frames < 5 || frames % 30 == 0) {
+            Log("frame=" + std::to_string(frames) + " size=" + std::to_string(frame.width) + "x" +
+                std::to_string(frame.height) + " live=" + std::to_string(particles.Live()) +
+                " checksum=" + Hex(Checksum(frame)));
+        }
+        window.Present(settings.showFps ? fpsText : std::string(),
+                       settings.showClock ? ClockText() : std::string());
+        ++frames;
+
+        LARGE_INTEGER done;
+        QueryPerformanceCounter(&done);
+        const double frameTime = Seconds(last, done, frequency);
+        last = done;
+        frameSeconds = static_cast<float>(frameSeconds * 0.8 + frameTime * 0.2);
+        renderSize.Observe(Seconds(now, done, frequency) * 1000.0);
+        fpsSeconds += frameTime;
+        if (++fpsFrames >= 10) {
+            char text[32];
+            std::snprintf(text, sizeof text, "FPS %.1f", fpsFrames / fpsSeconds);
+            fpsText = text;
+            fpsSeconds = 0;
+            fpsFrames = 0;
+        }
+    }
+    Log("frames=" + std::to_string(frames));
+    Log("quit_reason=" + window.QuitReason());
+    Log("quit_tick=" + std::to_string(GetTickCount()));
+    return 0;
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    try {
+        return Run(instance);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}
