@@ -32,7 +32,12 @@ for target in $targets; do
     seeds=()
     if [ -f "$root/fuzz/$target.seeds" ]; then
         while IFS= read -r dir; do
-            [ -n "$dir" ] && [ -d "$root/$dir" ] && seeds+=("$root/$dir")
+            [ -n "$dir" ] || continue
+            if [ ! -d "$root/$dir" ]; then
+                echo "fuzz.sh: seed folder $root/$dir of $target not found" >&2
+                exit 1
+            fi
+            seeds+=("$root/$dir")
         done <"$root/fuzz/$target.seeds"
     fi
     echo "fuzz.sh: $target for ${seconds}s"
