@@ -1,9 +1,28 @@
 // Any byte string as a block: the decoder must return a status without reading past the block or writing
 // past an output exactly as long as the header says (a separate allocation, so ASan sees any overflow).
+//
+// Memory stays bounded whatever length a header declares: a block that declares more than kMaxOut bytes is
+// first checked to be refused against a shorter output, then decoded with its declared length lowered to
+// kMaxOut (and its checksum dropped), so its stream still reaches the decoder's deeper paths. A stream
+// never needs much more than kMaxOut bytes to fill kMaxOut, so fuzz_jcalg1_decode.options caps the input
+// length too (longer seeds are cut, which loses nothing).
 #include "jcalg1.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kMaxOut = 4 * 1024;
+
+void StoreLe32(std::uint8_t* p, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        p[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> block(data, size);
@@ -14,13 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    // Keep memory bounded: larger claimed lengths are decoded into a shorter span and must be refused.
-    constexpr std::uint32_t kMaxOut = 1u << 20;
-    const std::size_t outSize = header.size <= kMaxOut ? header.size : kMaxOut;
-    const auto out = std::make_unique_for_overwrite<std::uint8_t[]>(outSize);
-    const jcalg1::DecodeStatus status = jcalg1::Decode(block, {out.get(), outSize}, true);
-    if (header.size > kMaxOut && status != jcalg1::DecodeStatus::SizeMismatch) {
-        __builtin_trap();
+    std::vector<std::uint8_t> lowered;
+    std::span<const std::uint8_t> decoded = block;
+    if (header.size > kMaxOut) {
+        std::uint8_t small[1];
+        if (jcalg1::Decode(block, small) != jcalg1::DecodeStatus::SizeMismatch) {
+            __builtin_trap();
+        }
+        lowered.assign(block.begin(), block.end());
+        StoreLe32(lowered.data() + 2, kMaxOut);
+        StoreLe32(lowered.data() + 6, 0);
+        decoded = lowered;
+        header.size = kMaxOut;
     }
+    const auto out = std::make_unique_for_overwrite<std::uint8_t[]>(header.size);
+    jcalg1::Decode(decoded, {out.get(), header.size}, true);
     return 0;
 }

@@ -5,7 +5,8 @@
 #   scripts/fuzz.sh [SECONDS]
 #
 # A target NAME may have fuzz/NAME.seeds: folders (one a line, relative to the repository) whose files seed
-# its corpus; they are only read. Corpora and crash artifacts stay under build/fuzz.
+# its corpus; they are only read, and a missing one is an error. fuzz/NAME.options holds extra libFuzzer
+# flags for it (words separated by blanks). Corpora and crash artifacts stay under build/fuzz.
 set -euo pipefail
 
 seconds="${1:-60}"
@@ -32,11 +33,20 @@ for target in $targets; do
     seeds=()
     if [ -f "$root/fuzz/$target.seeds" ]; then
         while IFS= read -r dir; do
-            [ -n "$dir" ] && [ -d "$root/$dir" ] && seeds+=("$root/$dir")
+            [ -n "$dir" ] || continue
+            if [ ! -d "$root/$dir" ]; then
+                echo "fuzz.sh: seed folder $root/$dir of $target not found" >&2
+                exit 1
+            fi
+            seeds+=("$root/$dir")
         done <"$root/fuzz/$target.seeds"
     fi
+    options=()
+    if [ -f "$root/fuzz/$target.options" ]; then
+        read -r -a options <"$root/fuzz/$target.options"
+    fi
     echo "fuzz.sh: $target for ${seconds}s"
-    if ! "$build/bin/$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+    if ! "$build/bin/$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 "${options[@]}" \
         -artifact_prefix="$build/artifacts/$target-" "$corpus" "${seeds[@]}" >"$build/$target.log" 2>&1; then
         echo "fuzz.sh: $target FAILED, see $build/$target.log and $build/artifacts/" >&2
         tail -n 40 "$build/$target.log" >&2

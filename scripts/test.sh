@@ -23,6 +23,12 @@ step() {
   fi
 }
 
+# The shared test data beside the checkout (real JCALG1 blocks) feeds the codec tests and the fuzz seeds:
+# without it those would quietly test less, so its absence is a failure.
+shared_data="$root/../shared/testdata/jcalg1/blocks"
+step "shared test data" test -d "$shared_data"
+[ -d "$shared_data" ] || echo "test.sh: shared test data not found at $shared_data" >&2
+
 if [ -x scripts/build-deps.sh ]; then
   step "cross-built dependencies" bash scripts/build-deps.sh
 fi
@@ -30,6 +36,7 @@ fi
 step "native configure" cmake --preset native
 step "native build" cmake --build --preset native
 step "native tests" ctest --preset native
+step "thread sanitizer" bash scripts/tsan.sh
 
 step "win32 configure" cmake --preset win32
 step "win32 build" cmake --build --preset win32

@@ -91,7 +91,8 @@ ensure_session() {
   if [ ! -f "$ka" ] || [ "$here/wine/keepalive.c" -nt "$ka" ]; then
     i686-w64-mingw32-gcc -O1 -mwindows -o "$ka" "$here/wine/keepalive.c" 2>>"$FROSTVALE_WINE_LOG" || ka=""
   fi
-  if [ -n "$ka" ] && ! pgrep -f "keepalive.exe" >/dev/null 2>&1; then
+  # Only this session's own keep-alive counts: other sessions (other prefixes) may run theirs.
+  if [ -n "$ka" ] && ! pgrep -f "$ka" >/dev/null 2>&1; then
     # Bring Wine's own services up now, with their output in the log: they inherit the output of whichever
     # program starts them, and a caller reading a test's output through a pipe would wait for them.
     /usr/lib/wine/wine64 wineboot </dev/null >>"$FROSTVALE_WINE_LOG" 2>&1

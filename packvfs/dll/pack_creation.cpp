@@ -202,25 +202,40 @@ class ProgressDisplay final : public PackProgress {
 extern "C" DWORD WINAPI PACK_CreatePackFile(const char* packPath, const char* folderPath, int level,
                                             int showProgress) {
     using namespace packvfs;
+    const std::string outputPath = packPath ? packPath : "";
+    bool created = false;
+    bool failed = false;
+    bool written = false; // the writer has finished, successfully or not
     try {
         std::unique_ptr<ProgressDisplay> progress;
         if (showProgress != 0) {
             progress = std::make_unique<ProgressDisplay>(level);
         }
         {
-            WindowsPackOutput output(packPath ? packPath : "");
-            if (output.IsOpen()) {
+            WindowsPackOutput output(outputPath);
+            created = output.IsOpen();
+            if (created) {
                 WindowsFileSystem fileSystem;
                 PackWriterOptions options;
                 options.level = level;
                 options.progress = progress.get();
-                WritePack(fileSystem, folderPath ? folderPath : "", output, options);
+                // A folder that cannot be listed still gives a valid (empty) pack; anything else that stops
+                // the writer leaves a pack without its directory.
+                const PackResult result =
+                    WritePack(fileSystem, folderPath ? folderPath : "", output, options);
+                failed = !result.ok() && result.status != PackStatus::FolderUnreadable;
+                written = true;
             }
         }
         if (progress) {
             progress->Finish();
         }
-    } catch (...) { // out of memory: the pack is left incomplete, as with a failing write
+    } catch (...) { // out of memory outside the writer
+        failed = failed || !written;
+    }
+    // A pack without its directory would later mount as damaged: leave no file rather than a broken one.
+    if (created && failed) {
+        DeleteFileA(outputPath.c_str());
     }
     return 0;
 }

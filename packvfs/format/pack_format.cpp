@@ -79,6 +79,8 @@ const char* PackStatusText(PackStatus status) {
         return "a directory record runs past the end of the directory";
     case PackStatus::MissingNul:
         return "a directory name has no terminating NUL";
+    case PackStatus::EmptyName:
+        return "a directory record has an empty name";
     case PackStatus::BlockOutsideData:
         return "a block lies outside the data area";
     case PackStatus::InconsistentSizes:

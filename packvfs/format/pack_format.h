@@ -62,6 +62,7 @@ enum class PackStatus {
     BadDirectoryBlock, // the compressed directory does not decode to dirSize bytes
     RecordOverrun,     // a record's fixed fields run past dirSize
     MissingNul,        // a record's name has no NUL before dirSize
+    EmptyName,         // a record's name is empty (it would match every file name)
     BlockOutsideData,  // a record's block does not lie inside the data area
     InconsistentSizes, // size / storedSize disagree with the block form (or its JCALG1 header)
     BadBlock,          // a file block does not decode (or its checksum is wrong when checked)

@@ -18,6 +18,10 @@ bool FitsField(std::uint32_t value) {
 
 // Sizes of a record against the block form and the data area; reads nothing.
 PackResult CheckRecord(const DirectoryRecord& record, std::uint64_t dataSize) {
+    // Every request ends with the empty name, so such a record would capture every file the host opens.
+    if (record.name.empty()) {
+        return Fail(PackStatus::EmptyName);
+    }
     if (!FitsField(record.storedSize) || !FitsField(record.size) || !FitsField(record.offset)) {
         return Fail(PackStatus::InconsistentSizes, record.name, "a length or offset is negative");
     }

@@ -81,8 +81,13 @@ class Walk {
             return true;
         }
         std::vector<std::uint8_t> bytes;
-        if (!fileSystem_.ReadWholeFile(walkedPath, bytes)) {
-            Skip(walkedPath, SkipReason::Unreadable);
+        try {
+            if (!fileSystem_.ReadWholeFile(walkedPath, bytes)) {
+                Skip(walkedPath, SkipReason::Unreadable);
+                return true;
+            }
+        } catch (const std::bad_alloc&) { // more than this process can hold (about 1 GB in 32 bits)
+            Skip(walkedPath, SkipReason::TooLarge);
             return true;
         }
         // A kept block is never longer than the file, so this bounds every later offset too.

@@ -65,7 +65,7 @@ enum class SkipReason {
     Unreadable,  // could not be opened or read
     NameTooLong, // its name would be longer than 255 bytes
     PackItself,  // it is the pack being written
-    TooLarge,    // its length or the data area would pass 2^31 - 1
+    TooLarge,    // its length or the data area would pass 2^31 - 1, or it does not fit in memory
 };
 
 struct SkippedFile {

@@ -10,6 +10,14 @@ namespace {
 // Serials run out only after about 2^31 mounted entries; from then on mounts are refused.
 constexpr std::uint32_t kMaxSerial = 0x7FFFFFFF - VirtualHandleBase;
 
+// What the real ReadFile reports for a buffer it cannot write to.
+constexpr std::uint32_t kErrorNoAccess = 998;
+
+// Virtual handles start at VirtualHandleBase: anything below is real without looking at the tables.
+bool MayBeVirtual(FileHandle handle) {
+    return handle >= VirtualHandleBase;
+}
+
 } // namespace
 
 std::uint32_t VirtualFileSystem::InsertPack(const char* packPath) {
@@ -25,13 +33,20 @@ std::uint32_t VirtualFileSystem::InsertPack(const char* packPath) {
     case MountStatus::Ok:
         break;
     }
+
+    // Everything that allocates happens before the commit below, on copies, so running out of memory
+    // anywhere here leaves the tables as they were.
+    const std::lock_guard mountLock(mountMutex_);
     if (records.size() > kMaxSerial - nextSerial_) {
         display_.ShowPackError("Damaged pack file: ''" + path + "''");
         return kMountFailed;
     }
+    // Only mounts and removals change the tables' shape, and they hold mountMutex_: reading entries_,
+    // packPaths_ and index_ here needs no other lock.
     const auto packIndex = static_cast<std::uint32_t>(packPaths_.size());
     std::vector<std::shared_ptr<VfsEntry>> added;
     added.reserve(records.size());
+    EntryIndex index = index_;
     for (auto& record : records) {
         auto entry = std::make_shared<VfsEntry>();
         entry->name = LowerName(record.name);
@@ -40,21 +55,26 @@ std::uint32_t VirtualFileSystem::InsertPack(const char* packPath) {
         entry->storedSize = record.storedSize;
         entry->size = record.size;
         entry->offset = record.offset;
+        index.Add(entry->name, static_cast<std::uint32_t>(entries_.size() + added.size()));
         added.push_back(std::move(entry));
     }
+    std::string storedPath = path;
+
+    const std::lock_guard lock(mutex_);
+    // Growing the capacity changes nothing visible and may throw; nothing after it can.
+    packPaths_.reserve(packPaths_.size() + 1);
     entries_.reserve(entries_.size() + added.size());
-    packPaths_.push_back(path);
-    nextSerial_ += static_cast<std::uint32_t>(added.size());
+    packPaths_.push_back(std::move(storedPath));
     for (auto& entry : added) {
-        index_.Add(entry->name, static_cast<std::uint32_t>(entries_.size()));
         entries_.push_back(std::move(entry));
     }
+    index_ = std::move(index);
+    nextSerial_ += static_cast<std::uint32_t>(records.size());
     return packIndex;
 }
 
 void VirtualFileSystem::RemovePack(std::uint32_t packIndex) {
-    // The new table and index are built aside and swapped in, so a failed allocation leaves both as they
-    // were.
+    const std::lock_guard mountLock(mountMutex_);
     std::vector<std::shared_ptr<VfsEntry>> kept;
     kept.reserve(entries_.size());
     for (const auto& entry : entries_) {
@@ -69,54 +89,100 @@ void VirtualFileSystem::RemovePack(std::uint32_t packIndex) {
     for (std::size_t i = 0; i < kept.size(); ++i) {
         index.Add(kept[i]->name, static_cast<std::uint32_t>(i));
     }
+    const std::lock_guard lock(mutex_);
     entries_.swap(kept);
     index_ = std::move(index);
 }
 
+std::size_t VirtualFileSystem::PackCount() const {
+    const std::lock_guard lock(mutex_);
+    return packPaths_.size();
+}
+
+std::size_t VirtualFileSystem::EntryCount() const {
+    const std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+VfsEntry VirtualFileSystem::EntryAt(std::size_t position) const {
+    const std::lock_guard lock(mutex_);
+    return *entries_.at(position);
+}
+
+bool VirtualFileSystem::IsVirtual(FileHandle handle) const {
+    return OpenEntry(handle) != nullptr;
+}
+
 FileHandle VirtualFileSystem::FindEntry(const char* requestedPath) {
     const std::string_view request = requestedPath ? std::string_view(requestedPath) : std::string_view();
+    const std::lock_guard lock(mutex_);
     const std::uint32_t position = index_.Find(request);
     if (position == EntryIndex::kNone) {
         return 0;
     }
     const auto& entry = entries_[position];
     if (entry->handle == 0) {
-        entry->handle = VirtualHandleBase + entry->serial;
-        open_[entry->handle] = entry;
+        const FileHandle handle = VirtualHandleBase + entry->serial;
+        open_[handle] = entry;
+        entry->handle = handle;
     }
     return entry->handle;
 }
 
-VfsEntry* VirtualFileSystem::OpenEntry(FileHandle handle) const {
+std::shared_ptr<VfsEntry> VirtualFileSystem::OpenEntry(FileHandle handle) const {
+    if (!MayBeVirtual(handle)) {
+        return nullptr;
+    }
+    const std::lock_guard lock(mutex_);
     auto it = open_.find(handle);
-    return it == open_.end() ? nullptr : it->second.get();
+    return it == open_.end() ? nullptr : it->second;
 }
 
 std::uint32_t VirtualFileSystem::LoadEntryData(FileHandle handle) {
-    VfsEntry* entry = OpenEntry(handle);
+    const std::shared_ptr<VfsEntry> entry = OpenEntry(handle);
     if (!entry) {
         return 0;
     }
-    DirectoryRecord record{entry->storedSize, entry->size, entry->offset, entry->name};
+    DirectoryRecord record;
+    std::string packPath;
+    {
+        const std::lock_guard lock(mutex_);
+        record = {entry->storedSize, entry->size, entry->offset, entry->name};
+        packPath = packPaths_[entry->pack];
+    }
+    // The pack is read and the error shown without the lock, so other threads' file calls go on meanwhile.
     std::vector<std::uint8_t> data;
-    const std::string& packPath = packPaths_[entry->pack];
-    if (!packs_.LoadEntry(packPath, record, data) || data.size() != entry->size) {
-        entry->data.clear();
-        entry->load = VfsEntry::Load::Failed;
+    const bool loaded = packs_.LoadEntry(packPath, record, data) && data.size() == record.size;
+    {
+        const std::lock_guard lock(mutex_);
+        if (entry->handle == handle) { // not closed meanwhile
+            if (loaded) {
+                entry->data.swap(data);
+            } else {
+                entry->data.clear();
+            }
+            entry->load = loaded ? VfsEntry::Load::Loaded : VfsEntry::Load::Failed;
+        }
+    }
+    if (!loaded) {
         display_.ShowPackError("Error loading file '" + packPath + "'");
         return 0;
     }
-    entry->data = std::move(data);
-    entry->load = VfsEntry::Load::Loaded;
     return 1;
 }
 
-bool VirtualFileSystem::EnsureLoaded(VfsEntry& entry) {
+bool VirtualFileSystem::EnsureLoaded(FileHandle handle, const std::shared_ptr<VfsEntry>& entry) {
     // A read or seek before the type query loads first; a load that already failed is not shown again.
-    if (entry.load == VfsEntry::Load::None) {
-        LoadEntryData(entry.handle);
+    bool unloaded = false;
+    {
+        const std::lock_guard lock(mutex_);
+        unloaded = entry->load == VfsEntry::Load::None;
     }
-    return entry.load == VfsEntry::Load::Loaded;
+    if (unloaded) {
+        LoadEntryData(handle);
+    }
+    const std::lock_guard lock(mutex_);
+    return entry->load == VfsEntry::Load::Loaded;
 }
 
 FileHandle VirtualFileSystem::CreateFileA(const char* name, std::uint32_t access, std::uint32_t share,
@@ -137,23 +203,39 @@ std::uint32_t VirtualFileSystem::GetFileType(FileHandle handle) {
 
 std::uint32_t VirtualFileSystem::ReadFile(FileHandle handle, void* buffer, std::uint32_t count,
                                           std::uint32_t* countRead, void* overlapped) {
-    VfsEntry* entry = OpenEntry(handle);
+    const std::shared_ptr<VfsEntry> entry = OpenEntry(handle);
     if (!entry) {
         return real_.ReadFile(handle, buffer, count, countRead, overlapped);
     }
-    if (!EnsureLoaded(*entry)) {
+    // Like the real function, a buffer that is not there fails the read instead of being written to.
+    if (buffer == nullptr && count != 0) {
+        if (countRead) {
+            *countRead = 0;
+        }
+        real_.SetLastError(kErrorNoAccess);
+        return 0;
+    }
+    if (!EnsureLoaded(handle, entry)) {
         if (countRead) {
             *countRead = 0;
         }
         return 0;
     }
-    // Only bytes inside the loaded data are ever copied; at or past the end a read succeeds with 0 bytes.
-    const std::int64_t available =
-        std::max<std::int64_t>(0, static_cast<std::int64_t>(entry->size) - entry->position);
-    const auto copied = static_cast<std::uint32_t>(std::min<std::int64_t>(count, available));
-    if (copied != 0) {
-        std::memcpy(buffer, entry->data.data() + entry->position, copied);
-        entry->position += copied;
+    std::uint32_t copied = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        // The data may have gone with a close on another thread since EnsureLoaded looked.
+        if (entry->load == VfsEntry::Load::Loaded) {
+            // Only bytes inside the loaded data are ever copied; at or past the end a read succeeds with 0
+            // bytes.
+            const std::int64_t available =
+                std::max<std::int64_t>(0, static_cast<std::int64_t>(entry->size) - entry->position);
+            copied = static_cast<std::uint32_t>(std::min<std::int64_t>(count, available));
+            if (copied != 0) {
+                std::memcpy(buffer, entry->data.data() + entry->position, copied);
+                entry->position += copied;
+            }
+        }
     }
     if (countRead) {
         *countRead = copied;
@@ -163,54 +245,66 @@ std::uint32_t VirtualFileSystem::ReadFile(FileHandle handle, void* buffer, std::
 
 std::uint32_t VirtualFileSystem::SetFilePointer(FileHandle handle, std::int32_t distance,
                                                 std::int32_t* distanceHigh, std::uint32_t method) {
-    VfsEntry* entry = OpenEntry(handle);
+    const std::shared_ptr<VfsEntry> entry = OpenEntry(handle);
     if (!entry) {
         return real_.SetFilePointer(handle, distance, distanceHigh, method);
     }
-    if (!EnsureLoaded(*entry)) {
+    if (!EnsureLoaded(handle, entry)) {
         real_.SetLastError(kErrorInvalidParameter);
         return kInvalidSetFilePointer;
     }
-    std::int64_t target = entry->position;
-    switch (method) {
-    case 0:
-        target = distance;
-        break;
-    case 1:
-        target = entry->position + distance;
-        break;
-    case 2:
-        target = static_cast<std::int64_t>(entry->size) + distance;
-        break;
-    default:
-        break;
+    std::uint32_t error = 0;
+    std::int64_t target = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        target = entry->position;
+        switch (method) {
+        case 0:
+            target = distance;
+            break;
+        case 1:
+            target = entry->position + distance;
+            break;
+        case 2:
+            target = static_cast<std::int64_t>(entry->size) + distance;
+            break;
+        default:
+            break;
+        }
+        // Like the real function without a high word: a negative target fails and leaves the position
+        // alone, and so does one that a 32-bit result cannot carry.
+        if (target < 0) {
+            error = kErrorNegativeSeek;
+        } else if (target >= kInvalidSetFilePointer) {
+            error = kErrorInvalidParameter;
+        } else {
+            entry->position = target;
+        }
     }
-    // Like the real function without a high word: a negative target fails and leaves the position alone,
-    // and so does one that a 32-bit result cannot carry.
-    if (target < 0) {
-        real_.SetLastError(kErrorNegativeSeek);
+    if (error != 0) {
+        real_.SetLastError(error);
         return kInvalidSetFilePointer;
     }
-    if (target >= kInvalidSetFilePointer) {
-        real_.SetLastError(kErrorInvalidParameter);
-        return kInvalidSetFilePointer;
-    }
-    entry->position = target;
     return static_cast<std::uint32_t>(target);
 }
 
 std::uint32_t VirtualFileSystem::CloseHandle(FileHandle handle) {
-    auto it = open_.find(handle);
-    if (it == open_.end()) {
+    std::shared_ptr<VfsEntry> entry;
+    if (MayBeVirtual(handle)) {
+        const std::lock_guard lock(mutex_);
+        if (auto it = open_.find(handle); it != open_.end()) {
+            entry = std::move(it->second);
+            open_.erase(it);
+            entry->handle = 0;
+            entry->data.clear();
+            entry->data.shrink_to_fit();
+            entry->load = VfsEntry::Load::None;
+            entry->position = 0;
+        }
+    }
+    if (!entry) {
         return real_.CloseHandle(handle);
     }
-    VfsEntry& entry = *it->second;
-    entry.handle = 0;
-    entry.data.clear();
-    entry.data.shrink_to_fit();
-    entry.load = VfsEntry::Load::None;
-    entry.position = 0;
-    open_.erase(it);
     return 1;
 }
 

@@ -8,6 +8,12 @@
 // entry was mounted and never reused. A value counts as virtual only while this library has it handed out and
 // not yet closed; every other value (real handles of 65536 and above included) goes to the real function.
 // An open entry that is unmounted stays readable through its handle until it is closed.
+//
+// Threads: every call may come from any thread. One lock guards the tables; it is never held while a real
+// function, a pack read or the error display runs, and a handle below 65536 (which can never be virtual)
+// goes to the real function without taking it. Mounts and removals are serialised among themselves and
+// build their new tables aside, so readers wait only for the final swap, and a mount that fails part-way
+// (out of memory) leaves the tables exactly as they were.
 #pragma once
 
 #include "entry_index.h"
@@ -16,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -71,18 +78,23 @@ class VirtualFileSystem {
     std::uint32_t GetFileType(FileHandle handle);
     std::uint32_t CloseHandle(FileHandle handle);
 
-    std::size_t PackCount() const { return packPaths_.size(); }
-    std::size_t EntryCount() const { return entries_.size(); }
-    const VfsEntry& EntryAt(std::size_t position) const { return *entries_[position]; }
-    bool IsVirtual(FileHandle handle) const { return open_.contains(handle); }
+    std::size_t PackCount() const;
+    std::size_t EntryCount() const;
+    // A copy of the entry at that position of the table.
+    VfsEntry EntryAt(std::size_t position) const;
+    bool IsVirtual(FileHandle handle) const;
 
   private:
-    VfsEntry* OpenEntry(FileHandle handle) const;
-    bool EnsureLoaded(VfsEntry& entry);
+    // The open entry of a handle, or null when the handle is not one of ours.
+    std::shared_ptr<VfsEntry> OpenEntry(FileHandle handle) const;
+    // Loads the entry when nothing was loaded since it was opened; true when its data is loaded.
+    bool EnsureLoaded(FileHandle handle, const std::shared_ptr<VfsEntry>& entry);
 
     RealFileFunctions& real_;
     PackSource& packs_;
     ErrorDisplay& display_;
+    std::mutex mountMutex_;                          // held by InsertPack and RemovePack from start to end
+    mutable std::mutex mutex_;                       // guards everything below
     std::vector<std::string> packPaths_;             // PackTable: paths exactly as passed
     std::vector<std::shared_ptr<VfsEntry>> entries_; // EntryTable
     std::unordered_map<FileHandle, std::shared_ptr<VfsEntry>> open_;

@@ -46,8 +46,18 @@ bool DiskFileSystem::ListFolder(const std::string& folderPath, std::vector<packv
     entries.clear();
     for (; it != fs::directory_iterator(); it.increment(error)) {
         std::error_code typeError;
-        const bool isFolder = it->is_directory(typeError);
-        entries.push_back({it->path().filename().string(), isFolder});
+        const fs::file_status own = it->symlink_status(typeError);
+        const fs::file_status target = it->status(typeError); // what a link points at
+        const std::string path = it->path().string();
+        if (fs::is_symlink(own) && fs::is_directory(target)) {
+            leftOut_.push_back({path, "link to a folder (not followed)"});
+            continue;
+        }
+        if (!fs::is_directory(target) && !fs::is_regular_file(target) && fs::exists(target)) {
+            leftOut_.push_back({path, "not a regular file"});
+            continue;
+        }
+        entries.push_back({it->path().filename().string(), fs::is_directory(target)});
     }
     if (error) {
         return false;
@@ -60,6 +70,10 @@ bool DiskFileSystem::ListFolder(const std::string& folderPath, std::vector<packv
 }
 
 bool DiskFileSystem::ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) { // replaced by something else since it was listed
+        return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return false;

@@ -15,11 +15,25 @@ namespace packtool {
 // names equal that way fall back to their raw bytes, so the order is total.
 bool NameLess(const std::string& a, const std::string& b);
 
+// Lists regular files and real folders only: a link to a folder is not followed (so no link loop can be
+// walked) and pipes, devices and sockets are never opened (reading them could block); both are left out and
+// remembered. A link to a regular file is packed as that file.
 class DiskFileSystem final : public packvfs::PackFileSystem {
   public:
+    struct LeftOut {
+        std::string path;
+        const char* reason;
+    };
+
     char Separator() const override;
     bool ListFolder(const std::string& folderPath, std::vector<packvfs::FolderEntry>& entries) override;
     bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) override;
+
+    // Entries the listings left out, in the order met.
+    const std::vector<LeftOut>& LeftOutEntries() const { return leftOut_; }
+
+  private:
+    std::vector<LeftOut> leftOut_;
 };
 
 // Writes the pack to a file created (or emptied) at path.

@@ -120,11 +120,11 @@ int Create(const Command& command, std::ostream& out, std::ostream& err, const T
     if (error || !fs::is_directory(folder, error)) {
         return Fail(err, "cannot read folder \"" + command.operands[1] + "\": not a folder");
     }
-    DiskFileSystem fileSystem;
     std::vector<packvfs::FolderEntry> probe;
-    if (!fileSystem.ListFolder(folder.string(), probe)) {
+    if (!DiskFileSystem().ListFolder(folder.string(), probe)) {
         return Fail(err, "cannot read folder \"" + command.operands[1] + "\"");
     }
+    DiskFileSystem fileSystem;
     FileOutput output(packPath);
     if (!output.IsOpen()) {
         return Fail(err, "cannot create \"" + packPath + "\"");
@@ -146,6 +146,9 @@ int Create(const Command& command, std::ostream& out, std::ostream& err, const T
     if (!result.ok()) {
         fs::remove(packPath, error);
         return Fail(err, "\"" + packPath + "\": " + result.Message());
+    }
+    for (const DiskFileSystem::LeftOut& leftOut : fileSystem.LeftOutEntries()) {
+        err << "packvfs: left out \"" << leftOut.path << "\": " << leftOut.reason << '\n';
     }
     for (const packvfs::SkippedFile& skipped : summary.skipped) {
         err << "packvfs: left out \"" << skipped.walkedPath << "\": " << SkipText(skipped.reason) << '\n';
@@ -224,6 +227,10 @@ int Extract(const Command& command, std::ostream& out, std::ostream& err) {
         fs::path target = root;
         for (const std::string& component : components) {
             target /= component;
+        }
+        if (const std::string link = FirstLinkBelow(root, components); !link.empty()) {
+            return Fail(err, "refusing to extract \"" + record.name + "\": \"" + link +
+                                 "\" is a symbolic link, and nothing is written through links");
         }
         targets.push_back(std::move(target));
     }

@@ -1,8 +1,31 @@
 #include "safe_path.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+
 namespace packtool {
 
-std::vector<std::string> SafeRelativeComponents(std::string_view name, std::string& reason) {
+bool IsDeviceName(std::string_view component) {
+    std::string_view base = component.substr(0, component.find('.'));
+    while (!base.empty() && base.back() == ' ') {
+        base.remove_suffix(1);
+    }
+    std::string upper(base);
+    for (char& c : upper) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    static constexpr std::array<std::string_view, 6> kFixed = {"CON", "PRN",    "AUX",
+                                                               "NUL", "CONIN$", "CONOUT$"};
+    if (std::find(kFixed.begin(), kFixed.end(), upper) != kFixed.end()) {
+        return true;
+    }
+    return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' &&
+           upper[3] <= '9';
+}
+
+std::vector<std::string> SafeRelativeComponents(std::string_view name, std::string& reason,
+                                                bool refuseDeviceNames) {
     reason.clear();
     if (name.empty()) {
         reason = "empty name";
@@ -30,6 +53,10 @@ std::vector<std::string> SafeRelativeComponents(std::string_view name, std::stri
             reason = "\".\" or \"..\" component";
             return {};
         }
+        if (refuseDeviceNames && IsDeviceName(component)) {
+            reason.assign(component).append(" is a device name");
+            return {};
+        }
         components.emplace_back(component);
         if (end == std::string_view::npos) {
             break;
@@ -37,6 +64,18 @@ std::vector<std::string> SafeRelativeComponents(std::string_view name, std::stri
         start = end + 1;
     }
     return components;
+}
+
+std::string FirstLinkBelow(const std::filesystem::path& root, const std::vector<std::string>& components) {
+    std::filesystem::path path = root;
+    for (const std::string& component : components) {
+        path /= component;
+        std::error_code error;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+            return path.string();
+        }
+    }
+    return {};
 }
 
 } // namespace packtool

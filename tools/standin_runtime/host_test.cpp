@@ -219,6 +219,21 @@ TEST_F(PackHost, SlotsRedirectedAtLoadAndRestoredAtUnload) {
     }
 }
 
+TEST_F(PackHost, UnloadLeavesASlotThatSomeoneElseHookedSince) {
+    const auto real = RealAddresses();
+    auto* slots = const_cast<std::uint32_t*>(lib.slots());
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    // Another component hooks ReadFile after us (the slot table lies in the runtime's writable data).
+    const std::uint32_t theirHook = real[1] ^ 0x5A5A0;
+    slots[3] = theirHook;
+    lib.UnloadPackvfs();
+    EXPECT_EQ(slots[3], theirHook);
+    for (int i : {0, 1, 2, 4}) {
+        EXPECT_EQ(slots[i], real[i]) << i;
+    }
+    slots[3] = real[3];
+}
+
 TEST_F(PackHost, PackedFilesReadThroughTheRuntimeByteForByte) {
     ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
     MakePacks();
@@ -298,6 +313,62 @@ TEST_F(PackHost, BlockThatFailsToDecodeGivesUnknownType) {
     EXPECT_EQ(got, 0u);
     EXPECT_TRUE(lib.close(h));
     EXPECT_EQ(lib.Load("data\\noise.bin"), fx->noise); // the rest of the pack still reads
+}
+
+TEST_F(PackHost, HostileInputIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    MakePacks();
+    // A read into no buffer fails like the real function instead of writing to address 0.
+    ASSERT_EQ(lib.insert(fx->pack1.c_str()), 0u);
+    HANDLE h = lib.open("data\\a.txt");
+    ASSERT_EQ(lib.type(h), static_cast<DWORD>(FILE_TYPE_DISK));
+    DWORD got = 5;
+    SetLastError(0);
+    EXPECT_FALSE(lib.read(h, nullptr, 10, &got));
+    EXPECT_EQ(got, 0u);
+    EXPECT_TRUE(GetLastError() == ERROR_NOACCESS || GetLastError() == ERROR_INVALID_PARAMETER)
+        << GetLastError();
+    EXPECT_TRUE(lib.close(h));
+
+    // A directory record with an empty name would capture every file the runtime opens: such a pack is
+    // refused as damaged, and real files stay reachable.
+    const std::string emptyName = fx->root + "empty-name.pak";
+    {
+        std::vector<packvfs::DirectoryRecord> records = {{0, 0, 0, "data\\x.txt"}, {0, 0, 0, ""}};
+        packvfs::PackTrailer trailer;
+        Bytes pack = packvfs::BuildDirectoryBlock(records, packvfs::DirectoryKey(), trailer);
+        const auto trailerBytes = packvfs::EncodeTrailer(trailer);
+        pack.insert(pack.end(), trailerBytes.begin(), trailerBytes.end());
+        WriteFileBytes(emptyName, pack);
+    }
+    EXPECT_EQ(lib.insert(emptyName.c_str()), kMountFailed);
+    const std::string realPath = fx->root + "real-after-empty.bin";
+    WriteFileBytes(realPath, fx->noise);
+    EXPECT_EQ(lib.Load(realPath), fx->noise);
+}
+
+TEST_F(PackHost, FileTooLargeForMemoryIsLeftOutOfAValidPack) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    const std::string folder = fx->root + "big\\Huge";
+    CreateDirectoryA((fx->root + "big").c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WriteFileBytes(folder + "\\small.txt", fx->pic);
+    // Nearly 2 GB on disk but sparse: a 32-bit process cannot hold it, and reading it is never tried.
+    const std::string hugePath = folder + "\\huge.bin";
+    HANDLE huge = CreateFileA(hugePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(huge, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER length;
+    length.QuadPart = 0x7FFF0000;
+    ASSERT_TRUE(SetFilePointerEx(huge, length, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(huge));
+    CloseHandle(huge);
+
+    const std::string pack = fx->root + "big.pak";
+    EXPECT_EQ(lib.create(pack.c_str(), folder.c_str(), 0, 0), 0u);
+    DeleteFileA(hugePath.c_str());
+    const DWORD index = lib.insert(pack.c_str());
+    EXPECT_NE(index, kMountFailed);
+    EXPECT_EQ(lib.Load("huge\\small.txt"), fx->pic);
 }
 
 TEST_F(PackHost, RealHandleAbove65535PassesThrough) {

@@ -138,6 +138,8 @@ TEST(Reader, RefusesDamagedPacksWithAReason) {
         {"block far outside, no 32-bit wrap",
          changed([](auto& a, auto&) { a.offset = 0x7FFFFFFF, a.storedSize = a.size = 0x7FFFFFFF; }),
          PackStatus::BlockOutsideData},
+        {"empty name, zero-length record", withRecords({stored, compressed, {0, 0, 0, ""}}),
+         PackStatus::EmptyName},
         {"negative offset", changed([](auto& a, auto&) { a.offset = 0xFFFFFF00u; }),
          PackStatus::InconsistentSizes},
         {"compressed header disagrees with size", changed([](auto&, auto& b) { b.size += 1; }),

@@ -1,3 +1,4 @@
+#include "failing_allocation.h"
 #include "vfs_fakes.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,15 @@ TEST_F(VirtualFiles, ReadsStopAtTheEndAndCopyNothingBeyond) {
     EXPECT_EQ(got, 0u);
     EXPECT_EQ(buffer[0], 0xEE);
     EXPECT_EQ(vfs.ReadFile(h, buffer.data(), 0xFFFFFFFF, nullptr, nullptr), 1u); // no count address
+
+    // No buffer: the read fails like the real one and copies nothing, whatever the position.
+    EXPECT_EQ(vfs.SetFilePointer(h, 0, nullptr, 0), 0u);
+    got = 7;
+    EXPECT_EQ(vfs.ReadFile(h, nullptr, 10, &got, nullptr), 0u);
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(real.lastError, 998u);
+    EXPECT_EQ(vfs.ReadFile(h, nullptr, 0, &got, nullptr), 1u); // nothing asked, nothing to write
+    EXPECT_EQ(vfs.SetFilePointer(h, 0, nullptr, 1), 0u);
 }
 
 TEST_F(VirtualFiles, SeekMethods) {
@@ -277,6 +287,36 @@ TEST_F(VirtualFiles, FailedLoadShowsErrorOnce) {
     const FileHandle h2 = vfs.CreateFileA("data\\sub\\pic.bmp", 0, 0, nullptr, 3, 0, 0);
     EXPECT_EQ(vfs.ReadFile(h2, &b, 1, &got, nullptr), 0u);
     EXPECT_EQ(display.messages.size(), 2u);
+}
+
+TEST_F(VirtualFiles, MountThatRunsOutOfMemoryChangesNothing) {
+    packs.packs["three.pak"] = {{"data\\c.txt", Bytes("charlie")}, {"data\\d.txt", Bytes("delta")}};
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    // Let the n-th allocation of the mount fail, for every n until the mount gets through.
+    for (int n = 0;; ++n) {
+        std::uint32_t index = kMountFailed;
+        bool threw = false;
+        {
+            const testing::FailingAllocation failing(n);
+            try {
+                index = vfs.InsertPack("three.pak");
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+        }
+        if (!threw) {
+            EXPECT_EQ(index, 1u) << n;
+            break;
+        }
+        ASSERT_LT(n, 1000);
+        ASSERT_EQ(vfs.PackCount(), 1u) << n;
+        ASSERT_EQ(vfs.EntryCount(), 3u) << n;
+        ASSERT_EQ(vfs.FindEntry("data\\c.txt"), 0u) << n;
+    }
+    // Failed attempts used up no entry serials either: c.txt follows one.pak's three entries.
+    EXPECT_EQ(vfs.FindEntry("data\\c.txt"), VirtualHandleBase + 3);
+    EXPECT_EQ(ReadAll(vfs.FindEntry("data\\d.txt")), "delta");
+    EXPECT_EQ(ReadAll(vfs.FindEntry("data\\a.txt")), "alpha");
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace packtool {
 namespace {
@@ -155,6 +158,19 @@ TEST(SafeRelativeComponents, RefusesNamesThatLeaveTheFolder) {
     EXPECT_TRUE(reason.empty());
 }
 
+TEST(SafeRelativeComponents, RefusesWindowsDeviceNamesWhereTheyAreDevices) {
+    for (const char* name : {"con", "data\\NUL.txt", "Com1", "x/lpt9.log", "aux .txt", "PRN.a.b", "conin$"}) {
+        std::string reason;
+        EXPECT_TRUE(SafeRelativeComponents(name, reason, true).empty()) << name;
+        EXPECT_NE(reason.find("device name"), std::string::npos) << name;
+        EXPECT_FALSE(SafeRelativeComponents(name, reason, false).empty()) << name; // elsewhere a plain name
+    }
+    for (const char* name : {"console", "com0", "com10", "nul_x", "lpt", "data\\xcon"}) {
+        std::string reason;
+        EXPECT_FALSE(SafeRelativeComponents(name, reason, true).empty()) << name;
+    }
+}
+
 // A pack whose records carry hostile names, made with the format writer's own helpers.
 void CraftPack(const fs::path& path, const std::vector<std::string>& names) {
     std::vector<packvfs::DirectoryRecord> records;
@@ -187,6 +203,60 @@ TEST_F(ToolTest, ExtractRefusesNamesOutsideTheFolderAndWritesNothing) {
     ASSERT_EQ(Tool({"extract", P("fine.pak"), P("out")}).code, 0);
     EXPECT_EQ(ReadBytes(root / "out" / "ok" / "sub" / "second"), "hi");
 }
+
+TEST_F(ToolTest, ExtractRefusesDeviceNamesOnWindows) {
+    CraftPack(root / "dev.pak", {"ok\\first", "ok\\con.txt"});
+    const ToolRun run = Tool({"extract", P("dev.pak"), P("out")});
+    if (kRefuseDeviceNames) {
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find("device name"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(root / "out"));
+    } else {
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(ReadBytes(root / "out" / "ok" / "con.txt"), "hi");
+    }
+}
+
+#ifndef _WIN32
+TEST_F(ToolTest, CreatePacksRegularFilesOnlyAndFollowsNoFolderLink) {
+    MakeTree();
+    WriteBytes(root / "outside" / "secret.txt", "outside the folder");
+    fs::create_directory_symlink("..", root / "Data" / "loop");            // a link loop
+    fs::create_directory_symlink(root / "outside", root / "Data" / "out"); // a link out of the tree
+    fs::create_symlink(root / "Data" / "b.dat", root / "Data" / "b-link.dat");
+    ASSERT_EQ(::mkfifo((root / "Data" / "pipe").c_str(), 0600), 0); // reading it would block
+    const ToolRun run = Tool({"create", P("r.pak"), P("Data")});
+    ASSERT_EQ(run.code, 0) << run.err;
+    for (const char* leftOut :
+         {"loop\": link to a folder", "out\": link to a folder", "pipe\": not a regular"}) {
+        EXPECT_NE(run.err.find(leftOut), std::string::npos) << leftOut << " in " << run.err;
+    }
+    const ToolRun list = Tool({"list", P("r.pak")});
+    ASSERT_EQ(list.code, 0) << list.err;
+    EXPECT_NE(list.out.find("data\\b-link.dat"), std::string::npos) << list.out; // a link to a file is packed
+    EXPECT_NE(list.out.find("5 entries"), std::string::npos) << list.out;
+}
+
+TEST_F(ToolTest, ExtractNeverWritesThroughALink) {
+    CraftPack(root / "p.pak", {"ok\\first", "ok\\sub\\second"});
+    fs::create_directories(root / "elsewhere" / "sub");
+    fs::create_directories(root / "out");
+    fs::create_directory_symlink(root / "elsewhere", root / "out" / "ok"); // a folder link on the way
+    ToolRun run = Tool({"extract", P("p.pak"), P("out")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("symbolic link"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(root / "elsewhere" / "first"));
+
+    fs::remove(root / "out" / "ok");
+    fs::create_directories(root / "out" / "ok");
+    WriteBytes(root / "elsewhere" / "target", "keep");
+    fs::create_symlink(root / "elsewhere" / "target", root / "out" / "ok" / "first"); // the file itself
+    run = Tool({"extract", P("p.pak"), P("out")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(ReadBytes(root / "elsewhere" / "target"), "keep");
+    EXPECT_FALSE(fs::exists(root / "out" / "ok" / "sub"));
+}
+#endif
 
 TEST_F(ToolTest, VerifyNamesEveryDamagedEntry) {
     WriteBytes(root / "D" / "a.txt", Repeated(3000));

@@ -1,0 +1,157 @@
+// Several threads doing file calls while the engine thread mounts and removes packs. Run under
+// ThreadSanitizer by the test command, which turns any unguarded access to the tables into a failure; in the
+// plain build it still checks that every read gets one pack's bytes whole.
+#include "virtual_files.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace packvfs {
+namespace {
+
+constexpr int kReaders = 3;
+constexpr int kFilesPerReader = 8;
+
+// Real functions that only count, safe for any number of threads. Handles they give out are real.
+struct CountingRealFiles final : RealFileFunctions {
+    std::atomic<int> calls{0};
+    FileHandle CreateFileA(const char*, std::uint32_t, std::uint32_t, void*, std::uint32_t, std::uint32_t,
+                           FileHandle) override {
+        ++calls;
+        return 0x20000; // a real handle that looks like a virtual one
+    }
+    std::uint32_t ReadFile(FileHandle, void*, std::uint32_t, std::uint32_t* countRead, void*) override {
+        ++calls;
+        *countRead = 0;
+        return 1;
+    }
+    std::uint32_t SetFilePointer(FileHandle, std::int32_t, std::int32_t*, std::uint32_t) override {
+        ++calls;
+        return 0;
+    }
+    std::uint32_t GetFileType(FileHandle) override {
+        ++calls;
+        return kFileTypeDisk;
+    }
+    std::uint32_t CloseHandle(FileHandle) override {
+        ++calls;
+        return 1;
+    }
+    void SetLastError(std::uint32_t) override {}
+};
+
+std::string FileName(int reader, int file) {
+    return "data\\r" + std::to_string(reader) + "_" + std::to_string(file) + ".txt";
+}
+
+std::string Contents(const std::string& pack, const std::string& name) {
+    std::string text;
+    while (text.size() < 300) {
+        text += pack + ":" + name + ";";
+    }
+    return text;
+}
+
+// Two packs holding the same names with different bytes; read-only once built, so any thread may use it.
+struct TwoPacks final : PackSource {
+    std::map<std::string, std::vector<DirectoryRecord>> directories;
+    TwoPacks() {
+        for (const std::string pack : {"a.pak", "b.pak"}) {
+            for (int r = 0; r < kReaders; ++r) {
+                for (int f = 0; f < kFilesPerReader; ++f) {
+                    const std::string name = LowerName(FileName(r, f));
+                    const auto size = static_cast<std::uint32_t>(Contents(pack, name).size());
+                    directories[pack].push_back({size, size, 0, name});
+                }
+            }
+        }
+    }
+    MountStatus ReadDirectory(const std::string& path, std::vector<DirectoryRecord>& records) override {
+        auto it = directories.find(path);
+        if (it == directories.end()) {
+            return MountStatus::CannotOpen;
+        }
+        records = it->second;
+        return MountStatus::Ok;
+    }
+    bool LoadEntry(const std::string& path, const DirectoryRecord& record,
+                   std::vector<std::uint8_t>& data) override {
+        const std::string text = Contents(path, record.name);
+        data.assign(text.begin(), text.end());
+        return true;
+    }
+};
+
+struct SilentDisplay final : ErrorDisplay {
+    void ShowPackError(const std::string&) override {}
+};
+
+TEST(VirtualFilesThreads, FileCallsOnManyThreadsWhileTheEngineMountsAndRemoves) {
+    CountingRealFiles real;
+    TwoPacks packs;
+    SilentDisplay display;
+    VirtualFileSystem vfs(real, packs, display);
+    ASSERT_EQ(vfs.InsertPack("a.pak"), 0u);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> packedReads{0};
+    std::vector<std::string> failures(kReaders);
+    std::vector<std::thread> threads;
+    for (int r = 0; r < kReaders; ++r) {
+        threads.emplace_back([&, r] {
+            // Each reader has its own names, so no two threads share an open entry.
+            for (int i = 0; !stop || i < 200; ++i) {
+                const std::string name = FileName(r, i % kFilesPerReader);
+                const FileHandle h = vfs.CreateFileA(name.c_str(), 0, 0, nullptr, 3, 0, 0);
+                if (h == 0x20000) { // not mounted at this moment: the real functions answer
+                    std::uint32_t got = 1;
+                    vfs.ReadFile(h, nullptr, 0, &got, nullptr);
+                    vfs.CloseHandle(h);
+                    continue;
+                }
+                vfs.GetFileType(h);
+                std::string text(400, '\0');
+                std::uint32_t got = 0;
+                vfs.ReadFile(h, text.data(), 400, &got, nullptr);
+                text.resize(got);
+                vfs.SetFilePointer(h, 0, nullptr, 0);
+                vfs.CloseHandle(h);
+                // Plain calls on real handles in between, below and above the virtual range's start.
+                vfs.GetFileType(4);
+                vfs.SetFilePointer(0x30000, 0, nullptr, 0);
+                const std::string lower = LowerName(name);
+                if (text != Contents("a.pak", lower) && text != Contents("b.pak", lower)) {
+                    failures[r] = name + " read as \"" + text + "\"";
+                    return;
+                }
+                ++packedReads;
+            }
+        });
+    }
+    // The engine thread: mount the other pack, remove the older one, again and again.
+    std::uint32_t older = 0;
+    for (int round = 0; round < 60; ++round) {
+        const std::uint32_t newer = vfs.InsertPack(round % 2 == 0 ? "b.pak" : "a.pak");
+        ASSERT_EQ(newer, static_cast<std::uint32_t>(round + 1));
+        vfs.RemovePack(older);
+        older = newer;
+        std::this_thread::yield();
+    }
+    stop = true;
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (const std::string& failure : failures) {
+        EXPECT_EQ(failure, "");
+    }
+    EXPECT_GT(packedReads.load(), 0);
+    EXPECT_EQ(vfs.EntryCount(), static_cast<std::size_t>(kReaders * kFilesPerReader));
+}
+
+} // namespace
+} // namespace packvfs

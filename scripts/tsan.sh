@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the virtual-file core and its thread test with ThreadSanitizer (clang) in build/tsan and runs it:
+# any unguarded access to the shared tables fails the run. Only that one test program is built.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/tsan"
+flags="-g -O1 -fno-omit-frame-pointer -fsanitize=thread"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DFROSTVALE_ONLY=packvfs >/dev/null
+cmake --build "$build" -j2 --target packvfs_vfs_thread_tests
+TSAN_OPTIONS="halt_on_error=1 exitcode=66 ${TSAN_OPTIONS:-}" "$build/bin/packvfs_vfs_thread_tests"
