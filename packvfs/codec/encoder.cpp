@@ -3,6 +3,7 @@
 #include "jcalg1.h"
 
 #include "bit_writer.h"
+#include "common_length.h"
 #include "le_bytes.h"
 #include "match_finder.h"
 #include "optimal_parser.h"
@@ -82,10 +83,7 @@ void SketchParse(const ParseInput& in, std::vector<Token>& tokens) {
         const std::uint32_t left = count - at;
         std::uint32_t reuse = 0;
         if (last <= pos) {
-            const std::uint8_t* past = data + pos - last;
-            while (reuse < left && data[pos + reuse] == past[reuse]) {
-                ++reuse;
-            }
+            reuse = CommonLength(data + pos, data + pos - last, left);
         }
         Match longest{0, 0};
         if (in.offsets[at + 1] != in.offsets[at]) {
@@ -314,25 +312,18 @@ class Encoder {
     void EncodeLongMatch(std::uint32_t pos, Match match) {
         const std::uint8_t* cur = data_.data() + pos;
         const std::uint32_t left = size_ - pos;
-        std::uint32_t length = match.length;
-        const std::uint8_t* source = cur - match.distance;
-        while (length < left && cur[length] == source[length]) {
-            ++length;
-        }
-        std::uint32_t reuse = 0;
-        if (state_.lastIndex <= pos) {
-            const std::uint8_t* reused = cur - state_.lastIndex;
-            while (reuse < left && cur[reuse] == reused[reuse]) {
-                ++reuse;
-            }
-        }
+        const std::uint32_t length =
+            match.length +
+            CommonLength(cur + match.length, cur + match.length - match.distance, left - match.length);
+        const std::uint32_t reuse =
+            state_.lastIndex <= pos ? CommonLength(cur, cur - state_.lastIndex, left) : 0;
+        const std::uint32_t taken = std::max(reuse, length);
         if (reuse >= length) {
-            length = reuse;
-            writer_.Reuse(length);
+            writer_.Reuse(reuse);
         } else {
             writer_.FarPhrase(match.distance, length);
         }
-        for (std::uint32_t i = 1; i < length; ++i) {
+        for (std::uint32_t i = 1; i < taken; ++i) {
             finder_.Skip();
         }
     }

@@ -1,5 +1,7 @@
 #include "match_finder.h"
 
+#include "common_length.h"
+
 #include <algorithm>
 
 namespace jcalg1 {
@@ -49,9 +51,7 @@ std::size_t MatchFinder::Insert(Match* out) {
         std::uint32_t* pair = &tree_[2 * static_cast<std::size_t>(candidateSlot)];
         const std::uint8_t* past = cur - distance;
         std::uint32_t len = std::min(smallerLen, largerLen);
-        while (len < lenLimit && past[len] == cur[len]) {
-            ++len;
-        }
+        len += CommonLength(past + len, cur + len, lenLimit - len);
         if (len > bestLen) {
             bestLen = len;
             if constexpr (kReport) {

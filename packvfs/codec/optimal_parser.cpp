@@ -1,8 +1,8 @@
 #include "optimal_parser.h"
 
+#include "common_length.h"
+
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 namespace jcalg1 {
 namespace {
@@ -20,25 +20,6 @@ std::uint32_t LiteralCost(LiteralMode mode, std::uint8_t byte) {
         return 9;
     }
     return mode.Fits(byte) ? 8 : kMisfitLiteralCost;
-}
-
-// Length of the common prefix, eight bytes at a time.
-std::uint32_t CommonLength(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t limit) {
-    std::uint32_t n = 0;
-    while (n + 8 <= limit) {
-        std::uint64_t x;
-        std::uint64_t y;
-        std::memcpy(&x, a + n, 8);
-        std::memcpy(&y, b + n, 8);
-        if (x != y) {
-            return n + static_cast<std::uint32_t>(std::countr_zero(x ^ y)) / 8;
-        }
-        n += 8;
-    }
-    while (n < limit && a[n] == b[n]) {
-        ++n;
-    }
-    return n;
 }
 
 } // namespace
