@@ -16,7 +16,7 @@ namespace jcalg1 {
 namespace {
 
 // Matches this long are taken at once (extended as far as they go) instead of being parsed.
-constexpr std::uint32_t kNiceLength = 256;
+constexpr std::uint32_t kNiceLength = 128;
 constexpr std::uint32_t kDepthLimit = 48;
 constexpr std::uint32_t kStretchLength = 32 * 1024;
 constexpr std::uint32_t kProgressStep = 64 * 1024;

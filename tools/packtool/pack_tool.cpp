@@ -78,8 +78,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Command& 
             if (arg == "--jobs") {
                 auto [ptr, error] = std::from_chars(value.data(), end, command.jobs);
                 if (error != std::errc() || ptr != end || command.jobs < 1 || command.jobs > kMaxJobs) {
-                    return "--jobs needs a number from 1 to " + std::to_string(kMaxJobs) + ", not \"" + value +
-                           "\"";
+                    return "--jobs needs a number from 1 to " + std::to_string(kMaxJobs) + ", not \"" +
+                           value + "\"";
                 }
                 jobsGiven = true;
                 continue;
