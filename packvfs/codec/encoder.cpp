@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace jcalg1 {
 namespace {
@@ -186,12 +187,29 @@ std::vector<LiteralMode> PlanLiterals(std::span<const std::uint8_t> data, std::u
     return plan;
 }
 
+} // namespace
+
+// Everything an encoding allocates, kept for the next input.
+struct BlockEncoder::Workspace {
+    MatchTables tables;
+    OptimalParser parser;
+    Stretch stretch;
+    std::vector<Match> matchBuffer;
+    std::vector<Token> sketch;
+    std::vector<Token> tokens;
+};
+
+namespace {
+
 class Encoder {
   public:
     Encoder(std::span<const std::uint8_t> data, std::uint32_t window, const Progress* progress,
-            std::vector<std::uint8_t>& out)
+            std::vector<std::uint8_t>& out, BlockEncoder::Workspace& workspace)
         : data_(data), size_(static_cast<std::uint32_t>(data.size())), progress_(progress), out_(out),
-          bits_(out), writer_(bits_, state_), finder_(data, window, kNiceLength, kDepthLimit) {
+          bits_(out), writer_(bits_, state_),
+          finder_(data, window, kNiceLength, kDepthLimit, workspace.tables), parser_(workspace.parser),
+          stretch_(workspace.stretch), matchBuffer_(workspace.matchBuffer), sketch_(workspace.sketch),
+          tokens_(workspace.tokens) {
         matchBuffer_.resize(kNiceLength);
         const std::size_t stretch = std::min<std::size_t>(kStretchLength, data.size());
         stretch_.offsets.reserve(stretch + 1);
@@ -342,17 +360,25 @@ class Encoder {
     BitWriter bits_;
     TokenWriter<BitWriter> writer_;
     MatchFinder finder_;
-    OptimalParser parser_;
-    Stretch stretch_;
-    std::vector<Match> matchBuffer_;
-    std::vector<Token> sketch_;
-    std::vector<Token> tokens_;
+    OptimalParser& parser_;
+    Stretch& stretch_;
+    std::vector<Match>& matchBuffer_;
+    std::vector<Token>& sketch_;
+    std::vector<Token>& tokens_;
 };
 
 } // namespace
 
-std::vector<std::uint8_t> Encode(std::span<const std::uint8_t> data, std::uint32_t window,
-                                 const Progress* progress) {
+BlockEncoder::BlockEncoder() = default;
+BlockEncoder::~BlockEncoder() = default;
+BlockEncoder::BlockEncoder(BlockEncoder&&) noexcept = default;
+BlockEncoder& BlockEncoder::operator=(BlockEncoder&&) noexcept = default;
+
+std::vector<std::uint8_t> BlockEncoder::Encode(std::span<const std::uint8_t> data, std::uint32_t window,
+                                               const Progress* progress) {
+    if (!workspace_) {
+        workspace_ = std::make_unique<Workspace>();
+    }
     window = std::clamp(window, kMinWindow, kMaxWindow);
     std::vector<std::uint8_t> out(kHeaderSize);
     out[0] = 'J';
@@ -360,8 +386,13 @@ std::vector<std::uint8_t> Encode(std::span<const std::uint8_t> data, std::uint32
     StoreLe32(out.data() + 2, static_cast<std::uint32_t>(data.size()));
     StoreLe32(out.data() + 6, Checksum(data));
     out.reserve(kHeaderSize + data.size() + data.size() / 8 + 16);
-    Encoder(data, window, progress, out).Run();
+    Encoder(data, window, progress, out, *workspace_).Run();
     return out;
+}
+
+std::vector<std::uint8_t> Encode(std::span<const std::uint8_t> data, std::uint32_t window,
+                                 const Progress* progress) {
+    return BlockEncoder().Encode(data, window, progress);
 }
 
 } // namespace jcalg1

@@ -10,10 +10,10 @@
 namespace packvfs {
 namespace {
 
-bool RunInline(std::size_t count, const std::function<void(std::size_t)>& prepare,
+bool RunInline(std::size_t count, const std::function<void(std::size_t, unsigned)>& prepare,
                const std::function<bool(std::size_t)>& commit) {
     for (std::size_t i = 0; i < count; ++i) {
-        prepare(i);
+        prepare(i, 0);
         if (!commit(i)) {
             return false;
         }
@@ -23,7 +23,8 @@ bool RunInline(std::size_t count, const std::function<void(std::size_t)>& prepar
 
 class OrderedRun {
   public:
-    OrderedRun(std::size_t count, std::size_t ahead, const std::function<void(std::size_t)>& prepare)
+    OrderedRun(std::size_t count, std::size_t ahead,
+               const std::function<void(std::size_t, unsigned)>& prepare)
         : count_(count), ahead_(ahead < 1 ? 1 : ahead), prepare_(prepare), ready_(count, 0), errors_(count) {}
 
     ~OrderedRun() { Stop(); }
@@ -32,7 +33,7 @@ class OrderedRun {
     unsigned Start(unsigned workers) {
         for (unsigned w = 0; w < workers; ++w) {
             try {
-                threads_.emplace_back([this] { Work(); });
+                threads_.emplace_back([this, w] { Work(w); });
             } catch (const std::system_error&) {
                 break;
             }
@@ -76,7 +77,7 @@ class OrderedRun {
     }
 
   private:
-    void Work() {
+    void Work(unsigned worker) {
         std::unique_lock lock(mutex_);
         for (;;) {
             changed_.wait(lock, [&] { return stopping_ || next_ >= count_ || next_ < committed_ + ahead_; });
@@ -87,7 +88,7 @@ class OrderedRun {
             lock.unlock();
             std::exception_ptr error;
             try {
-                prepare_(item);
+                prepare_(item, worker);
             } catch (...) {
                 error = std::current_exception();
             }
@@ -100,7 +101,7 @@ class OrderedRun {
 
     const std::size_t count_;
     const std::size_t ahead_;
-    const std::function<void(std::size_t)>& prepare_;
+    const std::function<void(std::size_t, unsigned)>& prepare_;
     std::mutex mutex_;
     std::condition_variable changed_; // an item became ready, one was committed, or the run is stopping
     std::size_t next_ = 0;            // the next item to prepare
@@ -114,7 +115,7 @@ class OrderedRun {
 } // namespace
 
 bool RunOrdered(std::size_t count, unsigned workers, std::size_t ahead,
-                const std::function<void(std::size_t)>& prepare,
+                const std::function<void(std::size_t, unsigned)>& prepare,
                 const std::function<bool(std::size_t)>& commit) {
     if (workers <= 1 || count <= 1) {
         return RunInline(count, prepare, commit);

@@ -84,15 +84,19 @@ class Walk {
         const unsigned jobs = options_.jobs < 1 ? 1 : options_.jobs;
         if (jobs == 1) {
             // One thread: the codec's progress is shown as each file is compressed.
+            encoders_.resize(1);
             return RunOrdered(
                 jobs_.size(), 1, 1,
-                [this](std::size_t i) { Prepare(jobs_[i], options_.progress, dataOffset_); },
+                [this](std::size_t i, unsigned) {
+                    Prepare(jobs_[i], encoders_[0], options_.progress, dataOffset_);
+                },
                 [this](std::size_t i) { return Commit(jobs_[i], false); });
         }
         // Each helper may hold one file ahead of the writer, so memory stays near one file per job.
+        encoders_.resize(jobs);
         return RunOrdered(
             jobs_.size(), jobs, 2 * std::size_t{jobs},
-            [this](std::size_t i) { Prepare(jobs_[i], nullptr, 0); },
+            [this](std::size_t i, unsigned worker) { Prepare(jobs_[i], encoders_[worker], nullptr, 0); },
             [this](std::size_t i) { return Commit(jobs_[i], true); });
     }
 
@@ -101,7 +105,8 @@ class Walk {
   private:
     // Everything that depends on the file alone; runs on any thread. progress is only given on the
     // writing thread; knownOffset is the data offset where it is known (files prepared in order), else 0.
-    void Prepare(FileJob& job, PackProgress* progress, std::uint32_t knownOffset) {
+    void Prepare(FileJob& job, jcalg1::BlockEncoder& encoder, PackProgress* progress,
+                 std::uint32_t knownOffset) {
         if (job.skip) {
             return;
         }
@@ -123,7 +128,7 @@ class Walk {
         if (progress != nullptr) {
             progress->FileStarted(job.walkedPath, job.length);
         }
-        job.block = Compress(bytes, progress);
+        job.block = Compress(encoder, bytes, progress);
         if (job.block.empty() || job.block.size() >= bytes.size()) {
             job.block = std::move(bytes);
             if (progress != nullptr) {
@@ -158,14 +163,15 @@ class Walk {
     }
 
     // Empty when the file is to be stored (level <= 0 or the encoder could not run).
-    std::vector<std::uint8_t> Compress(const std::vector<std::uint8_t>& bytes, PackProgress* progressTarget) {
+    std::vector<std::uint8_t> Compress(jcalg1::BlockEncoder& encoder, const std::vector<std::uint8_t>& bytes,
+                                       PackProgress* progressTarget) {
         if (window_ == 0) {
             return {};
         }
         ProgressContext context{progressTarget, static_cast<std::uint32_t>(bytes.size())};
         const jcalg1::Progress progress{&ReportProgress, &context};
         try {
-            return jcalg1::Encode(bytes, window_, progressTarget != nullptr ? &progress : nullptr);
+            return encoder.Encode(bytes, window_, progressTarget != nullptr ? &progress : nullptr);
         } catch (const std::bad_alloc&) {
             return {};
         }
@@ -177,7 +183,8 @@ class Walk {
     PackSummary& summary_;
     std::uint32_t window_;
     std::vector<FileJob> jobs_;
-    std::uint32_t dataOffset_ = 0; // where the next block goes
+    std::vector<jcalg1::BlockEncoder> encoders_; // one per worker, kept from file to file
+    std::uint32_t dataOffset_ = 0;               // where the next block goes
 };
 
 bool IsSeparator(char c, char separator) {

@@ -22,7 +22,11 @@ TEST(RunOrdered, CommitsEveryItemInOrderAfterItWasPrepared) {
         std::vector<std::atomic<int>> prepared(kCount);
         std::vector<std::size_t> committed;
         const bool ok = RunOrdered(
-            kCount, workers, 3, [&](std::size_t i) { prepared[i] += 1; },
+            kCount, workers, 3,
+            [&](std::size_t i, unsigned worker) {
+                EXPECT_LT(worker, workers);
+                prepared[i] += 1;
+            },
             [&](std::size_t i) {
                 EXPECT_EQ(prepared[i], 1) << i;
                 committed.push_back(i);
@@ -43,7 +47,7 @@ TEST(RunOrdered, AFalseCommitStopsAndAFailedPrepareThrowsInItsTurn) {
         std::size_t commits = 0;
         EXPECT_FALSE(RunOrdered(
             1000, workers, 2,
-            [&](std::size_t i) {
+            [&](std::size_t i, unsigned) {
                 std::size_t seen = highestPrepared;
                 while (i > seen && !highestPrepared.compare_exchange_weak(seen, i)) {
                 }
@@ -59,7 +63,7 @@ TEST(RunOrdered, AFalseCommitStopsAndAFailedPrepareThrowsInItsTurn) {
         std::vector<std::size_t> committed;
         EXPECT_THROW(RunOrdered(
                          50, workers, 4,
-                         [](std::size_t i) {
+                         [](std::size_t i, unsigned) {
                              if (i == 7) {
                                  throw std::runtime_error("read failed");
                              }
