@@ -19,7 +19,7 @@ command -v zip >/dev/null || { echo "zip is not installed (scripts/setup.sh inst
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if [[ $# -ge 1 ]]; then
+if [[ -n ${1:-} ]]; then
   folder=$(cd "$1" && pwd)
 else
   folder=$work/repository
@@ -63,7 +63,7 @@ printf '%-22s %10s %10s %12s\n' "zip -9 -r" "$zip_best" "$zip_median" "$zip_size
 awk -v tb="$tool_best" -v zb="$zip_best" -v tm="$tool_median" -v zm="$zip_median" -v ts="$tool_size" \
   -v zs="$zip_size" 'BEGIN {
     printf "%-22s %10.2f %10.2f %12.3f\n", "ours / zip", tb / zb, tm / zm, ts / zs
-    printf "\ntime ratio target <= 1.00 (wall, best of each)%s\n", tb / zb > 1 ? "  (missed)" : ""
+    printf "\ntime ratio target <= 1.00 (wall, best of each)%s\n", (tb / zb > 1) ? "  (missed)" : ""
   }'
 echo "runs (tool): ${tool_times[*]}"
 echo "runs (zip):  ${zip_times[*]}"
