@@ -1,7 +1,8 @@
 // Compares our JCALG1 blocks with the original compressor's sizes (manifest of the shared test data) and
 // with zlib -9, and our decode speed with zlib's inflate on the same inputs, in one run (thread CPU time).
 //
-//   jcalg1_bench [--quick]     (--quick: the 2 KB and 64 KB windows only)
+//   jcalg1_bench [--quick | --sizes]   (--quick: the 2 KB and 64 KB windows only; --sizes: every window,
+//                                       sizes only, no decode timing)
 #include "jcalg1.h"
 
 #include <zlib.h>
@@ -170,6 +171,8 @@ struct Totals {
 
 int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const bool sizesOnly = argc > 1 && std::strcmp(argv[1], "--sizes") == 0;
+    const double minDecodeSeconds = sizesOnly ? 0.0 : 0.2; // CPU time per decode figure
     std::vector<std::uint32_t> windows = {2048, 4096, 8192, 16384, 32768, 40960, 57344, 65536};
     if (quick) {
         windows = {2048, 65536};
@@ -197,12 +200,12 @@ int main(int argc, char** argv) {
                 uLongf n = static_cast<uLongf>(plain.size());
                 uncompress(plain.data(), &n, zlibBlock.data(), static_cast<uLong>(zlibBlock.size()));
             },
-            0.2);
+            minDecodeSeconds);
 
         for (std::uint32_t window : windows) {
             Bytes block;
             const double encodeSeconds = TimePerRun([&] { block = jcalg1::Encode(input.data, window); }, 0.0);
-            const double decodeSeconds = TimePerRun([&] { jcalg1::Decode(block, plain); }, 0.2);
+            const double decodeSeconds = TimePerRun([&] { jcalg1::Decode(block, plain); }, minDecodeSeconds);
             if (jcalg1::Decode(block, plain, true) != jcalg1::DecodeStatus::Ok || plain != input.data) {
                 std::printf("ROUND TRIP FAILED: %s at window %u\n", input.name.c_str(), window);
                 failed = true;

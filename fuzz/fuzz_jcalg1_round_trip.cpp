@@ -1,4 +1,6 @@
-// Any data, at a window taken from its first byte, must encode to a block that decodes back exactly.
+// Any data, at a window taken from its first byte, must encode to a block that decodes back exactly. One
+// encoder serves every input, as in pack creation, so reusing its tables is fuzzed too (and no input pays
+// for allocating them).
 #include "jcalg1.h"
 
 #include <cstdint>
@@ -11,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::uint32_t window = jcalg1::kMinWindow << (data[0] % 6); // 2 KB .. 64 KB
     const std::span<const std::uint8_t> input(data + 1, size - 1);
-    const std::vector<std::uint8_t> block = jcalg1::Encode(input, window);
+    static jcalg1::BlockEncoder encoder;
+    const std::vector<std::uint8_t> block = encoder.Encode(input, window);
     std::vector<std::uint8_t> out(input.size());
     if (jcalg1::Decode(block, out, true) != jcalg1::DecodeStatus::Ok ||
         (!out.empty() && std::memcmp(out.data(), input.data(), out.size()) != 0)) {

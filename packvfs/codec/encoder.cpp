@@ -3,6 +3,7 @@
 #include "jcalg1.h"
 
 #include "bit_writer.h"
+#include "common_length.h"
 #include "le_bytes.h"
 #include "match_finder.h"
 #include "optimal_parser.h"
@@ -10,12 +11,13 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace jcalg1 {
 namespace {
 
 // Matches this long are taken at once (extended as far as they go) instead of being parsed.
-constexpr std::uint32_t kNiceLength = 256;
+constexpr std::uint32_t kNiceLength = 128;
 constexpr std::uint32_t kDepthLimit = 48;
 constexpr std::uint32_t kStretchLength = 32 * 1024;
 constexpr std::uint32_t kProgressStep = 64 * 1024;
@@ -82,10 +84,7 @@ void SketchParse(const ParseInput& in, std::vector<Token>& tokens) {
         const std::uint32_t left = count - at;
         std::uint32_t reuse = 0;
         if (last <= pos) {
-            const std::uint8_t* past = data + pos - last;
-            while (reuse < left && data[pos + reuse] == past[reuse]) {
-                ++reuse;
-            }
+            reuse = CommonLength(data + pos, data + pos - last, left);
         }
         Match longest{0, 0};
         if (in.offsets[at + 1] != in.offsets[at]) {
@@ -188,12 +187,29 @@ std::vector<LiteralMode> PlanLiterals(std::span<const std::uint8_t> data, std::u
     return plan;
 }
 
+} // namespace
+
+// Everything an encoding allocates, kept for the next input.
+struct BlockEncoder::Workspace {
+    MatchTables tables;
+    OptimalParser parser;
+    Stretch stretch;
+    std::vector<Match> matchBuffer;
+    std::vector<Token> sketch;
+    std::vector<Token> tokens;
+};
+
+namespace {
+
 class Encoder {
   public:
     Encoder(std::span<const std::uint8_t> data, std::uint32_t window, const Progress* progress,
-            std::vector<std::uint8_t>& out)
+            std::vector<std::uint8_t>& out, BlockEncoder::Workspace& workspace)
         : data_(data), size_(static_cast<std::uint32_t>(data.size())), progress_(progress), out_(out),
-          bits_(out), writer_(bits_, state_), finder_(data, window, kNiceLength, kDepthLimit) {
+          bits_(out), writer_(bits_, state_),
+          finder_(data, window, kNiceLength, kDepthLimit, workspace.tables), parser_(workspace.parser),
+          stretch_(workspace.stretch), matchBuffer_(workspace.matchBuffer), sketch_(workspace.sketch),
+          tokens_(workspace.tokens) {
         matchBuffer_.resize(kNiceLength);
         const std::size_t stretch = std::min<std::size_t>(kStretchLength, data.size());
         stretch_.offsets.reserve(stretch + 1);
@@ -314,25 +330,18 @@ class Encoder {
     void EncodeLongMatch(std::uint32_t pos, Match match) {
         const std::uint8_t* cur = data_.data() + pos;
         const std::uint32_t left = size_ - pos;
-        std::uint32_t length = match.length;
-        const std::uint8_t* source = cur - match.distance;
-        while (length < left && cur[length] == source[length]) {
-            ++length;
-        }
-        std::uint32_t reuse = 0;
-        if (state_.lastIndex <= pos) {
-            const std::uint8_t* reused = cur - state_.lastIndex;
-            while (reuse < left && cur[reuse] == reused[reuse]) {
-                ++reuse;
-            }
-        }
+        const std::uint32_t length =
+            match.length +
+            CommonLength(cur + match.length, cur + match.length - match.distance, left - match.length);
+        const std::uint32_t reuse =
+            state_.lastIndex <= pos ? CommonLength(cur, cur - state_.lastIndex, left) : 0;
+        const std::uint32_t taken = std::max(reuse, length);
         if (reuse >= length) {
-            length = reuse;
-            writer_.Reuse(length);
+            writer_.Reuse(reuse);
         } else {
             writer_.FarPhrase(match.distance, length);
         }
-        for (std::uint32_t i = 1; i < length; ++i) {
+        for (std::uint32_t i = 1; i < taken; ++i) {
             finder_.Skip();
         }
     }
@@ -351,17 +360,25 @@ class Encoder {
     BitWriter bits_;
     TokenWriter<BitWriter> writer_;
     MatchFinder finder_;
-    OptimalParser parser_;
-    Stretch stretch_;
-    std::vector<Match> matchBuffer_;
-    std::vector<Token> sketch_;
-    std::vector<Token> tokens_;
+    OptimalParser& parser_;
+    Stretch& stretch_;
+    std::vector<Match>& matchBuffer_;
+    std::vector<Token>& sketch_;
+    std::vector<Token>& tokens_;
 };
 
 } // namespace
 
-std::vector<std::uint8_t> Encode(std::span<const std::uint8_t> data, std::uint32_t window,
-                                 const Progress* progress) {
+BlockEncoder::BlockEncoder() = default;
+BlockEncoder::~BlockEncoder() = default;
+BlockEncoder::BlockEncoder(BlockEncoder&&) noexcept = default;
+BlockEncoder& BlockEncoder::operator=(BlockEncoder&&) noexcept = default;
+
+std::vector<std::uint8_t> BlockEncoder::Encode(std::span<const std::uint8_t> data, std::uint32_t window,
+                                               const Progress* progress) {
+    if (!workspace_) {
+        workspace_ = std::make_unique<Workspace>();
+    }
     window = std::clamp(window, kMinWindow, kMaxWindow);
     std::vector<std::uint8_t> out(kHeaderSize);
     out[0] = 'J';
@@ -369,8 +386,13 @@ std::vector<std::uint8_t> Encode(std::span<const std::uint8_t> data, std::uint32
     StoreLe32(out.data() + 2, static_cast<std::uint32_t>(data.size()));
     StoreLe32(out.data() + 6, Checksum(data));
     out.reserve(kHeaderSize + data.size() + data.size() / 8 + 16);
-    Encoder(data, window, progress, out).Run();
+    Encoder(data, window, progress, out, *workspace_).Run();
     return out;
+}
+
+std::vector<std::uint8_t> Encode(std::span<const std::uint8_t> data, std::uint32_t window,
+                                 const Progress* progress) {
+    return BlockEncoder().Encode(data, window, progress);
 }
 
 } // namespace jcalg1

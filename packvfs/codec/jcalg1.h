@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -40,6 +41,25 @@ struct Progress {
 // (clamped to [kMinWindow, kMaxWindow]). Empty input gives a valid block of length 0.
 std::vector<std::uint8_t> Encode(std::span<const std::uint8_t> data, std::uint32_t window,
                                  const Progress* progress = nullptr);
+
+// The same encoder, keeping its tables and buffers (about 1.5 MB at the largest window) from one block to
+// the next: encoding many small files one after another then costs no allocation or clearing per file.
+// One object serves one thread at a time; its blocks are the same as Encode's.
+class BlockEncoder {
+  public:
+    BlockEncoder();
+    ~BlockEncoder();
+    BlockEncoder(BlockEncoder&&) noexcept;
+    BlockEncoder& operator=(BlockEncoder&&) noexcept;
+
+    std::vector<std::uint8_t> Encode(std::span<const std::uint8_t> data, std::uint32_t window,
+                                     const Progress* progress = nullptr);
+
+    struct Workspace;
+
+  private:
+    std::unique_ptr<Workspace> workspace_;
+};
 
 enum class DecodeStatus {
     Ok,

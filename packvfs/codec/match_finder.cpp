@@ -1,16 +1,39 @@
 #include "match_finder.h"
 
+#include "common_length.h"
+
 #include <algorithm>
 
 namespace jcalg1 {
 
+namespace {
+
+constexpr std::size_t kHeadEntries = std::size_t{1} << 16;
+
+} // namespace
+
 MatchFinder::MatchFinder(std::span<const std::uint8_t> data, std::uint32_t maxDistance,
-                         std::uint32_t niceLength, std::uint32_t depthLimit)
+                         std::uint32_t niceLength, std::uint32_t depthLimit, MatchTables& tables)
     : data_(data.data()), size_(static_cast<std::uint32_t>(data.size())),
       // No distance reaches past the start of the data: small inputs get small trees.
       maxDistance_(std::min(maxDistance, std::max<std::uint32_t>(size_, 1))), cyclicSize_(maxDistance_ + 1),
-      nice_(std::max<std::uint32_t>(niceLength, 2)), depthLimit_(depthLimit), head_(1u << 16, kNone),
-      tree_(2 * static_cast<std::size_t>(cyclicSize_), kNone) {}
+      nice_(std::max<std::uint32_t>(niceLength, 2)), depthLimit_(depthLimit) {
+    // Only the heads of prefixes that occur in this input are ever read: a small input clears just those.
+    if (tables.head.size() != kHeadEntries || size_ >= kHeadEntries / 8) {
+        tables.head.assign(kHeadEntries, kNone);
+    } else {
+        for (std::uint32_t pos = 0; pos + 1 < size_; ++pos) {
+            tables.head[data_[pos] | static_cast<std::uint32_t>(data_[pos + 1]) << 8] = kNone;
+        }
+    }
+    // Tree slots need no clearing: a position's two children are written when it is inserted, before any
+    // later position can reach it.
+    if (tables.tree.size() < 2 * static_cast<std::size_t>(cyclicSize_)) {
+        tables.tree.resize(2 * static_cast<std::size_t>(cyclicSize_));
+    }
+    head_ = tables.head.data();
+    tree_ = tables.tree.data();
+}
 
 template <bool kReport>
 std::size_t MatchFinder::Insert(Match* out) {
@@ -49,9 +72,7 @@ std::size_t MatchFinder::Insert(Match* out) {
         std::uint32_t* pair = &tree_[2 * static_cast<std::size_t>(candidateSlot)];
         const std::uint8_t* past = cur - distance;
         std::uint32_t len = std::min(smallerLen, largerLen);
-        while (len < lenLimit && past[len] == cur[len]) {
-            ++len;
-        }
+        len += CommonLength(past + len, cur + len, lenLimit - len);
         if (len > bestLen) {
             bestLen = len;
             if constexpr (kReport) {

@@ -14,11 +14,19 @@ struct Match {
     std::uint32_t distance;
 };
 
+// The finder's tables, kept from one input to the next so that encoding many small files does not allocate
+// and clear them each time.
+struct MatchTables {
+    std::vector<std::uint32_t> head; // newest position per two-byte prefix
+    std::vector<std::uint32_t> tree; // two children per window slot: smaller, larger
+};
+
 class MatchFinder {
   public:
-    // Lengths are capped at niceLength; a walk visits at most depthLimit older positions.
+    // Lengths are capped at niceLength; a walk visits at most depthLimit older positions. tables is used
+    // for this input only, whatever a previous input left in it.
     MatchFinder(std::span<const std::uint8_t> data, std::uint32_t maxDistance, std::uint32_t niceLength,
-                std::uint32_t depthLimit);
+                std::uint32_t depthLimit, MatchTables& tables);
 
     // Matches at Position(), then advances: lengths strictly increase, each with the smallest distance
     // found for it. Writes at most niceLength entries into out.
@@ -44,8 +52,8 @@ class MatchFinder {
     std::uint32_t depthLimit_;
     std::uint32_t pos_ = 0;
     std::uint32_t cyclicPos_ = 0;
-    std::vector<std::uint32_t> head_; // newest position per two-byte prefix
-    std::vector<std::uint32_t> tree_; // two children per window slot: smaller, larger
+    std::uint32_t* head_;
+    std::uint32_t* tree_;
 };
 
 } // namespace jcalg1

@@ -1,8 +1,8 @@
 #include "optimal_parser.h"
 
+#include "common_length.h"
+
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 namespace jcalg1 {
 namespace {
@@ -14,6 +14,9 @@ constexpr std::uint32_t kLiteralBlockCost = 8 + kLiteralBlockBytes * 8 + 1;
 constexpr std::uint32_t kMisfitLiteralCost = 9 + (8 + 1) + (8 + 1 + 8);
 // Phrases are priced length by length up to here, and at their full length beyond.
 constexpr std::uint32_t kFullyPricedLength = 64;
+// Reuses are priced length by length only up to here: their price grows slowly with the length, so a shorter
+// reuse rarely leads to a cheaper path.
+constexpr std::uint32_t kReusePricedLength = 8;
 
 std::uint32_t LiteralCost(LiteralMode mode, std::uint8_t byte) {
     if (mode.width == 8) {
@@ -22,57 +25,36 @@ std::uint32_t LiteralCost(LiteralMode mode, std::uint8_t byte) {
     return mode.Fits(byte) ? 8 : kMisfitLiteralCost;
 }
 
-// Length of the common prefix, eight bytes at a time.
-std::uint32_t CommonLength(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t limit) {
-    std::uint32_t n = 0;
-    while (n + 8 <= limit) {
-        std::uint64_t x;
-        std::uint64_t y;
-        std::memcpy(&x, a + n, 8);
-        std::memcpy(&y, b + n, 8);
-        if (x != y) {
-            return n + static_cast<std::uint32_t>(std::countr_zero(x ^ y)) / 8;
-        }
-        n += 8;
-    }
-    while (n < limit && a[n] == b[n]) {
-        ++n;
-    }
-    return n;
-}
-
 } // namespace
 
 inline void OptimalParser::Relax(std::uint32_t to, Path path, Arrival arrival) {
     Node& node = nodes_[to];
-    if (node.count == kPathsPerNode && path.cost >= node.worstCost) {
+    if (path.cost >= node.admitBelow) {
         return; // no better than any path there, including one with the same last index
     }
-    Arrival* arrivals = &arrivals_[static_cast<std::size_t>(to) * kPathsPerNode];
-    int slot = 0;
-    while (slot < node.count && node.paths[slot].lastIndex != path.lastIndex) {
-        ++slot;
+    // Branch-free search for a path with the same last index: which one matches is unpredictable.
+    int slot = kPathsPerNode;
+    for (int p = kPathsPerNode - 1; p >= 0; --p) {
+        slot = p < node.count && node.paths[p].lastIndex == path.lastIndex ? p : slot;
     }
-    if (slot < node.count) {
+    if (slot < kPathsPerNode) {
         if (path.cost >= node.paths[slot].cost) {
             return;
         }
     } else if (node.count < kPathsPerNode) {
-        ++node.count;
+        slot = node.count++;
     } else {
         slot = node.worst;
     }
     node.paths[slot] = path;
-    arrivals[slot] = arrival;
+    arrivals_[static_cast<std::size_t>(to) * kPathsPerNode + static_cast<std::size_t>(slot)] = arrival;
     if (node.count == kPathsPerNode) {
         int worst = 0;
         for (int p = 1; p < kPathsPerNode; ++p) {
-            if (node.paths[p].cost > node.paths[worst].cost) {
-                worst = p;
-            }
+            worst = node.paths[p].cost > node.paths[worst].cost ? p : worst;
         }
         node.worst = static_cast<std::uint8_t>(worst);
-        node.worstCost = node.paths[worst].cost;
+        node.admitBelow = node.paths[worst].cost;
     }
 }
 
@@ -85,6 +67,7 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
     }
     for (std::uint32_t at = 0; at <= count; ++at) {
         nodes_[at].count = 0;
+        nodes_[at].admitBelow = kNoLimit;
     }
     nodes_[0].paths[0] = Path{0, in.lastIndex};
     nodes_[0].count = 1;
@@ -138,7 +121,7 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
                 // Longer reuses are taken outright by the caller, as long matches are.
                 const std::uint32_t reuse =
                     CommonLength(data + pos, data + pos - last, std::min(left, in.longestPriced));
-                const std::uint32_t priced = std::min(reuse, kFullyPricedLength);
+                const std::uint32_t priced = std::min(reuse, kReusePricedLength);
                 for (std::uint32_t len = 2; len <= priced; ++len) {
                     relax(len, path.cost + 4 + GammaBits(len), last, TokenKind::Reuse, last, from);
                 }

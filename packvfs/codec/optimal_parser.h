@@ -52,6 +52,7 @@ class OptimalParser {
     // Each node keeps the cheapest few paths with different last indexes: a dearer arrival can win later
     // by reusing its last index.
     static constexpr int kPathsPerNode = 3;
+    static constexpr std::uint32_t kNoLimit = 0xFFFFFFFFu;
 
     struct Path {
         std::uint32_t cost;
@@ -66,7 +67,7 @@ class OptimalParser {
     };
     struct Node {
         Path paths[kPathsPerNode];
-        std::uint32_t worstCost; // highest path cost once the node is full
+        std::uint32_t admitBelow; // the highest path cost once the node is full, kNoLimit before
         std::uint8_t count;
         std::uint8_t worst;
     };

@@ -1,8 +1,10 @@
 #include "pack_writer.h"
 
 #include "jcalg1.h"
+#include "ordered_work.h"
 
 #include <new>
+#include <optional>
 
 namespace packvfs {
 
@@ -30,6 +32,15 @@ bool ReportProgress(void* context, std::uint32_t inputRead, std::uint32_t output
     return true; // pack creation never stops the encoder
 }
 
+// One file of the walk, from its name to the block that goes into the pack.
+struct FileJob {
+    std::string walkedPath;
+    std::string name;                // the directory name, lower-cased
+    std::optional<SkipReason> skip;  // set when the file is left out
+    std::uint32_t length = 0;        // the file's length
+    std::vector<std::uint8_t> block; // scrambled, ready to write (empty for a file of length 0)
+};
+
 class Walk {
   public:
     Walk(PackFileSystem& fileSystem, PackOutput& output, const PackWriterOptions& options,
@@ -37,99 +48,135 @@ class Walk {
         : fileSystem_(fileSystem), output_(output), options_(options), summary_(summary),
           window_(WindowForLevel(options.level)) {}
 
-    // Walks folderPath (ending with the separator); relativeName is the names' prefix for its files, ending
-    // with "\". Returns false only on a write error, which ends the walk.
-    bool CollectFolder(const std::string& folderPath, const std::string& relativeName, int depth) {
+    // Lists folderPath (ending with the separator) depth-first into jobs_; relativeName is the names' prefix
+    // for its files, ending with "\".
+    void CollectFolder(const std::string& folderPath, const std::string& relativeName, int depth) {
         std::vector<FolderEntry> entries;
         if (!fileSystem_.ListFolder(folderPath, entries)) {
             if (depth == 0) {
                 topFolderUnreadable = true;
             }
-            return true;
+            return;
         }
         for (const FolderEntry& entry : entries) {
             if (entry.name == "." || entry.name == "..") {
                 continue;
             }
             if (entry.isFolder) {
-                if (!CollectFolder(folderPath + entry.name + fileSystem_.Separator(),
-                                   relativeName + entry.name + "\\", depth + 1)) {
-                    return false;
-                }
-            } else if (!CollectFile(folderPath + entry.name, LowerName(relativeName + entry.name))) {
-                return false;
+                CollectFolder(folderPath + entry.name + fileSystem_.Separator(),
+                              relativeName + entry.name + "\\", depth + 1);
+                continue;
             }
+            FileJob job{folderPath + entry.name, LowerName(relativeName + entry.name), {}, 0, {}};
+            // The pack itself is never read: it is being written.
+            if (output_.IsOutputFile(job.walkedPath)) {
+                job.skip = SkipReason::PackItself;
+            } else if (job.name.size() > kMaxNameLength) {
+                job.skip = SkipReason::NameTooLong;
+            }
+            jobs_.push_back(std::move(job));
         }
-        return true;
+    }
+
+    // Reads, compresses and scrambles every file, jobs at a time, and writes them in the walk's order.
+    // Returns false only on a write error, which ends the walk.
+    bool WriteFiles() {
+        const unsigned jobs = options_.jobs < 1 ? 1 : options_.jobs;
+        if (jobs == 1) {
+            // One thread: the codec's progress is shown as each file is compressed.
+            encoders_.resize(1);
+            return RunOrdered(
+                jobs_.size(), 1, 1,
+                [this](std::size_t i, unsigned) {
+                    Prepare(jobs_[i], encoders_[0], options_.progress, dataOffset_);
+                },
+                [this](std::size_t i) { return Commit(jobs_[i], false); });
+        }
+        // Each helper may hold one file ahead of the writer, so memory stays near one file per job.
+        encoders_.resize(jobs);
+        return RunOrdered(
+            jobs_.size(), jobs, 2 * std::size_t{jobs},
+            [this](std::size_t i, unsigned worker) { Prepare(jobs_[i], encoders_[worker], nullptr, 0); },
+            [this](std::size_t i) { return Commit(jobs_[i], true); });
     }
 
     bool topFolderUnreadable = false;
-    std::uint32_t dataOffset = 0;
 
   private:
-    void Skip(const std::string& walkedPath, SkipReason reason) {
-        summary_.skipped.push_back({walkedPath, reason});
-    }
-
-    bool CollectFile(const std::string& walkedPath, const std::string& name) {
-        if (output_.IsOutputFile(walkedPath)) {
-            Skip(walkedPath, SkipReason::PackItself);
-            return true;
-        }
-        if (name.size() > kMaxNameLength) {
-            Skip(walkedPath, SkipReason::NameTooLong);
-            return true;
+    // Everything that depends on the file alone; runs on any thread. progress is only given on the
+    // writing thread; knownOffset is the data offset where it is known (files prepared in order), else 0.
+    void Prepare(FileJob& job, jcalg1::BlockEncoder& encoder, PackProgress* progress,
+                 std::uint32_t knownOffset) {
+        if (job.skip) {
+            return;
         }
         std::vector<std::uint8_t> bytes;
         try {
-            if (!fileSystem_.ReadWholeFile(walkedPath, bytes)) {
-                Skip(walkedPath, SkipReason::Unreadable);
-                return true;
+            if (!fileSystem_.ReadWholeFile(job.walkedPath, bytes)) {
+                job.skip = SkipReason::Unreadable;
+                return;
             }
         } catch (const std::bad_alloc&) { // more than this process can hold (about 1 GB in 32 bits)
-            Skip(walkedPath, SkipReason::TooLarge);
-            return true;
+            job.skip = SkipReason::TooLarge;
+            return;
         }
-        // A kept block is never longer than the file, so this bounds every later offset too.
-        if (bytes.size() > kMaxFieldValue - dataOffset) {
-            Skip(walkedPath, SkipReason::TooLarge);
-            return true;
+        // A kept block is never longer than the file, so this bounds every later offset too; Commit checks
+        // again with the data offset of the file's turn.
+        if (bytes.size() > kMaxFieldValue - knownOffset) {
+            job.skip = SkipReason::TooLarge;
+            return;
         }
-        const auto length = static_cast<std::uint32_t>(bytes.size());
-        DirectoryRecord record{0, length, dataOffset, name};
-        if (length == 0) {
-            summary_.records.push_back(std::move(record));
-            return true;
+        job.length = static_cast<std::uint32_t>(bytes.size());
+        if (job.length == 0) {
+            return;
         }
-        if (options_.progress != nullptr) {
-            options_.progress->FileStarted(walkedPath, length);
+        if (progress != nullptr) {
+            progress->FileStarted(job.walkedPath, job.length);
         }
-        std::vector<std::uint8_t> block = Compress(bytes);
-        if (block.empty() || block.size() >= bytes.size()) {
-            block = std::move(bytes);
-            if (options_.progress != nullptr) {
-                options_.progress->Advance(length, length);
+        job.block = Compress(encoder, bytes, progress);
+        if (job.block.empty() || job.block.size() >= bytes.size()) {
+            job.block = std::move(bytes);
+            if (progress != nullptr) {
+                progress->Advance(job.length, job.length);
             }
         }
-        record.storedSize = static_cast<std::uint32_t>(block.size());
-        ScrambleBlock(block, name);
-        if (!output_.Write(block)) {
+        ScrambleBlock(job.block, job.name);
+    }
+
+    // Records and writes a prepared file, in the walk's order. reportProgress: the file's progress was not
+    // shown while it was compressed, so it is shown now.
+    bool Commit(FileJob& job, bool reportProgress) {
+        if (!job.skip && job.length > kMaxFieldValue - dataOffset_) {
+            job.skip = SkipReason::TooLarge;
+        }
+        if (job.skip) {
+            summary_.skipped.push_back({std::move(job.walkedPath), *job.skip});
+            return true;
+        }
+        const auto storedSize = static_cast<std::uint32_t>(job.block.size());
+        if (reportProgress && options_.progress != nullptr && job.length != 0) {
+            options_.progress->FileStarted(job.walkedPath, job.length);
+            options_.progress->Advance(job.length, storedSize);
+        }
+        summary_.records.push_back(DirectoryRecord{storedSize, job.length, dataOffset_, std::move(job.name)});
+        if (storedSize != 0 && !output_.Write(job.block)) {
             return false;
         }
-        dataOffset += record.storedSize;
-        summary_.records.push_back(std::move(record));
+        dataOffset_ += storedSize;
+        job = FileJob{};
         return true;
     }
 
     // Empty when the file is to be stored (level <= 0 or the encoder could not run).
-    std::vector<std::uint8_t> Compress(const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t> Compress(jcalg1::BlockEncoder& encoder, const std::vector<std::uint8_t>& bytes,
+                                       PackProgress* progressTarget) {
         if (window_ == 0) {
             return {};
         }
-        ProgressContext context{options_.progress, static_cast<std::uint32_t>(bytes.size())};
+        ProgressContext context{progressTarget, static_cast<std::uint32_t>(bytes.size())};
         const jcalg1::Progress progress{&ReportProgress, &context};
         try {
-            return jcalg1::Encode(bytes, window_, options_.progress != nullptr ? &progress : nullptr);
+            return encoder.Encode(bytes, window_, progressTarget != nullptr ? &progress : nullptr);
         } catch (const std::bad_alloc&) {
             return {};
         }
@@ -140,6 +187,9 @@ class Walk {
     const PackWriterOptions& options_;
     PackSummary& summary_;
     std::uint32_t window_;
+    std::vector<FileJob> jobs_;
+    std::vector<jcalg1::BlockEncoder> encoders_; // one per worker, kept from file to file
+    std::uint32_t dataOffset_ = 0;               // where the next block goes
 };
 
 bool IsSeparator(char c, char separator) {
@@ -163,7 +213,8 @@ PackResult WritePackUnchecked(PackFileSystem& fileSystem, std::string_view folde
     }
 
     Walk walk(fileSystem, output, options, summary);
-    if (!walk.CollectFolder(folder, baseName.empty() ? std::string() : baseName + "\\", 0)) {
+    walk.CollectFolder(folder, baseName.empty() ? std::string() : baseName + "\\", 0);
+    if (!walk.WriteFiles()) {
         return {PackStatus::WriteError, {}, {}};
     }
     std::vector<std::uint8_t> directoryBlock =

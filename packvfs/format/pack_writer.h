@@ -1,6 +1,7 @@
-// Writing packs: walks a folder tree depth-first, writes one block per file as it goes, then the directory
-// block and the trailer. The file system, the pack output and the progress display are interfaces, so the
-// same walk serves the DLL (Windows calls, the file system's own listing order) and the tool (sorted names).
+// Writing packs: walks a folder tree depth-first, then compresses the files (several at once if asked) and
+// writes their blocks in the walk's order, then the directory block and the trailer. The file system, the
+// pack output and the progress display are interfaces, so the same walk serves the DLL (Windows calls, the
+// file system's own listing order) and the tool (sorted names).
 #pragma once
 
 #include "pack_format.h"
@@ -59,6 +60,10 @@ struct PackWriterOptions {
     int level = 9;
     std::string_view directoryKey = DirectoryKey();
     PackProgress* progress = nullptr;
+    // Files compressed at once, each on its own thread; the pack's bytes do not depend on it. With 1
+    // everything runs on the calling thread and progress follows the codec within each file; with more,
+    // progress is reported once per file as it is written.
+    unsigned jobs = 1;
 };
 
 enum class SkipReason {

@@ -6,18 +6,20 @@
 #include "progress_bar.h"
 #include "safe_path.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace packtool {
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kUsage[] = "usage: packvfs create PACK FOLDER [--level N] [--key KEY]\n"
+constexpr char kUsage[] = "usage: packvfs create PACK FOLDER [--level N] [--jobs N] [--key KEY]\n"
                           "       packvfs list PACK [--key KEY]\n"
                           "       packvfs extract PACK DIR [--key KEY]\n"
                           "       packvfs verify PACK [--key KEY]\n"
@@ -25,15 +27,20 @@ constexpr char kUsage[] = "usage: packvfs create PACK FOLDER [--level N] [--key 
                           "\n"
                           "create   pack every file below FOLDER into PACK (level 0 stores, 1-8 choose the\n"
                           "         compression window from 2 KB to 64 KB, above 8 acts as 8; default 9)\n"
+                          "--jobs   files compressed at once (default: one per processor); the pack is\n"
+                          "         the same for any number\n"
                           "list     print each entry: stored length, length, name\n"
                           "extract  write every entry below DIR\n"
                           "verify   decode every entry and check its checksum\n"
                           "--key    the 8-character directory key (default: the built-in one)\n";
 
+constexpr unsigned kMaxJobs = 64;
+
 struct Command {
     std::string name;
     std::vector<std::string> operands;
     int level = 9;
+    unsigned jobs = 0; // 0: one per processor
     std::string key;
 };
 
@@ -52,9 +59,10 @@ int Usage(std::ostream& err, const std::string& message) {
 std::optional<std::string> Parse(const std::vector<std::string>& args, Command& command) {
     command.key = std::string(packvfs::DirectoryKey());
     bool levelGiven = false;
+    bool jobsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--level" || arg == "--key") {
+        if (arg == "--level" || arg == "--key" || arg == "--jobs") {
             if (i + 1 >= args.size()) {
                 return arg + " needs a value";
             }
@@ -67,6 +75,15 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Command& 
                 continue;
             }
             const char* end = value.data() + value.size();
+            if (arg == "--jobs") {
+                auto [ptr, error] = std::from_chars(value.data(), end, command.jobs);
+                if (error != std::errc() || ptr != end || command.jobs < 1 || command.jobs > kMaxJobs) {
+                    return "--jobs needs a number from 1 to " + std::to_string(kMaxJobs) + ", not \"" +
+                           value + "\"";
+                }
+                jobsGiven = true;
+                continue;
+            }
             auto [ptr, error] = std::from_chars(value.data(), end, command.level);
             if (error != std::errc() || ptr != end) {
                 return "--level needs a whole number, not \"" + value + "\"";
@@ -92,6 +109,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Command& 
             }
             if (levelGiven && command.name != "create") {
                 return "--level is only for create";
+            }
+            if (jobsGiven && command.name != "create") {
+                return "--jobs is only for create";
             }
             return std::nullopt;
         }
@@ -137,6 +157,7 @@ int Create(const Command& command, std::ostream& out, std::ostream& err, const T
     options.level = command.level;
     options.directoryKey = command.key;
     options.progress = bar.get();
+    options.jobs = command.jobs != 0 ? command.jobs : std::max(1u, std::thread::hardware_concurrency());
     packvfs::PackSummary summary;
     packvfs::PackResult result = packvfs::WritePack(fileSystem, folder.string(), output, options, &summary);
     bar.reset();

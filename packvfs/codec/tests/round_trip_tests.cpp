@@ -72,6 +72,27 @@ TEST(Jcalg1RoundTripHeavy, EdgeInputsAtEveryWindow) {
     RoundTripEdgeInputs(kWindows);
 }
 
+TEST(Jcalg1RoundTrip, AReusedEncoderGivesTheBlocksOfAFreshOne) {
+    // Large and small inputs in turn, at different windows: what one input leaves in the tables must not
+    // reach the next, whether they are cleared whole or only where the next input looks.
+    BlockEncoder encoder;
+    const std::vector<EdgeInput> inputs = EdgeInputs();
+    const std::uint32_t windows[] = {kMaxWindow, kMinWindow, 16384};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            const std::uint32_t window = windows[(i + static_cast<std::size_t>(pass)) % std::size(windows)];
+            SCOPED_TRACE(std::string(inputs[i].name) + " window " + std::to_string(window));
+            EXPECT_TRUE(encoder.Encode(inputs[i].data, window) == Encode(inputs[i].data, window));
+        }
+    }
+    // Small inputs back to back, each longer than the one before: a head left by the previous input would
+    // point at a position this one has already passed.
+    for (std::size_t length : {500u, 2000u, 7000u}) {
+        const Bytes data = MixedData(length, static_cast<std::uint32_t>(length));
+        EXPECT_TRUE(encoder.Encode(data, kMaxWindow) == Encode(data, kMaxWindow)) << length;
+    }
+}
+
 TEST(Jcalg1RoundTrip, SmallInputsAtOneWindow) {
     // Cheap under emulation; the full table above runs too but this pins the tiniest blocks' sizes:
     // header, then one word for a literal or two and the end token.

@@ -234,5 +234,65 @@ TEST(Writer, ProgressNamesEachFileAndReportsAStoredFileOnce) {
     EXPECT_EQ(stored.advances, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{400, 400}}));
 }
 
+// Threads are only tried natively: Windows programs with threads are not reliable under the emulator.
+#ifndef _WIN32
+TEST(Writer, SeveralJobsGiveTheSamePackSkipsAndFileOrder) {
+    FakeFileSystem fs;
+    fs.AddFolder("t");
+    fs.AddFolder("t/deep");
+    for (int i = 0; i < 24; ++i) {
+        const std::string folder = i % 3 == 0 ? "t/deep/" : "t/";
+        // Sizes vary a lot so that later files are often ready before earlier ones.
+        if (i % 4 == 1) {
+            fs.AddFile(folder + testing::Numbered("noise", i), Noise(100 + 900 * (i % 5), i));
+        } else {
+            fs.AddFile(folder + testing::Numbered("text", i), Compressible((i * 7919) % 40000, 'a' + i % 20));
+        }
+        if (i % 7 == 3) {
+            fs.AddUnreadableFile(folder + testing::Numbered("locked", i));
+        }
+    }
+    fs.AddFile("t/" + std::string(260, 'n'), Bytes("long name"));
+    fs.AddFile("t/out.pak", Bytes("old pack"));
+
+    RecordingProgress oneProgress;
+    oneProgress.lastLength = 40000;
+    const auto one = Pack(fs, "t", 9, &oneProgress, "t/out.pak", 1);
+    ASSERT_TRUE(one.result.ok());
+    ASSERT_EQ(one.summary.skipped.size(), 5u);
+    for (unsigned jobs : {2u, 3u, 8u}) {
+        RecordingProgress progress;
+        progress.lastLength = 40000;
+        const auto several = Pack(fs, "t", 9, &progress, "t/out.pak", jobs);
+        ASSERT_TRUE(several.result.ok()) << jobs;
+        EXPECT_TRUE(several.bytes == one.bytes) << jobs;
+        EXPECT_EQ(several.summary.records, one.summary.records) << jobs;
+        ASSERT_EQ(several.summary.skipped.size(), one.summary.skipped.size()) << jobs;
+        for (std::size_t i = 0; i < one.summary.skipped.size(); ++i) {
+            EXPECT_EQ(several.summary.skipped[i].walkedPath, one.summary.skipped[i].walkedPath) << jobs;
+            EXPECT_EQ(several.summary.skipped[i].reason, one.summary.skipped[i].reason) << jobs;
+        }
+        // Each file is still named once, in the walk's order, with one report of its whole length.
+        EXPECT_EQ(progress.events, oneProgress.events) << jobs;
+        EXPECT_EQ(progress.advances.size(), progress.events.size()) << jobs;
+        EXPECT_FALSE(progress.outOfRange) << jobs;
+    }
+}
+
+TEST(Writer, SeveralJobsStopOnAnOutputThatRefusesBytes) {
+    FakeFileSystem fs;
+    fs.AddFolder("w");
+    for (int i = 0; i < 20; ++i) {
+        fs.AddFile(testing::Numbered("w/f", i), Noise(100, i + 1));
+    }
+    MemoryOutput output;
+    output.FailAfter(450); // inside the fifth file
+    PackWriterOptions options;
+    options.jobs = 4;
+    EXPECT_EQ(WritePack(fs, "w", output, options).status, PackStatus::WriteError);
+    EXPECT_EQ(output.bytes_.size(), 400u);
+}
+#endif
+
 } // namespace
 } // namespace packvfs

@@ -120,11 +120,12 @@ struct WrittenPack {
 };
 
 inline WrittenPack Pack(FakeFileSystem& fs, std::string_view folder, int level,
-                        PackProgress* progress = nullptr, std::string outputPath = "") {
+                        PackProgress* progress = nullptr, std::string outputPath = "", unsigned jobs = 1) {
     MemoryOutput output(std::move(outputPath));
     PackWriterOptions options;
     options.level = level;
     options.progress = progress;
+    options.jobs = jobs;
     WrittenPack written;
     written.result = WritePack(fs, folder, output, options, &written.summary);
     written.bytes = std::move(output.bytes_);

@@ -23,7 +23,14 @@ struct ToolRun {
     std::string err;
 };
 
-ToolRun Tool(const std::vector<std::string>& args) {
+ToolRun Tool(std::vector<std::string> args) {
+#ifdef _WIN32
+    // Windows programs with threads are not reliable under the emulator: the Windows tool packs with one
+    // job; several jobs are tried natively.
+    if (!args.empty() && args[0] == "create") {
+        args.insert(args.end(), {"--jobs", "1"});
+    }
+#endif
     std::ostringstream out;
     std::ostringstream err;
     const int code = RunPackTool(args, out, err);
@@ -113,6 +120,13 @@ TEST_F(ToolTest, PacksAreReproducibleAndTheToolSkipsItsOwnPack) {
     ASSERT_EQ(Tool({"create", P("one.pak"), P("Data")}).code, 0);
     ASSERT_EQ(Tool({"create", P("two.pak"), P("Data") + "/"}).code, 0);
     EXPECT_EQ(ReadBytes(root / "one.pak"), ReadBytes(root / "two.pak"));
+#ifndef _WIN32
+    // The number of jobs makes no difference either.
+    for (const char* jobs : {"1", "3"}) {
+        ASSERT_EQ(Tool({"create", P("jobs.pak"), P("Data"), "--jobs", jobs}).code, 0);
+        EXPECT_EQ(ReadBytes(root / "one.pak"), ReadBytes(root / "jobs.pak")) << jobs;
+    }
+#endif
 
     // Writing the pack inside the folder leaves it out, with a note.
     const ToolRun inside = Tool({"create", P("Data/self.pak"), P("Data")});
@@ -303,6 +317,9 @@ TEST_F(ToolTest, ExitCodes) {
         {{"create", P("new.pak")}, 2},
         {{"create", P("new.pak"), P("Data"), "--level"}, 2},
         {{"create", P("new.pak"), P("Data"), "--level", "high"}, 2},
+        {{"create", P("new.pak"), P("Data"), "--jobs", "0"}, 2},
+        {{"create", P("new.pak"), P("Data"), "--jobs", "two"}, 2},
+        {{"list", P("good.pak"), "--jobs", "2"}, 2},
         {{"list", P("good.pak"), "--level", "3"}, 2},
         {{"list", P("good.pak"), "--verbose"}, 2},
         {{"list", P("good.pak")}, 1}, // written with another key

@@ -1,0 +1,130 @@
+#include "ordered_work.h"
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace packvfs {
+namespace {
+
+bool RunInline(std::size_t count, const std::function<void(std::size_t, unsigned)>& prepare,
+               const std::function<bool(std::size_t)>& commit) {
+    for (std::size_t i = 0; i < count; ++i) {
+        prepare(i, 0);
+        if (!commit(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class OrderedRun {
+  public:
+    OrderedRun(std::size_t count, std::size_t ahead,
+               const std::function<void(std::size_t, unsigned)>& prepare)
+        : count_(count), ahead_(ahead < 1 ? 1 : ahead), prepare_(prepare), ready_(count, 0), errors_(count) {}
+
+    ~OrderedRun() { Stop(); }
+
+    // Starts up to `workers` threads; returns how many started.
+    unsigned Start(unsigned workers) {
+        for (unsigned w = 0; w < workers; ++w) {
+            try {
+                threads_.emplace_back([this, w] { Work(w); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        return static_cast<unsigned>(threads_.size());
+    }
+
+    bool CommitAll(const std::function<bool(std::size_t)>& commit) {
+        for (std::size_t i = 0; i < count_; ++i) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return ready_[i] != 0; });
+            }
+            if (errors_[i]) {
+                Stop();
+                std::rethrow_exception(errors_[i]);
+            }
+            const bool ok = commit(i);
+            {
+                std::lock_guard lock(mutex_);
+                committed_ = i + 1;
+            }
+            changed_.notify_all();
+            if (!ok) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+        threads_.clear();
+    }
+
+  private:
+    void Work(unsigned worker) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return stopping_ || next_ >= count_ || next_ < committed_ + ahead_; });
+            if (stopping_ || next_ >= count_) {
+                return;
+            }
+            const std::size_t item = next_++;
+            lock.unlock();
+            std::exception_ptr error;
+            try {
+                prepare_(item, worker);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            errors_[item] = error;
+            ready_[item] = 1;
+            changed_.notify_all();
+        }
+    }
+
+    const std::size_t count_;
+    const std::size_t ahead_;
+    const std::function<void(std::size_t, unsigned)>& prepare_;
+    std::mutex mutex_;
+    std::condition_variable changed_; // an item became ready, one was committed, or the run is stopping
+    std::size_t next_ = 0;            // the next item to prepare
+    std::size_t committed_ = 0;       // items committed so far
+    bool stopping_ = false;
+    std::vector<char> ready_;
+    std::vector<std::exception_ptr> errors_;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace
+
+bool RunOrdered(std::size_t count, unsigned workers, std::size_t ahead,
+                const std::function<void(std::size_t, unsigned)>& prepare,
+                const std::function<bool(std::size_t)>& commit) {
+    if (workers <= 1 || count <= 1) {
+        return RunInline(count, prepare, commit);
+    }
+    OrderedRun run(count, ahead, prepare);
+    if (run.Start(workers) == 0) {
+        return RunInline(count, prepare, commit);
+    }
+    return run.CommitAll(commit);
+}
+
+} // namespace packvfs
