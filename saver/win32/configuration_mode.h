@@ -7,13 +7,13 @@
 
 namespace saver::win32 {
 
-inline constexpr char Application_Class_Name[] = "Frostvale Application Window";
+inline constexpr char kApplicationClassName[] = "Frostvale Application Window";
 
 // Returns the program's exit code.
-int Configuration_Mode(const Startup_State& state);
+int ConfigurationMode(const StartupState& state);
 
 // The settings dialog's entry point: shows the skinned dialog and runs the message loop until the dialog
 // ends the application; returns the exit code.
-int Run_Settings_Dialog(const Startup_State& state, HWND application_window);
+int RunSettingsDialog(const StartupState& state, HWND applicationWindow);
 
 } // namespace saver::win32

@@ -9,9 +9,9 @@
 namespace saver::win32 {
 
 // A string resource of the running program; empty when it is missing.
-std::string Load_String_Resource(unsigned id);
+std::string LoadStringResource(unsigned id);
 
 // The bytes of a named resource of the running program; nothing when it is missing.
-std::optional<std::vector<std::uint8_t>> Load_Data_Resource(const std::string& name, const std::string& type);
+std::optional<std::vector<std::uint8_t>> LoadDataResource(const std::string& name, const std::string& type);
 
 } // namespace saver::win32
