@@ -14,9 +14,14 @@ struct CalendarDate {
 };
 
 struct MemoryStatus {
-    std::uint32_t loadPercent = 0;        // physical memory in use, 0..100
-    std::uint32_t totalPhysicalBytes = 0; // the status record's unsigned 32-bit count
+    std::uint32_t reportedLoad = 0;           // the system's percent in use; some systems report nonsense
+    std::uint64_t totalPhysicalBytes = 0;     // all physical memory
+    std::uint64_t availablePhysicalBytes = 0; // physical memory not in use
 };
+
+// The percent of physical memory in use, always 0..100: the system's own figure when it is a percent,
+// otherwise worked out from the totals (and the reported figure capped at 100 when there are none).
+std::uint32_t MemoryLoadPercent(const MemoryStatus& status);
 
 // The platform's measurements; one implementation per platform, a fake in tests.
 class SystemInfo {
@@ -37,14 +42,14 @@ class SystemInfo {
 std::string VideoMemoryText(std::optional<std::uint32_t> bytes); // "268 Mb", or "n/a" when unavailable
 std::string CpuSpeedText(double mhz);                            // cut, not rounded: "2400 MHz"
 std::string MemoryLoadText(std::uint32_t percent);               // "57%"
-std::string MemoryTotalText(std::uint32_t bytes);                // "4294 Mb"
-std::string ClockText(const std::string& longTime);              // " 12:34:56 "
+std::string MemoryTotalText(std::uint64_t bytes);   // "4294 Mb"; counts past 32 bits read as 4294967295
+std::string ClockText(const std::string& longTime); // " 12:34:56 "
 
 class AboutPage {
   public:
     // Every change of the active page: switch the clock, and on the first visit take the measurements.
     void PageChange(bool aboutVisible, SystemInfo& info);
-    // Current_Timer: the clock text, and the date again at midnight ("0:00:00").
+    // The clock tick: the clock text, and the date again at midnight ("0:00:00").
     void ClockTick(SystemInfo& info);
 
     bool FirstShow() const { return firstShow_; }

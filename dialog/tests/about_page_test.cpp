@@ -17,6 +17,29 @@ TEST(AboutPageTexts, MeasurementsAreCutToDecimalUnits) {
     EXPECT_EQ(ClockText("9:05:00"), " 9:05:00 ");
 }
 
+TEST(AboutPageTexts, MemoryLoadIsAlwaysAPercent) {
+    struct Case {
+        MemoryStatus status;
+        std::uint32_t percent;
+    };
+    const Case cases[] = {
+        {{57, 4294967295u, 0}, 57},                      // the system's own figure when it is a percent
+        {{4260124400u, 24000000000u, 6000000000u}, 75},  // out of range: worked out from the totals
+        {{250, 0, 0}, 100},                              // out of range and no totals: capped
+        {{101, 1000, 5000}, 0},                          // more available than there is: none in use
+        {{0xFFFFFFFFu, UINT64_MAX, UINT64_MAX / 4}, 75}, // no overflow on huge totals
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MemoryLoadPercent(c.status), c.percent) << c.status.reportedLoad;
+    }
+    FakeSystemInfo info;
+    info.memory = {4260124400u, 24000000000u, 6000000000u};
+    AboutPage page;
+    page.PageChange(true, info);
+    EXPECT_EQ(page.RamLoadLabel(), "75%");
+    EXPECT_EQ(page.RamTotalLabel(), "4294 Mb") << "the total is the 32-bit count, capped";
+}
+
 TEST(AboutPage, WithoutDirectDrawTheVideoMemoryReadsNotAvailable) {
     FakeSystemInfo info;
     info.videoBytes = std::nullopt;

@@ -32,11 +32,12 @@ struct FakeSystemInfo : SystemInfo {
         return videoBytes;
     }
     double CpuMHz() override { return 2400.97; }
-    MemoryStatus Memory() override { return {57, 4294967295u}; }
+    MemoryStatus Memory() override { return memory; }
     std::string LongTimeText() override { return timeText; }
     CalendarDate Today() override { return today; }
 
     std::optional<std::uint32_t> videoBytes = 268435456u;
+    MemoryStatus memory{57, 4294967295u, 1000000000u};
     std::string timeText = "13:14:15";
     CalendarDate today{2024, 5, 17};
     int measurements = 0;

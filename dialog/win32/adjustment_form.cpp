@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <uxtheme.h>
 
 #include <stdexcept>
 
@@ -22,7 +23,6 @@ constexpr UINT kClockTimerMs = 1000;
 
 // What a subclassed control reports besides its own behaviour.
 enum Role : UINT_PTR {
-    RoleKeys = 1,         // F1 (help) and Esc (cancel)
     RoleOptionsFocus = 2, // focus on an Options box enables Apply
     RoleVolumeFocus = 4,  // focus in a volume group enables Apply
     RoleOverHome = 8,     // pointer over the home link
@@ -130,7 +130,7 @@ AdjustmentForm::AdjustmentForm(FormSetup setup)
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     const int left = work.left + (work.right - work.left - kFinalWidth) / 2;
     const int top = work.top + (work.bottom - work.top - kFinalHeight) / 2;
-    window_ = CreateWindowExA(WS_EX_CONTROLPARENT, kFormClass, kFormCaption,
+    window_ = CreateWindowExA(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, kFormClass, kFormCaption,
                               WS_POPUP | WS_BORDER | WS_SYSMENU | WS_CLIPCHILDREN, left, top, kFinalWidth,
                               kFinalHeight, nullptr, nullptr, instance_, this);
     if (window_ == nullptr) {
@@ -249,9 +249,6 @@ void AdjustmentForm::CreateControls() {
         buttonFont_);
     Add(HelpButton, WC_BUTTONA, "&Help", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 664, 428, 95, 57, window_,
         buttonFont_);
-    for (FormItem button : {OkButton, CancelButton, ApplyButton, RestoreButton, HelpButton}) {
-        Subclass(button, RoleKeys);
-    }
     AddHint(OkButton, " Apply and Exit Settings ");
     AddHint(CancelButton, " Discard All Settings and Exit ");
     AddHint(ApplyButton, " Apply All Settings and Save it ( not Exit )");
@@ -292,13 +289,17 @@ void AdjustmentForm::CreateMainPage(HWND page) {
     Add(ShowClockBox, WC_BUTTONA, "Show Time (Clock)", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 15, 75, 200, 17,
         options);
     for (FormItem box : {ExitOnMouseMoveBox, ShowFpsBox, ShowClockBox}) {
-        Subclass(box, RoleKeys | RoleOptionsFocus);
+        Subclass(box, RoleOptionsFocus);
     }
 
     HWND camera = Add(CameraSpeedGroup, kGlGroupBoxClass,
                       " Camera speed mode                                               ",
                       WS_VISIBLE | WS_CLIPCHILDREN, 2, 104, 314, 184, page, nullptr, WS_EX_CONTROLPARENT);
     HWND arrows = Add(CameraSpeedArrows, UPDOWN_CLASSA, "", WS_VISIBLE | WS_TABSTOP, 80, 36, 53, 121, camera);
+    // The arrows draw unthemed and keep their design size (the control narrows itself to the usual 16
+    // pixels).
+    SetWindowTheme(arrows, L" ", L" ");
+    SetWindowPos(arrows, nullptr, 80, 36, 53, 121, SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageA(arrows, UDM_SETRANGE32, saver::UpDown::kMin, saver::UpDown::kMax);
     UDACCEL step{0, saver::UpDown::kIncrement};
     SendMessageA(arrows, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
@@ -370,18 +371,13 @@ void AdjustmentForm::CreateAboutPage(HWND page) {
     HWND frame = Add(AboutGroup, kContainerClass, " About and Useful info ", WS_VISIBLE | WS_CLIPCHILDREN, 3,
                      5, 310, 284, page, nullptr, WS_EX_CONTROLPARENT);
     SetContainerLook(frame, kNoColour, true);
-    HICON icon = LoadIcon(instance_, MAKEINTRESOURCE(100));
-    if (icon == nullptr) {
-        icon = LoadIcon(nullptr, IDI_APPLICATION);
-    }
 
     HWND major = Add(ProductPanel, kContainerClass, "", WS_VISIBLE | WS_CLIPCHILDREN, 7, 20, 298, 61, frame,
                      nullptr, WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME);
     HWND bevel = Add(ProductBevel, kGlBevelClass, "", WS_VISIBLE, 62, 2, 228, 52, major);
     SetGlColours(bevel, {RGB(160, 200, 240), GetSysColor(COLOR_WINDOW), Gradient::Rectangular});
-    HWND image4 =
-        Add(ProductIcon, WC_STATICA, "", WS_VISIBLE | SS_ICON | SS_CENTERIMAGE, 2, 0, 54, 58, major);
-    SendMessageA(image4, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    // The three pictures of the page are the skin's own art, each drawn in its place at its full size.
+    AddPicture(ProductIcon, LoadPicture(instance_, "Image4"), 2, 0, 54, 58, major);
     Add(ProductNameLabel, WC_STATICA, "Frostvale 3D ScreenSaver", WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 70,
         16, 212, 20, major, boldFont_);
 
@@ -396,14 +392,12 @@ void AdjustmentForm::CreateAboutPage(HWND page) {
                      WS_VISIBLE | WS_CLIPCHILDREN, 160, 82, 145, 50, frame, nullptr, WS_EX_CONTROLPARENT);
     Add(TodayPicker, DATETIMEPICK_CLASSA, "", WS_VISIBLE | WS_TABSTOP, 8, 20, 129, 24, today, boldFont_,
         WS_EX_RTLREADING);
-    Subclass(TodayPicker, RoleKeys);
     DressDatePicker(Item(TodayPicker), kDatePickerCream, kDatePickerTeal);
     AddHint(TodayPicker, "\xCA\xE0\xEA\xEE\xE9 \xF1\xE5\xE3\xEE\xE4\xED\xFF \xE4\xE5\xED\xFC ...");
 
     HWND cpu = Add(CpuGroup, kGlGroupBoxClass, " Processor Speed info       ", WS_VISIBLE | WS_CLIPCHILDREN,
                    7, 135, 154, 70, frame);
-    HWND image6 = Add(CpuIcon, WC_STATICA, "", WS_VISIBLE | SS_ICON | SS_NOTIFY, 6, 24, 32, 32, cpu);
-    SendMessageA(image6, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    AddPicture(CpuIcon, LoadPicture(instance_, "Image6"), 6, 24, 32, 32, cpu);
     Add(CpuSpeedCaption, WC_STATICA, "CPU speed :", WS_VISIBLE, 46, 24, 100, 14, cpu);
     Add(CpuSpeedLabel, WC_STATICA, "000", WS_VISIBLE, 46, 42, 100, 14, cpu, boldFont_);
 
@@ -412,8 +406,7 @@ void AdjustmentForm::CreateAboutPage(HWND page) {
     HWND video = Add(VideoGroup, kGlGroupBoxClass,
                      " Video Card Info                                                  ",
                      WS_VISIBLE | WS_CLIPCHILDREN, 7, 212, 158, 65, frame);
-    HWND image9 = Add(VideoIcon, WC_STATICA, "", WS_VISIBLE | SS_ICON | SS_NOTIFY, 6, 22, 32, 32, video);
-    SendMessageA(image9, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    AddPicture(VideoIcon, LoadPicture(instance_, "Image9"), 6, 22, 32, 32, video);
     Add(VideoMemoryCaption, WC_STATICA, "Video memory :", WS_VISIBLE, 46, 22, 108, 14, video);
     Add(VideoMemoryLabel, WC_STATICA, "000", WS_VISIBLE, 46, 40, 108, 14, video, boldFont_);
 
@@ -473,6 +466,14 @@ void AdjustmentForm::SelectPage(int index) {
 bool AdjustmentForm::PreTranslate(MSG& message) {
     if (window_ == nullptr || !IsWindowVisible(window_)) {
         return false;
+    }
+    // F1 and Esc belong to the whole form: they work whichever of its windows has the focus, the form
+    // itself included (as after a click on the skin, when no control has the focus).
+    if (message.message == WM_KEYDOWN && (message.hwnd == window_ || IsChild(window_, message.hwnd))) {
+        if (model_->KeyDown(static_cast<int>(message.wParam))) {
+            Sync();
+            return true;
+        }
     }
     return IsDialogMessageA(window_, &message) != FALSE;
 }
@@ -657,14 +658,14 @@ LRESULT AdjustmentForm::OnColourStatic(HDC dc, HWND control) {
     case ClockLabel:
         SetTextColor(dc, RGB(128, 0, 128));
         break;
-    case HomeCaptionLabel:
-    case SupportCaptionLabel:
-        return reinterpret_cast<LRESULT>(moneyGreen_);
     default:
         break;
     }
-    if (id == SupportLinkLabel || id == HomeLinkLabel) {
+    // The four cells of the links box sit on its money green, the addresses included.
+    if (id == SupportLinkLabel || id == HomeLinkLabel || id == HomeCaptionLabel ||
+        id == SupportCaptionLabel) {
         SetBkColor(dc, kMoneyGreen);
+        return reinterpret_cast<LRESULT>(moneyGreen_);
     }
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
@@ -690,8 +691,8 @@ LRESULT CALLBACK AdjustmentForm::SubclassProc(HWND window, UINT message, WPARAM 
     auto* form = reinterpret_cast<AdjustmentForm*>(self);
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(window, SubclassProc, roles);
-    } else if (form->HandleSubclassed(window, message, wparam, roles)) {
-        return 0;
+    } else {
+        form->HandleSubclassed(message, roles);
     }
     if (message == WM_SETCURSOR && (roles & RoleHandCursor)) {
         SetCursor(LoadCursor(nullptr, IDC_HAND));
@@ -700,15 +701,11 @@ LRESULT CALLBACK AdjustmentForm::SubclassProc(HWND window, UINT message, WPARAM 
     return DefSubclassProc(window, message, wparam, lparam);
 }
 
-// Reports the event to the model; true when the control's own handling must be skipped.
-bool AdjustmentForm::HandleSubclassed(HWND window, UINT message, WPARAM wparam, UINT_PTR roles) {
+// Reports the event to the model; the control goes on with its own handling.
+void AdjustmentForm::HandleSubclassed(UINT message, UINT_PTR roles) {
     AdjustmentModel& m = *model_;
-    bool swallow = false;
     bool reported = true;
-    if (message == WM_KEYDOWN && (roles & RoleKeys)) {
-        swallow = m.KeyDown(static_cast<int>(wparam));
-        reported = swallow;
-    } else if (message == WM_SETFOCUS && (roles & RoleOptionsFocus)) {
+    if (message == WM_SETFOCUS && (roles & RoleOptionsFocus)) {
         m.OptionsFocusEnter();
     } else if (message == WM_SETFOCUS && (roles & RoleVolumeFocus)) {
         m.VolumeGroupFocusEnter();
@@ -724,11 +721,9 @@ bool AdjustmentForm::HandleSubclassed(HWND window, UINT message, WPARAM wparam, 
     } else {
         reported = false;
     }
-    (void)window;
     if (reported) {
         Sync();
     }
-    return swallow;
 }
 
 void AdjustmentForm::SyncTimer(UINT_PTR id, bool wanted, UINT intervalMs) {

@@ -68,7 +68,7 @@ class AdjustmentForm : private DialogHost {
     void Show();
     // Loads the settings, prepares the controls and shows the pages; runs once.
     void OpeningFinish();
-    // Keyboard navigation and the cancel button for a message of this window's thread; true when handled.
+    // F1, Esc and keyboard navigation for a message of this window's thread; true when handled.
     bool PreTranslate(MSG& message);
     // Shows hint as the tooltip of any window on the form.
     void AddHint(HWND control, const char* hint);
@@ -84,7 +84,7 @@ class AdjustmentForm : private DialogHost {
     static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                          UINT_PTR roles, DWORD_PTR self);
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
-    bool HandleSubclassed(HWND window, UINT message, WPARAM wparam, UINT_PTR roles);
+    void HandleSubclassed(UINT message, UINT_PTR roles);
     void OnCommand(int id, int code);
     LRESULT OnNotify(const NMHDR& header);
     LRESULT OnColourStatic(HDC dc, HWND control);

@@ -121,7 +121,8 @@ void PaintGroupBox(HWND window, HDC dc) {
     const std::string text = TextOf(window);
     RECT textRect = bar;
     textRect.left += 4;
-    DrawTextA(dc, text.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    // The captions are padded with blanks to fill the bar; what does not fit is clipped, never shortened.
+    DrawTextA(dc, text.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SelectObject(dc, oldFont);
 }
 

@@ -101,10 +101,12 @@ double Win32SystemInfo::CpuMHz() {
 }
 
 MemoryStatus Win32SystemInfo::Memory() {
-    MEMORYSTATUS status{};
+    MEMORYSTATUSEX status{};
     status.dwLength = sizeof status;
-    GlobalMemoryStatus(&status);
-    return {static_cast<std::uint32_t>(status.dwMemoryLoad), static_cast<std::uint32_t>(status.dwTotalPhys)};
+    if (!GlobalMemoryStatusEx(&status)) {
+        return {};
+    }
+    return {static_cast<std::uint32_t>(status.dwMemoryLoad), status.ullTotalPhys, status.ullAvailPhys};
 }
 
 std::string Win32SystemInfo::LongTimeText() {

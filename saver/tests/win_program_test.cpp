@@ -191,25 +191,31 @@ TEST(SaverProgram, FullScreenStartsTheEngineAndEndsWhenItLeavesTheForeground) {
     EXPECT_LE(saverEnd - engineQuit, 2500u) << "the saver outlived the engine's window by too much";
 }
 
-TEST(SaverProgram, ConfigurationModeSetsTheApplicationTitleAndSavesWhenClosed) {
+TEST(SaverProgram, ConfigurationModeShowsOneTitledWindowAndSavesWhenClosed) {
     TempFolder install;
     InstallValueOverride value(install.Path().substr(0, install.Path().size() - 1));
     ChildProcess saver('"' + SaverProgram() + "\" /c:1234");
-    bool titled = false;
+    bool otherTitle = false;
     HWND settings = nullptr;
+    LONG settingsExStyle = 0;
+    HWND settingsOwner = nullptr;
     const bool ended = saver.Wait(10000, [&] {
         for (HWND window : WindowsOfProcess(saver.Id())) {
-            titled |= WindowText(window) == "Frostvale 3D Screensaver";
+            otherTitle |= WindowText(window) == "Frostvale 3D Screensaver";
             if (IsWindowVisible(window) && WindowText(window) == "Frostvale 3D Screensaver Settings" &&
                 settings == nullptr) {
                 settings = window;
+                settingsExStyle = GetWindowLongA(window, GWL_EXSTYLE);
+                settingsOwner = GetWindow(window, GW_OWNER);
                 PostMessageA(window, WM_CLOSE, 0, 0);
             }
         }
     });
     EXPECT_TRUE(ended);
-    EXPECT_TRUE(titled);
-    EXPECT_NE(settings, nullptr);
+    EXPECT_FALSE(otherTitle) << "no second, hidden window carries a title";
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(settingsExStyle & WS_EX_APPWINDOW, 0) << "the settings window has the taskbar button";
+    EXPECT_EQ(settingsOwner, nullptr);
     EXPECT_EQ(saver.ExitCode(), 0u);
     // Leaving the dialog saved both files from the controls.
     EXPECT_TRUE(ReadFile(install.Path() + "Controls.cfg"));

@@ -15,7 +15,8 @@ SettingsFiles SettingsFilesFor(const StartupState& state) {
 }
 } // namespace
 
-int RunSettingsDialog(const StartupState& state, HWND) {
+int ConfigurationMode(const StartupState& state) {
+    // The settings window is the program's only visible window: it carries the taskbar button and title.
     Win32ProfileStore store;
     dialog::win32::DialogStart start;
     start.instance = GetModuleHandleA(nullptr);
@@ -24,22 +25,6 @@ int RunSettingsDialog(const StartupState& state, HWND) {
     start.paths = {state.infoPath, LoadStringResource(IDS_HELP_FILE), state.homePageAddress,
                    state.supportPageAddress};
     return skin::win32::RunSkinnedDialog(start);
-}
-
-int ConfigurationMode(const StartupState& state) {
-    // The application's own hidden window carries its title (the name on its taskbar button).
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAIN_ICON));
-    windowClass.lpszClassName = kApplicationClassName;
-    RegisterClassA(&windowClass);
-    HWND application = CreateWindowExA(0, kApplicationClassName, std::string(kProductDisplayName).c_str(),
-                                       WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-    const int exit_code = RunSettingsDialog(state, application);
-    DestroyWindow(application);
-    return exit_code;
 }
 
 } // namespace saver::win32

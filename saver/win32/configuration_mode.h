@@ -1,4 +1,4 @@
-// Configuration mode: the application title, then the settings dialog until it ends the program.
+// Configuration mode: the settings dialog until it ends the program.
 #pragma once
 
 #include "startup.h"
@@ -7,13 +7,8 @@
 
 namespace saver::win32 {
 
-inline constexpr char kApplicationClassName[] = "Frostvale Application Window";
-
-// Returns the program's exit code.
+// Shows the skinned settings dialog and runs the message loop until the dialog ends the program; returns
+// the program's exit code.
 int ConfigurationMode(const StartupState& state);
-
-// The settings dialog's entry point: shows the skinned dialog and runs the message loop until the dialog
-// ends the application; returns the exit code.
-int RunSettingsDialog(const StartupState& state, HWND applicationWindow);
 
 } // namespace saver::win32

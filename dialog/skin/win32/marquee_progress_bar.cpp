@@ -1,6 +1,7 @@
 #include "marquee_progress_bar.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 namespace skin::win32 {
 
@@ -14,6 +15,9 @@ MarqueeProgressBar::MarqueeProgressBar(HWND parent, int x, int y, int width, int
     window_ =
         CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | PBS_SMOOTH | kMarqueeStyle, x, y, width, height,
                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    // A themed bar draws in the theme's colours and ignores its own, so the bar is drawn unthemed (a blank
+    // class list matches no theme part).
+    SetWindowTheme(window_, L" ", L" ");
     SetBarColor(RGB(0, 128, 0));
 }
 

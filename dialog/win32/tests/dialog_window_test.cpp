@@ -297,6 +297,19 @@ TEST_F(WindowTest, HelpKeyLinksAndLogoOpenTheirDocuments) {
     EXPECT_TRUE(IsWindowVisible(form->Window()));
 }
 
+TEST_F(WindowTest, HelpAndEscapeWorkWhenNoControlHasTheFocus) {
+    Start();
+    SetFocus(form->Window()); // as after a click on the skin
+    PostMessageA(form->Window(), WM_KEYDOWN, VK_F1, 1);
+    PumpOnce();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, folder + "Info\\help.html");
+    PostMessageA(form->Window(), WM_KEYDOWN, VK_ESCAPE, 1);
+    PumpUntil([&] { return terminated > 0; });
+    EXPECT_EQ(terminated, 1);
+    EXPECT_FALSE(IsWindowVisible(form->Window()));
+}
+
 TEST_F(WindowTest, RefusedWritesAreShownAndLeavingStillEndsTheProgram) {
     folder += "missing\\"; // a folder that does not exist: the system refuses every write
     Start();
@@ -317,7 +330,9 @@ TEST_F(WindowTest, AboutPageIsFilledOnItsFirstVisitAndItsClockRuns) {
     EXPECT_TRUE(IsNumberThen(TextOf(Item(CpuSpeedLabel)), " MHz")) << TextOf(Item(CpuSpeedLabel));
     const std::string video = TextOf(Item(VideoMemoryLabel));
     EXPECT_TRUE(IsNumberThen(video, " Mb") || video == "n/a") << video;
-    EXPECT_TRUE(IsNumberThen(TextOf(Item(MemoryLoadLabel)), "%")) << TextOf(Item(MemoryLoadLabel));
+    const std::string load = TextOf(Item(MemoryLoadLabel));
+    EXPECT_TRUE(IsNumberThen(load, "%") && load.size() <= 4 && std::stoi(load) <= 100)
+        << load << ": a percent whatever the system reports";
     EXPECT_TRUE(IsNumberThen(TextOf(Item(MemoryTotalLabel)), " Mb")) << TextOf(Item(MemoryTotalLabel));
     SYSTEMTIME shown{}, now{};
     EXPECT_EQ(SendMessageA(Item(TodayPicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown)),

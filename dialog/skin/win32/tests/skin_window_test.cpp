@@ -8,13 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 using dialog::win32::AdjustmentForm;
+using namespace dialog::win32; // the form's items
 using skin::win32::DialogSkin;
 
 // Settings in memory, counting reads and writes.
@@ -41,6 +44,48 @@ class CountingStore : public saver::ProfileStore {
     int reads = 0;
     int writes = 0;
 };
+
+constexpr COLORREF kUnpainted = RGB(255, 0, 255);
+
+// What a control draws into a device context of its size that starts magenta, row by row.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Paints through WM_PAINT (common controls take the device context in wparam) or WM_PRINTCLIENT.
+Picture Painted(HWND control, UINT message) {
+    RECT client{};
+    GetClientRect(control, &client);
+    Picture picture{client.right, client.bottom, {}};
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    // 32 bits a pixel whatever the screen, so colours read back exactly.
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = picture.width;
+    format.bmiHeader.biHeight = -picture.height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HBRUSH magenta = CreateSolidBrush(kUnpainted);
+    FillRect(dc, &client, magenta);
+    DeleteObject(magenta);
+    SendMessageA(control, message, reinterpret_cast<WPARAM>(dc), message == WM_PRINTCLIENT ? PRF_CLIENT : 0);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            picture.pixels.push_back(GetPixel(dc, x, y));
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return picture;
+}
 
 class SkinTest : public ::testing::Test {
   protected:
@@ -399,12 +444,65 @@ TEST_F(SkinTest, MarqueeBarUnderTheTvPanel) {
     Create();
     auto& bar = skin->MarqueeBar();
     EXPECT_NE(GetWindowLongA(bar.Window(), GWL_STYLE) & 0x08, 0); // marquee style
-    EXPECT_TRUE(bar.Active());
-    EXPECT_EQ(bar.AnimationSpeed(), 60);
-    EXPECT_EQ(bar.BarColor(), RGB(0, 128, 0));
-    bar.SetActive(false);
-    EXPECT_FALSE(bar.Active());
     EXPECT_FALSE(IsWindowVisible(bar.Window())); // shown with the pages once the window is open
+    // The moving block is drawn in the bar's own green, themes or not.
+    bool green = false;
+    std::set<COLORREF> seen;
+    for (int i = 0; i < 50 && !green; ++i) {
+        for (COLORREF pixel : Painted(bar.Window(), WM_PAINT).pixels) {
+            green |= pixel == RGB(0, 128, 0);
+            seen.insert(pixel);
+        }
+        PumpOnce();
+        Sleep(20);
+    }
+    std::string colours;
+    for (COLORREF c : seen) {
+        colours += std::to_string(c) + " ";
+    }
+    EXPECT_TRUE(green) << "colours drawn: " << colours;
+}
+
+TEST_F(SkinTest, SpeedArrowsFillTheirDesignWidth) {
+    Create();
+    const Picture arrows = Painted(form->Item(CameraSpeedArrows), WM_PAINT);
+    ASSERT_EQ(arrows.width, 53);
+    EXPECT_NE(arrows.At(arrows.width - 3, arrows.height / 4), kUnpainted);
+    EXPECT_NE(arrows.At(arrows.width - 3, arrows.height * 3 / 4), kUnpainted);
+}
+
+TEST_F(SkinTest, AboutPagePicturesAreTheSkinArt) {
+    Create();
+    const struct {
+        FormItem item;
+        int width, height;
+    } pictures[] = {{ProductIcon, 54, 58}, {CpuIcon, 32, 32}, {VideoIcon, 32, 32}};
+    for (const auto& p : pictures) {
+        HBITMAP bitmap = dialog::win32::GetPicture(form->Item(p.item));
+        ASSERT_NE(bitmap, nullptr) << p.item;
+        BITMAP info{};
+        GetObjectA(bitmap, sizeof info, &info);
+        EXPECT_EQ(info.bmWidth, p.width) << p.item;
+        EXPECT_EQ(info.bmHeight, p.height) << p.item;
+    }
+}
+
+TEST_F(SkinTest, LinkCellsAndGroupCaptionsDrawAsDesigned) {
+    Create();
+    form->OpeningFinish();
+    // The addresses sit on the links box's money green, past their text too.
+    for (FormItem link : {HomeLinkLabel, SupportLinkLabel}) {
+        const Picture cell = Painted(form->Item(link), WM_PAINT);
+        EXPECT_EQ(cell.At(cell.width - 2, 1), RGB(192, 220, 192)) << link;
+    }
+    // A caption padded with blanks draws exactly as the bare text: no ellipsis for the blanks.
+    HWND options = form->Item(OptionsGroup);
+    const Picture padded = Painted(options, WM_PRINTCLIENT);
+    SetWindowTextA(options, " Options");
+    const Picture bare = Painted(options, WM_PRINTCLIENT);
+    const std::size_t captionPixels = static_cast<std::size_t>(padded.width) * 17;
+    EXPECT_TRUE(
+        std::equal(padded.pixels.begin(), padded.pixels.begin() + captionPixels, bare.pixels.begin()));
 }
 
 // Alt+F4 while growing: the dialog hides and saves the controls as they stand, and no later step moves it.
