@@ -4,6 +4,7 @@
 #include "preview_mode.h"
 #include "profile_store.h"
 #include "registry.h"
+#include "resources.h"
 #include "settings_texts.h"
 #include "win_test_support.h"
 
@@ -100,9 +101,27 @@ TEST(InstallPath, RegistryCases) {
     EXPECT_EQ(InstallPathFrom(win32::ReadInstallPathValue()), "h:\\all-Frostvale-inst\\");
 }
 
-TEST(PreviewPainting, PureBlueIsShownWhiteAndThePictureStretched) {
-    Picture picture{2, 2, {kPureBlue, 0x0000FE, 0x102030, 0xFF0000}};
-    ReplacePureBlue(picture);
+TEST(PreviewPictures, TheProgramPaintsExactlyItsPureBlueWhite) {
+    HMODULE module =
+        LoadLibraryExA((ProgramFolder() + "frostvale3d.scr").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    for (int n = 0; n < kPreviewPictureCount; ++n) {
+        const auto jpeg = win32::LoadDataResource(PreviewResourceName(n), "JPEG", module);
+        ASSERT_TRUE(jpeg) << n;
+        const auto raw = DecodeJpeg(jpeg->data(), jpeg->size());
+        ASSERT_TRUE(raw) << n;
+        const Picture shown = win32::LoadPreviewPicture(n, module);
+        ASSERT_EQ(shown.pixels.size(), raw->pixels.size()) << n;
+        for (std::size_t i = 0; i < raw->pixels.size(); ++i) {
+            const std::uint32_t expected = raw->pixels[i] == kPureBlue ? White : raw->pixels[i];
+            ASSERT_EQ(shown.pixels[i], expected) << "picture " << n << ", pixel " << i;
+        }
+    }
+    FreeLibrary(module);
+}
+
+TEST(PreviewPainting, ThePictureIsStretched) {
+    Picture picture{2, 2, {White, 0x0000FE, 0x102030, 0xFF0000}};
 
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);

@@ -1,5 +1,7 @@
 #include "win_test_support.h"
 
+#include "preview_mode.h"
+
 #include <cstdio>
 
 namespace saver::testing {
@@ -253,15 +255,11 @@ std::vector<Picture> ExpectedPreviews() {
     if (module == nullptr) {
         return pictures;
     }
+    // The program's own loading path, pure blue painted white included.
     for (int n = 0; n < kPreviewPictureCount; ++n) {
-        HRSRC info = FindResourceA(module, PreviewResourceName(n).c_str(), "JPEG");
-        if (info == nullptr) {
-            continue;
-        }
-        const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(module, info)));
-        if (auto picture = DecodeJpeg(bytes, SizeofResource(module, info))) {
-            ReplacePureBlue(*picture);
-            pictures.push_back(std::move(*picture));
+        try {
+            pictures.push_back(win32::LoadPreviewPicture(n, module));
+        } catch (const std::runtime_error&) {
         }
     }
     FreeLibrary(module);

@@ -21,9 +21,9 @@ void PaintPreviewPicture(HDC dc, const Picture& picture, int destWidth, int dest
                   &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-Picture LoadPreviewPicture(int n) {
+Picture LoadPreviewPicture(int n, HMODULE module) {
     const std::string name = PreviewResourceName(n);
-    const auto jpeg = LoadDataResource(name, "JPEG");
+    const auto jpeg = LoadDataResource(name, "JPEG", module);
     if (!jpeg) {
         throw std::runtime_error("Resource " + name + " not found");
     }
