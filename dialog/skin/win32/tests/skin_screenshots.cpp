@@ -1,6 +1,9 @@
-// Saves pictures of the skinned settings window, one while it grows and one when it is open, as 24-bit BMPs
-// (converted to PNG for the documentation). Usage: dialog_skin_screenshots OUTPUT_FOLDER
+// Saves pictures of the skinned settings window as the user sees it, as 24-bit BMPs (converted to PNG for the
+// documentation): one while it grows, then each page once it is open. Usage: dialog_skin_screenshots FOLDER
 #include "dialog_skin.h"
+#include "startup.h"
+
+#include <commctrl.h>
 
 #include <fstream>
 #include <string>
@@ -69,6 +72,21 @@ void Pump(dialog::win32::AdjustmentForm& form) {
     Sleep(1);
 }
 
+// Lets the message loop run for a while (timers included).
+void PumpFor(dialog::win32::AdjustmentForm& form, DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms)
+        Pump(form);
+}
+
+// Selects a page as a click on its tab does.
+void ShowPage(dialog::win32::AdjustmentForm& form, int index) {
+    HWND pages = form.Item(dialog::win32::PageControl);
+    SendMessageA(pages, TCM_SETCURSEL, index, 0);
+    NMHDR header{pages, static_cast<UINT_PTR>(dialog::win32::PageControl), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(form.Window(), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +95,9 @@ int main(int argc, char** argv) {
     dialog::win32::FormSetup setup;
     setup.store = &store;
     setup.files = {"C:\\fv3d-shots\\Controls.cfg", "C:\\fv3d-shots\\ControlsAdj.cfg"};
+    // The addresses the program shows, from the same start-up rules.
+    const saver::StartupState state = saver::MakeStartupState(std::nullopt, {"frostvale3d.scr"});
+    setup.paths = {state.infoPath, "help.html", state.homePageAddress, state.supportPageAddress};
     std::unique_ptr<skin::win32::DialogSkin> skin;
     setup.hooks.firstShow = [&skin](dialog::win32::AdjustmentForm&) { skin->StartOpening(); };
     setup.hooks.terminate = [] {};
@@ -94,8 +115,13 @@ int main(int argc, char** argv) {
             savedOpening = true;
         }
     }
-    for (int i = 0; i < 200; ++i)
-        Pump(form);
-    SaveWindow(form.Window(), folder + "/skin-open.bmp");
+    PumpFor(form, 400);
+    SaveWindow(form.Window(), folder + "/skin-main.bmp");
+    ShowPage(form, 1);
+    PumpFor(form, 400);
+    SaveWindow(form.Window(), folder + "/skin-sound.bmp");
+    ShowPage(form, 2);
+    PumpFor(form, 1600); // the clock shows the time one second after the page opened
+    SaveWindow(form.Window(), folder + "/skin-about.bmp");
     return skin->Opening().Finished() && savedOpening ? 0 : 1;
 }
