@@ -90,12 +90,12 @@ std::optional<std::int32_t> ParseProfileInteger(const std::string& text) {
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-int SaveLoadConfig::ReadInteger(const std::string& key, int default_value) {
+int SaveLoadConfig::ReadInteger(const std::string& key, int defaultValue) {
     const auto text = store_.ReadString(files_.adjustmentPath, kAdjustmentSection, key);
     if (!text) {
-        return default_value;
+        return defaultValue;
     }
-    return ParseProfileInteger(*text).value_or(default_value);
+    return ParseProfileInteger(*text).value_or(defaultValue);
 }
 
 void SaveLoadConfig::WriteInteger(const std::string& file, const std::string& section, const std::string& key,

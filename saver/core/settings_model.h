@@ -67,7 +67,7 @@ class SaveLoadConfig {
     const SettingsFiles& Files() const { return files_; }
 
   private:
-    int ReadInteger(const std::string& key, int default_value);
+    int ReadInteger(const std::string& key, int defaultValue);
     void WriteInteger(const std::string& file, const std::string& section, const std::string& key, int value);
 
     ProfileStore& store_;

@@ -4,7 +4,7 @@ namespace saver::win32 {
 
 namespace {
 
-bool stop_requested = false;
+bool stopRequested = false;
 std::function<void()> previewWork;
 std::function<void()> watchWork;
 
@@ -29,12 +29,12 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
 } // namespace
 
 bool StopRequested() {
-    return stop_requested;
+    return stopRequested;
 }
 
 void RequestStop() {
-    if (!stop_requested) {
-        stop_requested = true;
+    if (!stopRequested) {
+        stopRequested = true;
         PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
     }
 }
@@ -55,19 +55,19 @@ void TimerRoutine(UINT_PTR timerId) {
     }
 }
 
-bool RegisterSaverClass(HINSTANCE instance, const char* class_name) {
+bool RegisterSaverClass(HINSTANCE instance, const char* className) {
     WNDCLASSA windowClass{};
     windowClass.style = CS_PARENTDC;
     windowClass.lpfnWndProc = SaverWindowProc;
     windowClass.hInstance = instance;
-    windowClass.lpszClassName = class_name;
+    windowClass.lpszClassName = className;
     return RegisterClassA(&windowClass) != 0;
 }
 
 void RunSaverLoop() {
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (stop_requested) {
+        if (stopRequested) {
             break;
         }
         TranslateMessage(&message);

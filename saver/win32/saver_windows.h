@@ -24,7 +24,7 @@ void SetTimerWork(UINT_PTR timerId, std::function<void()> work);
 void TimerRoutine(UINT_PTR timerId);
 
 // Registers the one window-class record under the given name (class style CS_PARENTDC, nothing else).
-bool RegisterSaverClass(HINSTANCE instance, const char* class_name);
+bool RegisterSaverClass(HINSTANCE instance, const char* className);
 
 // Gets and dispatches messages until the quit message, or until StopRequested after a message was retrieved
 // (that message is then not dispatched).
