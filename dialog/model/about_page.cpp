@@ -1,51 +1,69 @@
 #include "about_page.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace dialog {
 
-std::string Video_Memory_Text(std::optional<std::uint32_t> bytes) {
+std::string VideoMemoryText(std::optional<std::uint32_t> bytes) {
     if (!bytes) {
         return "n/a";
     }
     return std::to_string(*bytes / 1000000u) + " Mb";
 }
 
-std::string Cpu_Speed_Text(double mhz) {
+std::string CpuSpeedText(double mhz) {
     return std::to_string(static_cast<long long>(std::trunc(mhz))) + " MHz";
 }
 
-std::string Memory_Load_Text(std::uint32_t percent) {
+std::string MemoryLoadText(std::uint32_t percent) {
     return std::to_string(percent) + "%";
 }
 
-std::string Memory_Total_Text(std::uint32_t bytes) {
-    return std::to_string(bytes / 1000u / 1000u) + " Mb";
+std::uint32_t MemoryLoadPercent(const MemoryStatus& status) {
+    if (status.reportedLoad <= 100) {
+        return status.reportedLoad;
+    }
+    if (status.totalPhysicalBytes == 0) {
+        return 100;
+    }
+    const std::uint64_t available = std::min(status.availablePhysicalBytes, status.totalPhysicalBytes);
+    const std::uint64_t used = status.totalPhysicalBytes - available;
+    const std::uint64_t total = status.totalPhysicalBytes;
+    const std::uint64_t percent = total <= UINT64_MAX / 100 ? used * 100 / total : used / (total / 100);
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(percent, 100));
 }
 
-std::string Clock_Text(const std::string& long_time) {
-    return " " + long_time + " ";
+std::string MemoryTotalText(std::uint64_t bytes) {
+    // The page shows the unsigned 32-bit count of the status record.
+    const std::uint32_t shown = static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xFFFFFFFFu));
+    return std::to_string(shown / 1000u / 1000u) + " Mb";
 }
 
-void About_Page::Page_Change(bool about_visible, System_Info& info) {
-    clock_running_ = !first_show_ && about_visible;
-    if (!first_show_ || !about_visible) {
+std::string ClockText(const std::string& longTime) {
+    return " " + longTime + " ";
+}
+
+void AboutPage::PageChange(bool aboutVisible, SystemInfo& info) {
+    clockRunning_ = !firstShow_ && aboutVisible;
+    if (!firstShow_ || !aboutVisible) {
         return;
     }
-    first_show_ = false;
+    firstShow_ = false;
     date_ = info.Today();
-    picture_loaded_ = true;
-    clock_running_ = true;
-    video_label_ = Video_Memory_Text(info.Video_Memory_Bytes());
-    cpu_label_ = Cpu_Speed_Text(info.Cpu_MHz());
-    const Memory_Status memory = info.Memory();
-    ram_load_label_ = Memory_Load_Text(memory.Load_Percent);
-    ram_total_label_ = Memory_Total_Text(memory.Total_Physical_Bytes);
+    pictureLoaded_ = true;
+    clockRunning_ = true;
+    videoLabel_ = VideoMemoryText(info.VideoMemoryBytes());
+    cpuLabel_ = CpuSpeedText(info.CpuMHz());
+    const MemoryStatus memory = info.Memory();
+    ramLoadLabel_ = MemoryLoadText(MemoryLoadPercent(memory));
+    ramTotalLabel_ = MemoryTotalText(memory.totalPhysicalBytes);
 }
 
-void About_Page::Clock_Tick(System_Info& info) {
-    const std::string now = info.Long_Time_Text();
-    time_label_ = Clock_Text(now);
+void AboutPage::ClockTick(SystemInfo& info) {
+    const std::string now = info.LongTimeText();
+    timeLabel_ = ClockText(now);
     // Catches midnight only under a long time format without leading zero and day-period mark.
     if (now == "0:00:00") {
         date_ = info.Today();

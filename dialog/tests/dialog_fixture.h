@@ -12,54 +12,55 @@
 
 namespace dialog::testing {
 
-struct Recording_Host : Dialog_Host {
-    void Hide_Window() override { ++hides; }
+struct RecordingHost : DialogHost {
+    void HideWindow() override { ++hides; }
     void Terminate() override { ++terminates; }
-    void Open_Document(const std::string& target, Show_Mode mode) override {
+    void OpenDocument(const std::string& target, ShowMode mode) override {
         opened.emplace_back(target, mode);
     }
-    void Show_Error(const std::string& message) override { errors.push_back(message); }
+    void ShowError(const std::string& message) override { errors.push_back(message); }
 
     int hides = 0;
     int terminates = 0;
-    std::vector<std::pair<std::string, Show_Mode>> opened;
+    std::vector<std::pair<std::string, ShowMode>> opened;
     std::vector<std::string> errors;
 };
 
-struct Fake_System_Info : System_Info {
-    std::optional<std::uint32_t> Video_Memory_Bytes() override {
+struct FakeSystemInfo : SystemInfo {
+    std::optional<std::uint32_t> VideoMemoryBytes() override {
         ++measurements;
-        return video_bytes;
+        return videoBytes;
     }
-    double Cpu_MHz() override { return 2400.97; }
-    Memory_Status Memory() override { return {57, 4294967295u}; }
-    std::string Long_Time_Text() override { return time_text; }
-    Calendar_Date Today() override { return today; }
+    double CpuMHz() override { return 2400.97; }
+    MemoryStatus Memory() override { return memory; }
+    std::string LongTimeText() override { return timeText; }
+    CalendarDate Today() override { return today; }
 
-    std::optional<std::uint32_t> video_bytes = 268435456u;
-    std::string time_text = "13:14:15";
-    Calendar_Date today{2024, 5, 17};
+    std::optional<std::uint32_t> videoBytes = 268435456u;
+    MemoryStatus memory{57, 4294967295u, 1000000000u};
+    std::string timeText = "13:14:15";
+    CalendarDate today{2024, 5, 17};
     int measurements = 0;
 };
 
-using saver::testing::Default_Dialog_Text;
-using saver::testing::Default_Engine_Text;
-using saver::testing::Dialog_File;
-using saver::testing::Engine_File;
-using saver::testing::Memory_Profile_Store;
+using saver::testing::kDefaultDialogText;
+using saver::testing::kDefaultEngineText;
+using saver::testing::kDialogFile;
+using saver::testing::kEngineFile;
+using saver::testing::MemoryProfileStore;
 
 // One program run: a fresh dialog over the store that persists between runs.
-struct Dialog_Run {
-    explicit Dialog_Run(Memory_Profile_Store& store)
-        : model(host, store, saver::Settings_Files{Engine_File, Dialog_File},
-                Dialog_Paths{"C:\\Saver\\Info\\", "help.html",
-                             "http://www.example.com/frostvale-3d-screensaver.shtml",
-                             "http://www.example.com/support.shtml"},
+struct DialogRun {
+    explicit DialogRun(MemoryProfileStore& store)
+        : model(host, store, saver::SettingsFiles{kEngineFile, kDialogFile},
+                DialogPaths{"C:\\Saver\\Info\\", "help.html",
+                            "http://www.example.com/frostvale-3d-screensaver.shtml",
+                            "http://www.example.com/support.shtml"},
                 system) {}
 
-    Recording_Host host;
-    Fake_System_Info system;
-    Adjustment_Model model;
+    RecordingHost host;
+    FakeSystemInfo system;
+    AdjustmentModel model;
 };
 
 } // namespace dialog::testing

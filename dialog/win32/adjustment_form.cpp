@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <uxtheme.h>
 
 #include <stdexcept>
 
@@ -13,32 +14,31 @@ namespace dialog::win32 {
 
 namespace {
 
-constexpr UINT Message_Opened = WM_APP + 1;
-constexpr UINT_PTR Timer_Speed_Up = 1;   // glProgressBar_UP_Timer
-constexpr UINT_PTR Timer_Speed_Down = 2; // glProgressBar_DOWN_Timer
-constexpr UINT_PTR Timer_Clock = 3;      // Current_Timer
-constexpr UINT Speed_Timer_Ms = 1;
-constexpr UINT Clock_Timer_Ms = 1000;
+constexpr UINT kMessageOpened = WM_APP + 1;
+constexpr UINT_PTR kTimerSpeedUp = 1;   // the speed indicator rising
+constexpr UINT_PTR kTimerSpeedDown = 2; // the speed indicator falling
+constexpr UINT_PTR kTimerClock = 3;     // the About page clock
+constexpr UINT kSpeedTimerMs = 1;
+constexpr UINT kClockTimerMs = 1000;
 
 // What a subclassed control reports besides its own behaviour.
 enum Role : UINT_PTR {
-    Role_Keys = 1,          // F1 and Esc reach FormKeyDown
-    Role_Options_Focus = 2, // CheckBox_ExitMouseEnter
-    Role_Volume_Focus = 4,  // glGroupBox_MusicSelectEnter
-    Role_Over_Home = 8,     // Label14MouseMove
-    Role_Over_Support = 16, // Label13MouseMove
-    Role_Over_Links = 32,   // SpecialFX_GroupBoxMouseMove
-    Role_Opens_Home = 64,   // Main_Logo_ImageMouseDown
-    Role_Hand_Cursor = 128,
+    RoleOptionsFocus = 2, // focus on an Options box enables Apply
+    RoleVolumeFocus = 4,  // focus in a volume group enables Apply
+    RoleOverHome = 8,     // pointer over the home link
+    RoleOverSupport = 16, // pointer over the support link
+    RoleOverLinks = 32,   // pointer over the links box
+    RoleOpensHome = 64,   // a press opens the home page
+    RoleHandCursor = 128,
 };
 
-constexpr COLORREF Money_Green = RGB(192, 220, 192);
+constexpr COLORREF kMoneyGreen = RGB(192, 220, 192);
 
-COLORREF To_Colorref(Rgb colour) {
-    return RGB(colour.Red, colour.Green, colour.Blue);
+COLORREF ToColorref(Rgb colour) {
+    return RGB(colour.red, colour.green, colour.blue);
 }
 
-void Set_Text_If_Changed(HWND window, const std::string& text) {
+void SetTextIfChanged(HWND window, const std::string& text) {
     char current[512];
     GetWindowTextA(window, current, sizeof current);
     if (text != current) {
@@ -46,520 +46,519 @@ void Set_Text_If_Changed(HWND window, const std::string& text) {
     }
 }
 
-void Show_If_Changed(HWND window, bool visible) {
+void ShowIfChanged(HWND window, bool visible) {
     // The style bit, not IsWindowVisible: a control on a hidden page keeps its own visibility.
     if (((GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0) != visible) {
         ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
     }
 }
 
-HFONT Make_Font(int height, int weight, bool italic, bool underline) {
+HFONT MakeFont(int height, int weight, bool italic, bool underline) {
     return CreateFontA(height, 0, 0, 0, weight, italic, underline, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Verdana");
 }
 
-int Show_Command(Show_Mode mode) {
+int ShowCommand(ShowMode mode) {
     switch (mode) {
-    case Show_Mode::Hide:
+    case ShowMode::Hide:
         return SW_HIDE;
-    case Show_Mode::Maximized:
+    case ShowMode::Maximized:
         return SW_SHOWMAXIMIZED;
-    case Show_Mode::Normal:
+    case ShowMode::Normal:
         break;
     }
     return SW_SHOWNORMAL;
 }
 
-Form_Hooks With_Defaults(Form_Hooks hooks) {
-    if (!hooks.Open_Document) {
-        hooks.Open_Document = [](HWND owner, const std::string& target, int show) {
+FormHooks WithDefaults(FormHooks hooks) {
+    if (!hooks.openDocument) {
+        hooks.openDocument = [](HWND owner, const std::string& target, int show) {
             ShellExecuteA(owner, "Open", target.c_str(), nullptr, nullptr, show);
         };
     }
-    if (!hooks.Show_Error) {
-        hooks.Show_Error = [](HWND owner, const std::string& message) {
-            MessageBoxA(owner, message.c_str(), Application_Title, MB_OK | MB_ICONERROR);
+    if (!hooks.showError) {
+        hooks.showError = [](HWND owner, const std::string& message) {
+            MessageBoxA(owner, message.c_str(), kApplicationTitle, MB_OK | MB_ICONERROR);
         };
     }
-    if (!hooks.Terminate) {
-        hooks.Terminate = [] { PostQuitMessage(0); };
+    if (!hooks.terminate) {
+        hooks.terminate = [] { PostQuitMessage(0); };
     }
-    if (!hooks.First_Show) {
-        hooks.First_Show = [](Adjustment_Form& form) { form.Opening_Finish(); };
+    if (!hooks.firstShow) {
+        hooks.firstShow = [](AdjustmentForm& form) { form.OpeningFinish(); };
     }
     return hooks;
 }
 
-void Register_Form_Class(HINSTANCE instance, WNDPROC proc) {
+void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.hIcon = LoadIcon(instance, MAKEINTRESOURCE(100));
-    wc.lpszClassName = Form_Class;
-    if (!Register_Class_Once(wc)) {
+    wc.lpszClassName = kFormClass;
+    if (!RegisterClassOnce(wc)) {
         throw std::runtime_error("The settings window class cannot be registered");
     }
 }
 
 } // namespace
 
-Adjustment_Form::Adjustment_Form(Form_Setup setup)
-    : instance_(setup.Instance != nullptr ? setup.Instance : GetModuleHandleA(nullptr)),
-      hooks_(With_Defaults(std::move(setup.Hooks))) {
+AdjustmentForm::AdjustmentForm(FormSetup setup)
+    : instance_(setup.instance != nullptr ? setup.instance : GetModuleHandleA(nullptr)),
+      hooks_(WithDefaults(std::move(setup.hooks))) {
     INITCOMMONCONTROLSEX common{sizeof common, ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS |
                                                    ICC_DATE_CLASSES | ICC_STANDARD_CLASSES |
                                                    ICC_WIN95_CLASSES};
     InitCommonControlsEx(&common);
-    Register_Gl_Classes(instance_);
-    Register_Picture_Class(instance_);
-    Register_Form_Class(instance_, Window_Proc);
+    RegisterGlClasses(instance_);
+    RegisterPictureClass(instance_);
+    RegisterFormClass(instance_, WindowProc);
 
-    System_Info* info = setup.Info;
+    SystemInfo* info = setup.info;
     if (info == nullptr) {
-        own_info_ = std::make_unique<Win32_System_Info>(nullptr);
-        info = own_info_.get();
+        ownInfo_ = std::make_unique<Win32SystemInfo>(nullptr);
+        info = ownInfo_.get();
     }
-    model_ = std::make_unique<Adjustment_Model>(static_cast<Dialog_Host&>(*this), *setup.Store,
-                                                std::move(setup.Files), std::move(setup.Paths), *info);
-    Create_Fonts();
+    model_ = std::make_unique<AdjustmentModel>(static_cast<DialogHost&>(*this), *setup.store,
+                                               std::move(setup.files), std::move(setup.paths), *info);
+    CreateFonts();
 
     // Placed in the middle of the work area at its final size.
     RECT work{0, 0, 800, 600};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    const int left = work.left + (work.right - work.left - Final_Width) / 2;
-    const int top = work.top + (work.bottom - work.top - Final_Height) / 2;
-    window_ = CreateWindowExA(WS_EX_CONTROLPARENT, Form_Class, Form_Caption,
-                              WS_POPUP | WS_BORDER | WS_SYSMENU | WS_CLIPCHILDREN, left, top, Final_Width,
-                              Final_Height, nullptr, nullptr, instance_, this);
+    const int left = work.left + (work.right - work.left - kFinalWidth) / 2;
+    const int top = work.top + (work.bottom - work.top - kFinalHeight) / 2;
+    window_ = CreateWindowExA(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, kFormClass, kFormCaption,
+                              WS_POPUP | WS_BORDER | WS_SYSMENU | WS_CLIPCHILDREN, left, top, kFinalWidth,
+                              kFinalHeight, nullptr, nullptr, instance_, this);
     if (window_ == nullptr) {
         throw std::runtime_error("The settings window cannot be created");
     }
-    if (own_info_) {
-        own_info_->Set_Owner(window_);
+    if (ownInfo_) {
+        ownInfo_->SetOwner(window_);
     }
-    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_font_), FALSE);
-    Create_Controls();
+    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont_), FALSE);
+    CreateControls();
     Sync();
 }
 
-Adjustment_Form::~Adjustment_Form() {
+AdjustmentForm::~AdjustmentForm() {
     if (window_ != nullptr) {
         SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
     }
-    for (HGDIOBJ object : {static_cast<HGDIOBJ>(form_font_), static_cast<HGDIOBJ>(button_font_),
-                           static_cast<HGDIOBJ>(link_font_), static_cast<HGDIOBJ>(bold_font_),
-                           static_cast<HGDIOBJ>(clock_font_), static_cast<HGDIOBJ>(money_green_)}) {
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(formFont_), static_cast<HGDIOBJ>(buttonFont_),
+                           static_cast<HGDIOBJ>(linkFont_), static_cast<HGDIOBJ>(boldFont_),
+                           static_cast<HGDIOBJ>(clockFont_), static_cast<HGDIOBJ>(moneyGreen_)}) {
         if (object != nullptr) {
             DeleteObject(object);
         }
     }
 }
 
-HWND Adjustment_Form::Item(Form_Item item) const {
+HWND AdjustmentForm::Item(FormItem item) const {
     auto found = items_.find(item);
     return found != items_.end() ? found->second : nullptr;
 }
 
-void Adjustment_Form::Create_Fonts() {
-    form_font_ = Make_Font(-11, FW_NORMAL, false, false);   // Verdana 8
-    button_font_ = Make_Font(-13, FW_NORMAL, false, false); // Verdana 10
-    link_font_ = Make_Font(-11, FW_NORMAL, false, true);
-    bold_font_ = Make_Font(-11, FW_BOLD, false, false);
-    clock_font_ = Make_Font(-16, FW_BOLD, false, false);
-    money_green_ = CreateSolidBrush(Money_Green);
+void AdjustmentForm::CreateFonts() {
+    formFont_ = MakeFont(-11, FW_NORMAL, false, false);   // Verdana 8
+    buttonFont_ = MakeFont(-13, FW_NORMAL, false, false); // Verdana 10
+    linkFont_ = MakeFont(-11, FW_NORMAL, false, true);
+    boldFont_ = MakeFont(-11, FW_BOLD, false, false);
+    clockFont_ = MakeFont(-16, FW_BOLD, false, false);
+    moneyGreen_ = CreateSolidBrush(kMoneyGreen);
 }
 
-HWND Adjustment_Form::Add(Form_Item id, const char* window_class, const char* text, DWORD style, int x, int y,
-                          int width, int height, HWND parent, HFONT font, DWORD ex_style) {
-    HWND control =
-        CreateWindowExA(ex_style, window_class, text, WS_CHILD | style, x, y, width, height, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+HWND AdjustmentForm::Add(FormItem id, const char* windowClass, const char* text, DWORD style, int x, int y,
+                         int width, int height, HWND parent, HFONT font, DWORD exStyle) {
+    HWND control = CreateWindowExA(exStyle, windowClass, text, WS_CHILD | style, x, y, width, height, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     if (control == nullptr) {
-        throw std::runtime_error(std::string("The control ") + window_class + " cannot be created");
+        throw std::runtime_error(std::string("The control ") + windowClass + " cannot be created");
     }
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font != nullptr ? font : form_font_), FALSE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font != nullptr ? font : formFont_), FALSE);
     items_[id] = control;
     return control;
 }
 
-void Adjustment_Form::Subclass(Form_Item id, UINT_PTR roles) {
-    SetWindowSubclass(Item(id), Subclass_Proc, roles, reinterpret_cast<DWORD_PTR>(this));
+void AdjustmentForm::Subclass(FormItem id, UINT_PTR roles) {
+    SetWindowSubclass(Item(id), SubclassProc, roles, reinterpret_cast<DWORD_PTR>(this));
 }
 
-void Adjustment_Form::Add_Hint(HWND control, const char* hint) {
+void AdjustmentForm::AddHint(HWND control, const char* hint) {
     TOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V1_SIZE;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = window_;
     tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = const_cast<char*>(hint);
-    SendMessageA(Item(Tool_Tips), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(Item(ToolTips), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void Adjustment_Form::Add_Picture(Form_Item id, HBITMAP bitmap, int x, int y, int width, int height,
-                                  HWND parent) {
-    HWND picture = Add(id, Picture_Class, "", WS_VISIBLE, x, y, width, height, parent);
-    Set_Picture(picture, bitmap, Picture_Key_Green);
+void AdjustmentForm::AddPicture(FormItem id, HBITMAP bitmap, int x, int y, int width, int height,
+                                HWND parent) {
+    HWND picture = Add(id, kPictureClass, "", WS_VISIBLE, x, y, width, height, parent);
+    SetPicture(picture, bitmap, kPictureKeyGreen);
 }
 
-void Adjustment_Form::Create_Controls() {
+void AdjustmentForm::CreateControls() {
     HWND tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
                                 window_, nullptr, instance_, nullptr);
-    items_[Tool_Tips] = tips;
+    items_[ToolTips] = tips;
 
     // The page control sits where the skin places it, hidden until the opening has finished.
     HWND pages =
-        Add(Page_Control, WC_TABCONTROLA, "", WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TCS_MULTILINE | WS_TABSTOP,
+        Add(PageControl, WC_TABCONTROLA, "", WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TCS_MULTILINE | WS_TABSTOP,
             412, 72, 325, 320, window_);
-    const char* tab_captions[] = {"Main Controls", " Music FX ", "About "};
+    const char* tabCaptions[] = {"Main Controls", " Music FX ", "About "};
     for (int i = 0; i < 3; ++i) {
         TCITEMA tab{};
         tab.mask = TCIF_TEXT;
-        tab.pszText = const_cast<char*>(tab_captions[i]);
+        tab.pszText = const_cast<char*>(tabCaptions[i]);
         SendMessageA(pages, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&tab));
     }
     RECT area;
     GetClientRect(pages, &area);
     SendMessageA(pages, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    const Form_Item sheets[] = {TabSheet_Main, TabSheet_Sound, TabSheet_About};
-    for (Form_Item sheet : sheets) {
-        Add(sheet, Container_Class, "", WS_CLIPSIBLINGS, area.left, area.top, area.right - area.left,
+    const FormItem sheets[] = {MainSheet, SoundSheet, AboutSheet};
+    for (FormItem sheet : sheets) {
+        Add(sheet, kContainerClass, "", WS_CLIPSIBLINGS, area.left, area.top, area.right - area.left,
             area.bottom - area.top, pages, nullptr, WS_EX_CONTROLPARENT);
     }
-    Create_Main_Page(Item(TabSheet_Main));
-    Create_Sound_Page(Item(TabSheet_Sound));
-    Create_About_Page(Item(TabSheet_About));
-    // FormCreate gives the sound page its final caption.
-    TCITEMA sound_tab{};
-    sound_tab.mask = TCIF_TEXT;
-    sound_tab.pszText = const_cast<char*>(" Music and Sound FX ");
-    SendMessageA(pages, TCM_SETITEMA, 1, reinterpret_cast<LPARAM>(&sound_tab));
+    CreateMainPage(Item(MainSheet));
+    CreateSoundPage(Item(SoundSheet));
+    CreateAboutPage(Item(AboutSheet));
+    // The sound page gets its final caption once the pages exist.
+    TCITEMA soundTab{};
+    soundTab.mask = TCIF_TEXT;
+    soundTab.pszText = const_cast<char*>(" Music and Sound FX ");
+    SendMessageA(pages, TCM_SETITEMA, 1, reinterpret_cast<LPARAM>(&soundTab));
 
     // Buttons: Verdana 10, with hints.
-    Add(OK_BitBtn, WC_BUTTONA, "O&k", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 464, 490, 95, 25, window_,
-        button_font_);
-    Add(Cancel_BitBtn, WC_BUTTONA, "&Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 564, 490, 95, 25,
-        window_, button_font_);
-    Add(Apply_BitBtn, WC_BUTTONA, "&Apply", WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 664, 490,
-        95, 25, window_, button_font_);
-    Add(Restore_BitBtn, WC_BUTTONA, "&Restore\rDefaults",
+    Add(OkButton, WC_BUTTONA, "O&k", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 464, 490, 95, 25, window_,
+        buttonFont_);
+    Add(CancelButton, WC_BUTTONA, "&Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 564, 490, 95, 25,
+        window_, buttonFont_);
+    Add(ApplyButton, WC_BUTTONA, "&Apply", WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 664, 490,
+        95, 25, window_, buttonFont_);
+    Add(RestoreButton, WC_BUTTONA, "&Restore\rDefaults",
         WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON | BS_MULTILINE, 564, 428, 95, 57, window_,
-        button_font_);
-    Add(Help_BitBtn, WC_BUTTONA, "&Help", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 664, 428, 95, 57, window_,
-        button_font_);
-    for (Form_Item button : {OK_BitBtn, Cancel_BitBtn, Apply_BitBtn, Restore_BitBtn, Help_BitBtn}) {
-        Subclass(button, Role_Keys);
-    }
-    Add_Hint(OK_BitBtn, " Apply and Exit Settings ");
-    Add_Hint(Cancel_BitBtn, " Discard All Settings and Exit ");
-    Add_Hint(Apply_BitBtn, " Apply All Settings and Save it ( not Exit )");
-    Add_Hint(Restore_BitBtn, " This is the most light way to Restore Defaults ");
-    Add_Hint(Help_BitBtn, " Click here to get Help ");
+        buttonFont_);
+    Add(HelpButton, WC_BUTTONA, "&Help", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 664, 428, 95, 57, window_,
+        buttonFont_);
+    AddHint(OkButton, " Apply and Exit Settings ");
+    AddHint(CancelButton, " Discard All Settings and Exit ");
+    AddHint(ApplyButton, " Apply All Settings and Save it ( not Exit )");
+    AddHint(RestoreButton, " This is the most light way to Restore Defaults ");
+    AddHint(HelpButton, " Click here to get Help ");
 
     // The links box, placed beside the Restore button with its top and height.
-    HWND links_box = Add(SpecialFX_GroupBox, Container_Class, "", WS_VISIBLE | WS_CLIPCHILDREN, 150, 428, 413,
-                         57, window_, nullptr, WS_EX_CONTROLPARENT);
-    Set_Container_Look(links_box, Money_Green, false);
-    HWND links = Add(glGroupBox_Links, Gl_Group_Box_Class, "", WS_VISIBLE | WS_CLIPCHILDREN, 4, 2, 405, 52,
-                     links_box, nullptr, WS_EX_CONTROLPARENT);
-    Add(Label12, WC_STATICA, "Home :", WS_VISIBLE, 10, 18, 70, 14, links);
-    Add(Label14, WC_STATICA, "", WS_VISIBLE | SS_NOTIFY, 84, 18, 316, 14, links, link_font_);
-    Add(Label11, WC_STATICA, "Support :", WS_VISIBLE, 10, 34, 70, 14, links);
-    Add(Label13, WC_STATICA, "", WS_VISIBLE | SS_NOTIFY, 84, 34, 316, 14, links, link_font_);
-    Subclass(Label14, Role_Over_Home | Role_Hand_Cursor);
-    Subclass(Label13, Role_Over_Support | Role_Hand_Cursor);
-    Subclass(SpecialFX_GroupBox, Role_Over_Links);
-    Subclass(glGroupBox_Links, Role_Over_Links);
+    HWND linksBox = Add(LinksBox, kContainerClass, "", WS_VISIBLE | WS_CLIPCHILDREN, 150, 428, 413, 57,
+                        window_, nullptr, WS_EX_CONTROLPARENT);
+    SetContainerLook(linksBox, kMoneyGreen, false);
+    HWND links = Add(LinksGroup, kGlGroupBoxClass, "", WS_VISIBLE | WS_CLIPCHILDREN, 4, 2, 405, 52, linksBox,
+                     nullptr, WS_EX_CONTROLPARENT);
+    Add(HomeCaptionLabel, WC_STATICA, "Home :", WS_VISIBLE, 10, 18, 70, 14, links);
+    Add(HomeLinkLabel, WC_STATICA, "", WS_VISIBLE | SS_NOTIFY, 84, 18, 316, 14, links, linkFont_);
+    Add(SupportCaptionLabel, WC_STATICA, "Support :", WS_VISIBLE, 10, 34, 70, 14, links);
+    Add(SupportLinkLabel, WC_STATICA, "", WS_VISIBLE | SS_NOTIFY, 84, 34, 316, 14, links, linkFont_);
+    Subclass(HomeLinkLabel, RoleOverHome | RoleHandCursor);
+    Subclass(SupportLinkLabel, RoleOverSupport | RoleHandCursor);
+    Subclass(LinksBox, RoleOverLinks);
+    Subclass(LinksGroup, RoleOverLinks);
 
-    Add(glGroupBox_Channels_Monitoring, Gl_Group_Box_Class, "", WS_VISIBLE, 43, 303, 317, 37, window_);
-    Subclass(glGroupBox_Channels_Monitoring, Role_Over_Links);
+    Add(MonitoringStrip, kGlGroupBoxClass, "", WS_VISIBLE, 43, 303, 317, 37, window_);
+    Subclass(MonitoringStrip, RoleOverLinks);
 
     // The logo opens the home page; pure green around its crest lets the skin show through.
-    Add_Picture(Main_Logo_Image, Load_Picture(instance_, "Main_Logo_Image"), 64, 393, 81, 94, window_);
-    Subclass(Main_Logo_Image, Role_Opens_Home | Role_Hand_Cursor);
-    Add_Hint(Main_Logo_Image, " Click to check out other super screen savers! ");
+    AddPicture(LogoPicture, LoadPicture(instance_, "Main_Logo_Image"), 64, 393, 81, 94, window_);
+    Subclass(LogoPicture, RoleOpensHome | RoleHandCursor);
+    AddHint(LogoPicture, " Click to check out other super screen savers! ");
 }
 
-void Adjustment_Form::Create_Main_Page(HWND page) {
-    HWND options = Add(glGroupBox_Video_Options, Gl_Group_Box_Class,
+void AdjustmentForm::CreateMainPage(HWND page) {
+    HWND options = Add(OptionsGroup, kGlGroupBoxClass,
                        " Options                                                                   ",
                        WS_VISIBLE | WS_CLIPCHILDREN, 2, 4, 314, 96, page, nullptr, WS_EX_CONTROLPARENT);
-    Add(CheckBox_ExitMouse, WC_BUTTONA, "Exit on mouse move", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 15, 23,
+    Add(ExitOnMouseMoveBox, WC_BUTTONA, "Exit on mouse move", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 15, 23,
         200, 17, options);
-    Add(CheckBox_FPS, WC_BUTTONA, "Show FPS", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 15, 48, 200, 17,
+    Add(ShowFpsBox, WC_BUTTONA, "Show FPS", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 15, 48, 200, 17, options);
+    Add(ShowClockBox, WC_BUTTONA, "Show Time (Clock)", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 15, 75, 200, 17,
         options);
-    Add(CheckBox_Time, WC_BUTTONA, "Show Time (Clock)", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 15, 75, 200,
-        17, options);
-    for (Form_Item box : {CheckBox_ExitMouse, CheckBox_FPS, CheckBox_Time}) {
-        Subclass(box, Role_Keys | Role_Options_Focus);
+    for (FormItem box : {ExitOnMouseMoveBox, ShowFpsBox, ShowClockBox}) {
+        Subclass(box, RoleOptionsFocus);
     }
 
-    HWND camera = Add(glGroupBox_Camera_Speed, Gl_Group_Box_Class,
+    HWND camera = Add(CameraSpeedGroup, kGlGroupBoxClass,
                       " Camera speed mode                                               ",
                       WS_VISIBLE | WS_CLIPCHILDREN, 2, 104, 314, 184, page, nullptr, WS_EX_CONTROLPARENT);
-    HWND arrows = Add(UpDown1, UPDOWN_CLASSA, "", WS_VISIBLE | WS_TABSTOP, 80, 36, 53, 121, camera);
-    SendMessageA(arrows, UDM_SETRANGE32, saver::Up_Down::Min, saver::Up_Down::Max);
-    UDACCEL step{0, saver::Up_Down::Increment};
+    HWND arrows = Add(CameraSpeedArrows, UPDOWN_CLASSA, "", WS_VISIBLE | WS_TABSTOP, 80, 36, 53, 121, camera);
+    // The arrows draw unthemed and keep their design size (the control narrows itself to the usual 16
+    // pixels).
+    SetWindowTheme(arrows, L" ", L" ");
+    SetWindowPos(arrows, nullptr, 80, 36, 53, 121, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(arrows, UDM_SETRANGE32, saver::UpDown::kMin, saver::UpDown::kMax);
+    UDACCEL step{0, saver::UpDown::kIncrement};
     SendMessageA(arrows, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
-    HWND speed = Add(glProgressBar_Volume_SceneSpeed, Gl_Progress_Bar_Class, "", WS_VISIBLE, 168, 22, 73, 155,
-                     camera, bold_font_);
-    Set_Gl_Colours(speed, {RGB(0, 0, 160), RGB(120, 200, 255), Gradient::Vertical});
+    HWND speed =
+        Add(CameraSpeedIndicator, kGlProgressBarClass, "", WS_VISIBLE, 168, 22, 73, 155, camera, boldFont_);
+    SetGlColours(speed, {RGB(0, 0, 160), RGB(120, 200, 255), Gradient::Vertical});
 }
 
-void Adjustment_Form::Create_Sound_Page(HWND page) {
-    HWND mutes = Add(glGroupBox_Preview_Control, Gl_Group_Box_Class, " Music and Sound FX effects Control  ",
+void AdjustmentForm::CreateSoundPage(HWND page) {
+    HWND mutes = Add(MuteGroup, kGlGroupBoxClass, " Music and Sound FX effects Control  ",
                      WS_VISIBLE | WS_CLIPCHILDREN, 2, 2, 217, 52, page, nullptr, WS_EX_CONTROLPARENT);
-    Add(CheckBox_NoMusic, WC_BUTTONA, "MUTE Main Music Theme", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 6, 17,
+    Add(MuteMusicBox, WC_BUTTONA, "MUTE Main Music Theme", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 6, 17, 200,
+        16, mutes);
+    Add(MuteSoundFxBox, WC_BUTTONA, "MUTE all Sound FX Effects", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 6, 33,
         200, 16, mutes);
-    Add(CheckBox_NoSoundFX, WC_BUTTONA, "MUTE all Sound FX Effects", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 6,
-        33, 200, 16, mutes);
 
-    struct Volume_Items {
-        Form_Item group, bar, readout, indicator, max, label;
-        const char *caption, *label_text;
+    struct VolumeItems {
+        FormItem group, bar, readout, indicator, max, label;
+        const char *caption, *labelText;
         int left, width;
     };
-    const Volume_Items volumes[] = {
-        {glGroupBox_Volume_Music, TrackBar_Volume_Music, Label35, glProgressBar_Volume_Music, Label23,
-         Label22, " Music Volume Control           ", "Music volume", 2, 156},
-        {glGroupBox_Volume_SoundFX, TrackBar_Volume_SoundFX, Label4, glProgressBar_Volume_SoundFX, Label3,
-         Label2, " Sound FX Volume Control     ", "SoundFX volume", 158, 162},
+    const VolumeItems volumes[] = {
+        {MusicVolumeGroup, MusicVolumeSlider, MusicVolumeReadout, MusicVolumeIndicator, MusicMaxLabel,
+         MusicVolumeLabel, " Music Volume Control           ", "Music volume", 2, 156},
+        {SoundFxVolumeGroup, SoundFxVolumeSlider, SoundFxVolumeReadout, SoundFxVolumeIndicator,
+         SoundFxMaxLabel, SoundFxVolumeLabel, " Sound FX Volume Control     ", "SoundFX volume", 158, 162},
     };
-    for (const Volume_Items& v : volumes) {
-        HWND group = Add(v.group, Gl_Group_Box_Class, v.caption, WS_VISIBLE | WS_CLIPCHILDREN, v.left, 58,
+    for (const VolumeItems& v : volumes) {
+        HWND group = Add(v.group, kGlGroupBoxClass, v.caption, WS_VISIBLE | WS_CLIPCHILDREN, v.left, 58,
                          v.width, 227, page, nullptr, WS_EX_CONTROLPARENT);
-        Add(v.label, WC_STATICA, v.label_text, WS_VISIBLE | SS_NOTIFY, 8, 20, 110, 14, group, link_font_);
-        Subclass(v.label, Role_Hand_Cursor);
-        Add_Hint(v.label, " Click to Restore Defaults! ");
+        Add(v.label, WC_STATICA, v.labelText, WS_VISIBLE | SS_NOTIFY, 8, 20, 110, 14, group, linkFont_);
+        Subclass(v.label, RoleHandCursor);
+        AddHint(v.label, " Click to Restore Defaults! ");
         Add(v.max, WC_STATICA, "Max", WS_VISIBLE, 44, 36, 30, 13, group);
         HWND bar = Add(v.bar, TRACKBAR_CLASSA, "",
                        WS_VISIBLE | WS_TABSTOP | TBS_VERT | TBS_BOTH | TBS_NOTICKS | TBS_FIXEDLENGTH |
                            TBS_ENABLESELRANGE,
                        44, 50, 27, 170, group);
-        SendMessageA(bar, TBM_SETRANGEMIN, FALSE, saver::Track_Bar::Min);
-        SendMessageA(bar, TBM_SETRANGEMAX, FALSE, saver::Track_Bar::Max);
+        SendMessageA(bar, TBM_SETRANGEMIN, FALSE, saver::TrackBar::kMin);
+        SendMessageA(bar, TBM_SETRANGEMAX, FALSE, saver::TrackBar::kMax);
         SendMessageA(bar, TBM_SETPOS, TRUE, 50);
-        Subclass(v.bar, Role_Volume_Focus);
-        Add(v.readout, WC_STATICA, "0", WS_VISIBLE, 78, 205, 34, 14, group, bold_font_);
-        HWND indicator = Add(v.indicator, Gl_Progress_Bar_Class, "progress...[%d%%]", WS_VISIBLE,
-                             v.width - 36, 16, 25, 206, group);
-        Set_Gl_Percent(indicator, 50);
-        Set_Gl_Colours(indicator, {RGB(0, 128, 0), RGB(255, 255, 0), Gradient::Vertical});
+        Subclass(v.bar, RoleVolumeFocus);
+        Add(v.readout, WC_STATICA, "0", WS_VISIBLE, 78, 205, 34, 14, group, boldFont_);
+        HWND indicator = Add(v.indicator, kGlProgressBarClass, "progress...[%d%%]", WS_VISIBLE, v.width - 36,
+                             16, 25, 206, group);
+        SetGlPercent(indicator, 50);
+        SetGlColours(indicator, {RGB(0, 128, 0), RGB(255, 255, 0), Gradient::Vertical});
     }
 
     // Decoration: two pictures beside the mute boxes and one in each volume group, between its slider and
     // indicator. The third shows a copy of the second's picture.
-    constexpr int Music_Picture_Size = 48;
-    HBITMAP second = Load_Picture(instance_, "Image_Music2");
-    auto copy_of = [](HBITMAP bitmap) {
+    constexpr int kMusicPictureSize = 48;
+    HBITMAP second = LoadPicture(instance_, "Image_Music2");
+    auto copyOf = [](HBITMAP bitmap) {
         return bitmap != nullptr
                    ? static_cast<HBITMAP>(CopyImage(bitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
                    : nullptr;
     };
-    Add_Picture(Image_Music1, Load_Picture(instance_, "Image_Music1"), 221, 4, Music_Picture_Size,
-                Music_Picture_Size, page);
-    Add_Picture(Image_Music2, second, 268, 4, Music_Picture_Size, Music_Picture_Size, page);
-    Add_Picture(Image_Music3, copy_of(second), 72, 100, Music_Picture_Size, Music_Picture_Size,
-                Item(glGroupBox_Volume_Music));
-    Add_Picture(Image_Music4, Load_Picture(instance_, "Image_Music4"), 75, 100, Music_Picture_Size,
-                Music_Picture_Size, Item(glGroupBox_Volume_SoundFX));
+    AddPicture(MusicPicture1, LoadPicture(instance_, "Image_Music1"), 221, 4, kMusicPictureSize,
+               kMusicPictureSize, page);
+    AddPicture(MusicPicture2, second, 268, 4, kMusicPictureSize, kMusicPictureSize, page);
+    AddPicture(MusicPicture3, copyOf(second), 72, 100, kMusicPictureSize, kMusicPictureSize,
+               Item(MusicVolumeGroup));
+    AddPicture(MusicPicture4, LoadPicture(instance_, "Image_Music4"), 75, 100, kMusicPictureSize,
+               kMusicPictureSize, Item(SoundFxVolumeGroup));
 }
 
-void Adjustment_Form::Create_About_Page(HWND page) {
-    HWND frame = Add(GroupBox8, Container_Class, " About and Useful info ", WS_VISIBLE | WS_CLIPCHILDREN, 3,
+void AdjustmentForm::CreateAboutPage(HWND page) {
+    HWND frame = Add(AboutGroup, kContainerClass, " About and Useful info ", WS_VISIBLE | WS_CLIPCHILDREN, 3,
                      5, 310, 284, page, nullptr, WS_EX_CONTROLPARENT);
-    Set_Container_Look(frame, No_Colour, true);
-    HICON icon = LoadIcon(instance_, MAKEINTRESOURCE(100));
-    if (icon == nullptr) {
-        icon = LoadIcon(nullptr, IDI_APPLICATION);
-    }
+    SetContainerLook(frame, kNoColour, true);
 
-    HWND major = Add(Panel_Major_Update, Container_Class, "", WS_VISIBLE | WS_CLIPCHILDREN, 7, 20, 298, 61,
-                     frame, nullptr, WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME);
-    HWND bevel = Add(glBevel5, Gl_Bevel_Class, "", WS_VISIBLE, 62, 2, 228, 52, major);
-    Set_Gl_Colours(bevel, {RGB(160, 200, 240), GetSysColor(COLOR_WINDOW), Gradient::Rectangular});
-    HWND image4 = Add(Image4, WC_STATICA, "", WS_VISIBLE | SS_ICON | SS_CENTERIMAGE, 2, 0, 54, 58, major);
-    SendMessageA(image4, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    Add(Label19, WC_STATICA, "Frostvale 3D ScreenSaver", WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 70, 16, 212,
-        20, major, bold_font_);
+    HWND major = Add(ProductPanel, kContainerClass, "", WS_VISIBLE | WS_CLIPCHILDREN, 7, 20, 298, 61, frame,
+                     nullptr, WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME);
+    HWND bevel = Add(ProductBevel, kGlBevelClass, "", WS_VISIBLE, 62, 2, 228, 52, major);
+    SetGlColours(bevel, {RGB(160, 200, 240), GetSysColor(COLOR_WINDOW), Gradient::Rectangular});
+    // The three pictures of the page are the skin's own art, each drawn in its place at its full size.
+    AddPicture(ProductIcon, LoadPicture(instance_, "Image4"), 2, 0, 54, 58, major);
+    Add(ProductNameLabel, WC_STATICA, "Frostvale 3D ScreenSaver", WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 70,
+        16, 212, 20, major, boldFont_);
 
-    HWND clock = Add(glGroupBox_Current_Time, Gl_Group_Box_Class, " Current time                  ",
+    HWND clock = Add(ClockGroup, kGlGroupBoxClass, " Current time                  ",
                      WS_VISIBLE | WS_CLIPCHILDREN, 7, 82, 154, 50, frame);
-    Add(Time_Label, WC_STATICA, " 00:00:00 ", WS_VISIBLE | SS_NOTIFY | SS_CENTER, 6, 22, 142, 22, clock,
-        clock_font_);
-    Add_Hint(Time_Label,
-             "\xD2\xE5\xEA\xF3\xF9\xE5\xE5 \xE2\xF0\xE5\xEC\xFF"); // "current time" in Russian (1251)
+    Add(ClockLabel, WC_STATICA, " 00:00:00 ", WS_VISIBLE | SS_NOTIFY | SS_CENTER, 6, 22, 142, 22, clock,
+        clockFont_);
+    AddHint(ClockLabel,
+            "\xD2\xE5\xEA\xF3\xF9\xE5\xE5 \xE2\xF0\xE5\xEC\xFF"); // "current time" in Russian (1251)
 
-    HWND today = Add(glGroupBox_Today_NOW, Gl_Group_Box_Class, " TODAY is                           ",
+    HWND today = Add(TodayGroup, kGlGroupBoxClass, " TODAY is                           ",
                      WS_VISIBLE | WS_CLIPCHILDREN, 160, 82, 145, 50, frame, nullptr, WS_EX_CONTROLPARENT);
-    Add(DateTimePicker1, DATETIMEPICK_CLASSA, "", WS_VISIBLE | WS_TABSTOP, 8, 20, 129, 24, today, bold_font_,
+    Add(TodayPicker, DATETIMEPICK_CLASSA, "", WS_VISIBLE | WS_TABSTOP, 8, 20, 129, 24, today, boldFont_,
         WS_EX_RTLREADING);
-    Subclass(DateTimePicker1, Role_Keys);
-    Dress_Date_Picker(Item(DateTimePicker1), Date_Picker_Cream, Date_Picker_Teal);
-    Add_Hint(DateTimePicker1, "\xCA\xE0\xEA\xEE\xE9 \xF1\xE5\xE3\xEE\xE4\xED\xFF \xE4\xE5\xED\xFC ...");
+    DressDatePicker(Item(TodayPicker), kDatePickerCream, kDatePickerTeal);
+    AddHint(TodayPicker, "\xCA\xE0\xEA\xEE\xE9 \xF1\xE5\xE3\xEE\xE4\xED\xFF \xE4\xE5\xED\xFC ...");
 
-    HWND cpu = Add(glGroupBox_CPU_Speed, Gl_Group_Box_Class, " Processor Speed info       ",
-                   WS_VISIBLE | WS_CLIPCHILDREN, 7, 135, 154, 70, frame);
-    HWND image6 = Add(Image6, WC_STATICA, "", WS_VISIBLE | SS_ICON | SS_NOTIFY, 6, 24, 32, 32, cpu);
-    SendMessageA(image6, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    Add(Label7, WC_STATICA, "CPU speed :", WS_VISIBLE, 46, 24, 100, 14, cpu);
-    Add(Label_Mashine_CPU_speed, WC_STATICA, "000", WS_VISIBLE, 46, 42, 100, 14, cpu, bold_font_);
+    HWND cpu = Add(CpuGroup, kGlGroupBoxClass, " Processor Speed info       ", WS_VISIBLE | WS_CLIPCHILDREN,
+                   7, 135, 154, 70, frame);
+    AddPicture(CpuIcon, LoadPicture(instance_, "Image6"), 6, 24, 32, 32, cpu);
+    Add(CpuSpeedCaption, WC_STATICA, "CPU speed :", WS_VISIBLE, 46, 24, 100, 14, cpu);
+    Add(CpuSpeedLabel, WC_STATICA, "000", WS_VISIBLE, 46, 42, 100, 14, cpu, boldFont_);
 
-    Add(Image_Lilly, WC_STATICA, "", WS_VISIBLE | SS_BITMAP | SS_NOTIFY, 184, 128, 100, 85, frame);
+    Add(MoleculePicture, WC_STATICA, "", WS_VISIBLE | SS_BITMAP | SS_NOTIFY, 184, 128, 100, 85, frame);
 
-    HWND video = Add(glGroupBox_VideoMEM, Gl_Group_Box_Class,
+    HWND video = Add(VideoGroup, kGlGroupBoxClass,
                      " Video Card Info                                                  ",
                      WS_VISIBLE | WS_CLIPCHILDREN, 7, 212, 158, 65, frame);
-    HWND image9 = Add(Image9, WC_STATICA, "", WS_VISIBLE | SS_ICON | SS_NOTIFY, 6, 22, 32, 32, video);
-    SendMessageA(image9, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    Add(Label18, WC_STATICA, "Video memory :", WS_VISIBLE, 46, 22, 108, 14, video);
-    Add(Label_VideoCardMemo, WC_STATICA, "000", WS_VISIBLE, 46, 40, 108, 14, video, bold_font_);
+    AddPicture(VideoIcon, LoadPicture(instance_, "Image9"), 6, 22, 32, 32, video);
+    Add(VideoMemoryCaption, WC_STATICA, "Video memory :", WS_VISIBLE, 46, 22, 108, 14, video);
+    Add(VideoMemoryLabel, WC_STATICA, "000", WS_VISIBLE, 46, 40, 108, 14, video, boldFont_);
 
-    HWND memory = Add(glGroupBox_GlobalMem, Gl_Group_Box_Class, " Global RAM info           ",
+    HWND memory = Add(MemoryGroup, kGlGroupBoxClass, " Global RAM info           ",
                       WS_VISIBLE | WS_CLIPCHILDREN, 163, 212, 142, 65, frame);
-    Add(Label5, WC_STATICA, "Memory load :", WS_VISIBLE, 6, 22, 84, 14, memory);
-    Add(Label_RAM_Load, WC_STATICA, "000", WS_VISIBLE, 92, 22, 46, 14, memory, bold_font_);
-    Add(Label6, WC_STATICA, "Total :", WS_VISIBLE, 6, 42, 84, 14, memory);
-    Add(Label_RAM_Total, WC_STATICA, "000", WS_VISIBLE, 72, 42, 66, 14, memory, bold_font_);
+    Add(MemoryLoadCaption, WC_STATICA, "Memory load :", WS_VISIBLE, 6, 22, 84, 14, memory);
+    Add(MemoryLoadLabel, WC_STATICA, "000", WS_VISIBLE, 92, 22, 46, 14, memory, boldFont_);
+    Add(MemoryTotalCaption, WC_STATICA, "Total :", WS_VISIBLE, 6, 42, 84, 14, memory);
+    Add(MemoryTotalLabel, WC_STATICA, "000", WS_VISIBLE, 72, 42, 66, 14, memory, boldFont_);
 
-    for (Form_Item picture : {Image_Lilly, Image6, Image9}) {
-        Subclass(picture, Role_Opens_Home | Role_Hand_Cursor);
+    for (FormItem picture : {MoleculePicture, CpuIcon, VideoIcon}) {
+        Subclass(picture, RoleOpensHome | RoleHandCursor);
     }
 }
 
-void Adjustment_Form::Show() {
+void AdjustmentForm::Show() {
     ShowWindow(window_, SW_SHOW);
 }
 
-void Adjustment_Form::Opening_Finish() {
+void AdjustmentForm::OpeningFinish() {
     if (opened_ || model_->Hidden()) {
         return;
     }
     opened_ = true;
-    model_->Opening_Finish();
+    model_->OpeningFinish();
     InvalidateRect(window_, nullptr, TRUE);
-    Controls_Init();
+    ControlsInit();
     Sync();
 }
 
-void Adjustment_Form::Controls_Init() {
-    for (Form_Item id : {TrackBar_Volume_Music, TrackBar_Volume_SoundFX}) {
+void AdjustmentForm::ControlsInit() {
+    for (FormItem id : {MusicVolumeSlider, SoundFxVolumeSlider}) {
         HWND bar = Item(id);
         SendMessageA(bar, TBM_SETTHUMBLENGTH, 20, 0);
         // No selection band: the style bit goes.
         SetWindowLongA(bar, GWL_STYLE, GetWindowLongA(bar, GWL_STYLE) & ~TBS_ENABLESELRANGE);
         SetWindowPos(bar, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     }
-    for (Form_Item id : {glProgressBar_Volume_Music, glProgressBar_Volume_SoundFX}) {
+    for (FormItem id : {MusicVolumeIndicator, SoundFxVolumeIndicator}) {
         SetWindowTextA(Item(id), "");
     }
-    for (Form_Item id :
-         {glProgressBar_Volume_Music, glProgressBar_Volume_SoundFX, glProgressBar_Volume_SceneSpeed}) {
-        Set_Gl_Reverse(Item(id), true);
+    for (FormItem id : {MusicVolumeIndicator, SoundFxVolumeIndicator, CameraSpeedIndicator}) {
+        SetGlReverse(Item(id), true);
     }
     // The first page, chosen without a page-change event.
-    SendMessageA(Item(Page_Control), TCM_SETCURSEL, 0, 0);
-    Select_Page(0);
+    SendMessageA(Item(PageControl), TCM_SETCURSEL, 0, 0);
+    SelectPage(0);
 }
 
-void Adjustment_Form::Select_Page(int index) {
-    const Form_Item sheets[] = {TabSheet_Main, TabSheet_Sound, TabSheet_About};
+void AdjustmentForm::SelectPage(int index) {
+    const FormItem sheets[] = {MainSheet, SoundSheet, AboutSheet};
     for (int i = 0; i < 3; ++i) {
         ShowWindow(Item(sheets[i]), i == index ? SW_SHOWNA : SW_HIDE);
     }
 }
 
-bool Adjustment_Form::Pre_Translate(MSG& message) {
+bool AdjustmentForm::PreTranslate(MSG& message) {
     if (window_ == nullptr || !IsWindowVisible(window_)) {
         return false;
+    }
+    // F1 and Esc belong to the whole form: they work whichever of its windows has the focus, the form
+    // itself included (as after a click on the skin, when no control has the focus).
+    if (message.message == WM_KEYDOWN && (message.hwnd == window_ || IsChild(window_, message.hwnd))) {
+        if (model_->KeyDown(static_cast<int>(message.wParam))) {
+            Sync();
+            return true;
+        }
     }
     return IsDialogMessageA(window_, &message) != FALSE;
 }
 
-void Adjustment_Form::Hide_Window() {
+void AdjustmentForm::HideWindow() {
     ShowWindow(window_, SW_HIDE);
 }
 
-void Adjustment_Form::Terminate() {
+void AdjustmentForm::Terminate() {
     Sync();
-    hooks_.Terminate();
+    hooks_.terminate();
 }
 
-void Adjustment_Form::Open_Document(const std::string& target, Show_Mode mode) {
-    hooks_.Open_Document(window_, target, Show_Command(mode));
+void AdjustmentForm::OpenDocument(const std::string& target, ShowMode mode) {
+    hooks_.openDocument(window_, target, ShowCommand(mode));
 }
 
-void Adjustment_Form::Show_Error(const std::string& message) {
-    hooks_.Show_Error(window_, message);
+void AdjustmentForm::ShowError(const std::string& message) {
+    hooks_.showError(window_, message);
 }
 
-LRESULT CALLBACK Adjustment_Form::Window_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK AdjustmentForm::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* self = reinterpret_cast<Adjustment_Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<AdjustmentForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (self == nullptr || self->window_ == nullptr) {
         return DefWindowProcA(window, message, wparam, lparam);
     }
     return self->Handle(message, wparam, lparam);
 }
 
-LRESULT Adjustment_Form::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT AdjustmentForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_COMMAND:
-        On_Command(LOWORD(wparam), HIWORD(wparam));
+        OnCommand(LOWORD(wparam), HIWORD(wparam));
         Sync();
         return 0;
     case WM_NOTIFY: {
-        const LRESULT result = On_Notify(*reinterpret_cast<NMHDR*>(lparam));
+        const LRESULT result = OnNotify(*reinterpret_cast<NMHDR*>(lparam));
         Sync();
         return result;
     }
     case WM_VSCROLL: {
         auto control = reinterpret_cast<HWND>(lparam);
         const int position = static_cast<int>(SendMessageA(control, TBM_GETPOS, 0, 0));
-        if (control == Item(TrackBar_Volume_Music)) {
-            model_->Set_Volume_Position(Volume_Channel::Music, position);
-        } else if (control == Item(TrackBar_Volume_SoundFX)) {
-            model_->Set_Volume_Position(Volume_Channel::SoundFX, position);
+        if (control == Item(MusicVolumeSlider)) {
+            model_->SetVolumePosition(VolumeChannel::Music, position);
+        } else if (control == Item(SoundFxVolumeSlider)) {
+            model_->SetVolumePosition(VolumeChannel::SoundFX, position);
         }
         Sync();
         return 0;
     }
     case WM_TIMER:
-        On_Timer(wparam);
+        OnTimer(wparam);
         Sync();
         return 0;
     case WM_CTLCOLORSTATIC:
-        return On_Colour_Static(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+        return OnColourStatic(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
     case WM_ERASEBKGND: {
         // The dialog colour with the two top lines; a skin paints its own background instead.
         HDC dc = reinterpret_cast<HDC>(wparam);
         RECT client;
         GetClientRect(window_, &client);
         FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-        Draw_Top_Line_Bevel(dc, Bevel4);
-        Draw_Top_Line_Bevel(dc, Bevel3);
+        DrawTopLineBevel(dc, kUpperTopLine);
+        DrawTopLineBevel(dc, kLowerTopLine);
         return 1;
     }
     case WM_SHOWWINDOW:
-        if (wparam && first_show_) {
-            first_show_ = false;
-            PostMessageA(window_, Message_Opened, 0, 0);
+        if (wparam && firstShow_) {
+            firstShow_ = false;
+            PostMessageA(window_, kMessageOpened, 0, 0);
         } else if (!wparam) {
-            model_->Form_Hide();
+            model_->FormHide();
             Sync();
         }
         break;
-    case Message_Opened:
-        hooks_.First_Show(*this);
+    case kMessageOpened:
+        hooks_.firstShow(*this);
         return 0;
     case WM_CLOSE:
-        model_->Close_Query();
+        model_->CloseQuery();
         Sync();
         return 0;
     default:
@@ -568,199 +567,193 @@ LRESULT Adjustment_Form::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcA(window_, message, wparam, lparam);
 }
 
-void Adjustment_Form::On_Command(int id, int code) {
-    Adjustment_Model& m = *model_;
-    saver::Adjustment_Controls& c = m.Controls();
-    auto toggle = [&](saver::Check_Box& box) { m.Set_Checked(box, !box.Checked()); };
+void AdjustmentForm::OnCommand(int id, int code) {
+    AdjustmentModel& m = *model_;
+    saver::AdjustmentControls& c = m.Controls();
+    auto toggle = [&](saver::CheckBox& box) { m.SetChecked(box, !box.Checked()); };
     const bool clicked = code == BN_CLICKED; // also STN_CLICKED, which has the same value
     if (!clicked) {
         return;
     }
     switch (id) {
-    case OK_BitBtn:
-        m.OK_Click();
+    case OkButton:
+        m.OkClick();
         break;
-    case Cancel_BitBtn:
-        m.Cancel_Click();
+    case CancelButton:
+        m.CancelClick();
         break;
-    case Apply_BitBtn:
-        m.Apply_Click();
+    case ApplyButton:
+        m.ApplyClick();
         break;
-    case Restore_BitBtn:
-        m.Restore_Click();
+    case RestoreButton:
+        m.RestoreClick();
         break;
-    case Help_BitBtn:
-        m.Help_Click();
+    case HelpButton:
+        m.HelpClick();
         break;
-    case CheckBox_ExitMouse:
-        toggle(c.CheckBox_ExitMouse);
+    case ExitOnMouseMoveBox:
+        toggle(c.exitOnMouseMoveBox);
         break;
-    case CheckBox_FPS:
-        toggle(c.CheckBox_FPS);
+    case ShowFpsBox:
+        toggle(c.showFpsBox);
         break;
-    case CheckBox_Time:
-        toggle(c.CheckBox_Time);
+    case ShowClockBox:
+        toggle(c.showClockBox);
         break;
-    case CheckBox_NoMusic:
-        toggle(c.CheckBox_NoMusic);
+    case MuteMusicBox:
+        toggle(c.muteMusicBox);
         break;
-    case CheckBox_NoSoundFX:
-        toggle(c.CheckBox_NoSoundFX);
+    case MuteSoundFxBox:
+        toggle(c.muteSoundFxBox);
         break;
-    case Label22:
-        m.Volume_Label_Click(Volume_Channel::Music);
+    case MusicVolumeLabel:
+        m.VolumeLabelClick(VolumeChannel::Music);
         break;
-    case Label2:
-        m.Volume_Label_Click(Volume_Channel::SoundFX);
+    case SoundFxVolumeLabel:
+        m.VolumeLabelClick(VolumeChannel::SoundFX);
         break;
-    case Label13:
-        m.Support_Click();
+    case SupportLinkLabel:
+        m.SupportClick();
         break;
-    case Label14:
-        m.Home_Click();
+    case HomeLinkLabel:
+        m.HomeClick();
         break;
     default:
         break;
     }
 }
 
-LRESULT Adjustment_Form::On_Notify(const NMHDR& header) {
-    if (header.hwndFrom == Item(UpDown1) && header.code == UDN_DELTAPOS) {
+LRESULT AdjustmentForm::OnNotify(const NMHDR& header) {
+    if (header.hwndFrom == Item(CameraSpeedArrows) && header.code == UDN_DELTAPOS) {
         const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
-        model_->UpDown1_Click(change.iDelta > 0 ? Arrow::Up : Arrow::Down);
+        model_->CameraSpeedArrowClick(change.iDelta > 0 ? Arrow::Up : Arrow::Down);
         return TRUE; // the model moved the arrows' position itself
     }
-    if (header.hwndFrom == Item(Page_Control) && header.code == TCN_SELCHANGE) {
-        const int index = static_cast<int>(SendMessageA(Item(Page_Control), TCM_GETCURSEL, 0, 0));
-        Select_Page(index);
+    if (header.hwndFrom == Item(PageControl) && header.code == TCN_SELCHANGE) {
+        const int index = static_cast<int>(SendMessageA(Item(PageControl), TCM_GETCURSEL, 0, 0));
+        SelectPage(index);
         if (index == 2) {
             SetCursor(LoadCursor(nullptr, IDC_WAIT)); // the first visit measures for about half a second
         }
-        model_->Page_Change(index == 0 ? Page::Main : index == 1 ? Page::Sound : Page::About);
+        model_->PageChange(index == 0 ? Page::Main : index == 1 ? Page::Sound : Page::About);
         return 0;
     }
     return 0;
 }
 
-LRESULT Adjustment_Form::On_Colour_Static(HDC dc, HWND control) {
+LRESULT AdjustmentForm::OnColourStatic(HDC dc, HWND control) {
     const int id = GetDlgCtrlID(control);
     SetBkMode(dc, TRANSPARENT);
     switch (id) {
-    case Label13:
-        SetTextColor(dc, To_Colorref(model_->Support_Link_Colour()));
+    case SupportLinkLabel:
+        SetTextColor(dc, ToColorref(model_->SupportLinkColour()));
         break;
-    case Label14:
-        SetTextColor(dc, To_Colorref(model_->Home_Link_Colour()));
+    case HomeLinkLabel:
+        SetTextColor(dc, ToColorref(model_->HomeLinkColour()));
         break;
-    case Label22:
-    case Label2:
+    case MusicVolumeLabel:
+    case SoundFxVolumeLabel:
         SetTextColor(dc, RGB(0, 0, 255));
         break;
-    case Time_Label:
+    case ClockLabel:
         SetTextColor(dc, RGB(128, 0, 128));
         break;
-    case Label12:
-    case Label11:
-        return reinterpret_cast<LRESULT>(money_green_);
     default:
         break;
     }
-    if (id == Label13 || id == Label14) {
-        SetBkColor(dc, Money_Green);
+    // The four cells of the links box sit on its money green, the addresses included.
+    if (id == SupportLinkLabel || id == HomeLinkLabel || id == HomeCaptionLabel ||
+        id == SupportCaptionLabel) {
+        SetBkColor(dc, kMoneyGreen);
+        return reinterpret_cast<LRESULT>(moneyGreen_);
     }
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
-void Adjustment_Form::On_Timer(UINT_PTR id) {
+void AdjustmentForm::OnTimer(UINT_PTR id) {
     switch (id) {
-    case Timer_Speed_Up:
-        model_->Up_Timer_Tick();
+    case kTimerSpeedUp:
+        model_->UpTimerTick();
         break;
-    case Timer_Speed_Down:
-        model_->Down_Timer_Tick();
+    case kTimerSpeedDown:
+        model_->DownTimerTick();
         break;
-    case Timer_Clock:
-        model_->Clock_Tick();
+    case kTimerClock:
+        model_->ClockTick();
         break;
     default:
         break;
     }
 }
 
-LRESULT CALLBACK Adjustment_Form::Subclass_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                                UINT_PTR roles, DWORD_PTR self) {
-    auto* form = reinterpret_cast<Adjustment_Form*>(self);
+LRESULT CALLBACK AdjustmentForm::SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                              UINT_PTR roles, DWORD_PTR self) {
+    auto* form = reinterpret_cast<AdjustmentForm*>(self);
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, Subclass_Proc, roles);
-    } else if (form->Handle_Subclassed(window, message, wparam, roles)) {
-        return 0;
+        RemoveWindowSubclass(window, SubclassProc, roles);
+    } else {
+        form->HandleSubclassed(message, roles);
     }
-    if (message == WM_SETCURSOR && (roles & Role_Hand_Cursor)) {
+    if (message == WM_SETCURSOR && (roles & RoleHandCursor)) {
         SetCursor(LoadCursor(nullptr, IDC_HAND));
         return TRUE;
     }
     return DefSubclassProc(window, message, wparam, lparam);
 }
 
-// Reports the event to the model; true when the control's own handling must be skipped.
-bool Adjustment_Form::Handle_Subclassed(HWND window, UINT message, WPARAM wparam, UINT_PTR roles) {
-    Adjustment_Model& m = *model_;
-    bool swallow = false;
+// Reports the event to the model; the control goes on with its own handling.
+void AdjustmentForm::HandleSubclassed(UINT message, UINT_PTR roles) {
+    AdjustmentModel& m = *model_;
     bool reported = true;
-    if (message == WM_KEYDOWN && (roles & Role_Keys)) {
-        swallow = m.Key_Down(static_cast<int>(wparam));
-        reported = swallow;
-    } else if (message == WM_SETFOCUS && (roles & Role_Options_Focus)) {
-        m.Options_Focus_Enter();
-    } else if (message == WM_SETFOCUS && (roles & Role_Volume_Focus)) {
-        m.Volume_Group_Focus_Enter();
-    } else if (message == WM_MOUSEMOVE && (roles & Role_Over_Home)) {
-        m.Mouse_Over_Home();
-    } else if (message == WM_MOUSEMOVE && (roles & Role_Over_Support)) {
-        m.Mouse_Over_Support();
-    } else if (message == WM_MOUSEMOVE && (roles & Role_Over_Links)) {
-        m.Mouse_Over_Links_Box();
+    if (message == WM_SETFOCUS && (roles & RoleOptionsFocus)) {
+        m.OptionsFocusEnter();
+    } else if (message == WM_SETFOCUS && (roles & RoleVolumeFocus)) {
+        m.VolumeGroupFocusEnter();
+    } else if (message == WM_MOUSEMOVE && (roles & RoleOverHome)) {
+        m.MouseOverHome();
+    } else if (message == WM_MOUSEMOVE && (roles & RoleOverSupport)) {
+        m.MouseOverSupport();
+    } else if (message == WM_MOUSEMOVE && (roles & RoleOverLinks)) {
+        m.MouseOverLinksBox();
     } else if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) &&
-               (roles & Role_Opens_Home)) {
-        m.Logo_Mouse_Down();
+               (roles & RoleOpensHome)) {
+        m.LogoMouseDown();
     } else {
         reported = false;
     }
-    (void)window;
     if (reported) {
         Sync();
     }
-    return swallow;
 }
 
-void Adjustment_Form::Sync_Timer(UINT_PTR id, bool wanted, UINT interval_ms) {
+void AdjustmentForm::SyncTimer(UINT_PTR id, bool wanted, UINT intervalMs) {
     bool& running = timers_[id];
     if (wanted && !running) {
-        SetTimer(window_, id, interval_ms, nullptr);
+        SetTimer(window_, id, intervalMs, nullptr);
     } else if (!wanted && running) {
         KillTimer(window_, id);
     }
     running = wanted;
 }
 
-void Adjustment_Form::Sync() {
-    if (window_ == nullptr || Item(Main_Logo_Image) == nullptr) {
+void AdjustmentForm::Sync() {
+    if (window_ == nullptr || Item(LogoPicture) == nullptr) {
         return;
     }
-    Adjustment_Model& m = *model_;
-    const saver::Adjustment_Controls& c = m.Controls();
+    AdjustmentModel& m = *model_;
+    const saver::AdjustmentControls& c = m.Controls();
 
-    EnableWindow(Item(Apply_BitBtn), m.Apply_Enabled());
-    EnableWindow(Item(Restore_BitBtn), m.Restore_Enabled());
-    Show_If_Changed(Item(Page_Control), m.Pages_Visible());
+    EnableWindow(Item(ApplyButton), m.ApplyEnabled());
+    EnableWindow(Item(RestoreButton), m.RestoreEnabled());
+    ShowIfChanged(Item(PageControl), m.PagesVisible());
 
     struct Box {
-        Form_Item id;
-        const saver::Check_Box& box;
+        FormItem id;
+        const saver::CheckBox& box;
     };
-    for (const Box& b : {Box{CheckBox_ExitMouse, c.CheckBox_ExitMouse}, Box{CheckBox_FPS, c.CheckBox_FPS},
-                         Box{CheckBox_Time, c.CheckBox_Time}, Box{CheckBox_NoMusic, c.CheckBox_NoMusic},
-                         Box{CheckBox_NoSoundFX, c.CheckBox_NoSoundFX}}) {
+    for (const Box& b : {Box{ExitOnMouseMoveBox, c.exitOnMouseMoveBox}, Box{ShowFpsBox, c.showFpsBox},
+                         Box{ShowClockBox, c.showClockBox}, Box{MuteMusicBox, c.muteMusicBox},
+                         Box{MuteSoundFxBox, c.muteSoundFxBox}}) {
         const WPARAM state = b.box.Checked() ? BST_CHECKED : BST_UNCHECKED;
         if (static_cast<WPARAM>(SendMessageA(Item(b.id), BM_GETCHECK, 0, 0)) != state) {
             SendMessageA(Item(b.id), BM_SETCHECK, state, 0);
@@ -768,67 +761,67 @@ void Adjustment_Form::Sync() {
     }
 
     struct Volume {
-        Volume_Channel channel;
-        const saver::Track_Bar& bar;
+        VolumeChannel channel;
+        const saver::TrackBar& bar;
         const saver::Label& readout;
-        Form_Item bar_id, readout_id, indicator_id, group_id;
+        FormItem barId, readoutId, indicatorId, groupId;
     };
     for (const Volume& v :
-         {Volume{Volume_Channel::Music, c.TrackBar_Volume_Music, c.Label35, TrackBar_Volume_Music, Label35,
-                 glProgressBar_Volume_Music, glGroupBox_Volume_Music},
-          Volume{Volume_Channel::SoundFX, c.TrackBar_Volume_SoundFX, c.Label4, TrackBar_Volume_SoundFX,
-                 Label4, glProgressBar_Volume_SoundFX, glGroupBox_Volume_SoundFX}}) {
-        if (SendMessageA(Item(v.bar_id), TBM_GETPOS, 0, 0) != v.bar.Position()) {
-            SendMessageA(Item(v.bar_id), TBM_SETPOS, TRUE, v.bar.Position());
+         {Volume{VolumeChannel::Music, c.musicVolumeSlider, c.musicVolumeReadout, MusicVolumeSlider,
+                 MusicVolumeReadout, MusicVolumeIndicator, MusicVolumeGroup},
+          Volume{VolumeChannel::SoundFX, c.soundFxVolumeSlider, c.soundFxVolumeReadout, SoundFxVolumeSlider,
+                 SoundFxVolumeReadout, SoundFxVolumeIndicator, SoundFxVolumeGroup}}) {
+        if (SendMessageA(Item(v.barId), TBM_GETPOS, 0, 0) != v.bar.Position()) {
+            SendMessageA(Item(v.barId), TBM_SETPOS, TRUE, v.bar.Position());
         }
-        Set_Text_If_Changed(Item(v.readout_id), v.readout.Caption());
-        Set_Gl_Percent(Item(v.indicator_id), m.Volume(v.channel).Indicator_Percent);
-        Show_If_Changed(Item(v.group_id), m.Volume(v.channel).Group_Visible);
+        SetTextIfChanged(Item(v.readoutId), v.readout.Caption());
+        SetGlPercent(Item(v.indicatorId), m.Volume(v.channel).indicatorPercent);
+        ShowIfChanged(Item(v.groupId), m.Volume(v.channel).groupVisible);
     }
 
-    HWND speed = Item(glProgressBar_Volume_SceneSpeed);
-    Set_Gl_Percent(speed, c.glProgressBar_Volume_SceneSpeed.Percent());
-    Set_Text_If_Changed(speed, c.glProgressBar_Volume_SceneSpeed.Caption());
-    if (SendMessageA(Item(UpDown1), UDM_GETPOS32, 0, 0) != c.UpDown1.Position()) {
-        SendMessageA(Item(UpDown1), UDM_SETPOS32, 0, c.UpDown1.Position());
+    HWND speed = Item(CameraSpeedIndicator);
+    SetGlPercent(speed, c.cameraSpeedIndicator.Percent());
+    SetTextIfChanged(speed, c.cameraSpeedIndicator.Caption());
+    if (SendMessageA(Item(CameraSpeedArrows), UDM_GETPOS32, 0, 0) != c.cameraSpeedArrows.Position()) {
+        SendMessageA(Item(CameraSpeedArrows), UDM_SETPOS32, 0, c.cameraSpeedArrows.Position());
     }
-    Sync_Timer(Timer_Speed_Up, m.Speed().Up_Timer && !m.Hidden(), Speed_Timer_Ms);
-    Sync_Timer(Timer_Speed_Down, m.Speed().Down_Timer && !m.Hidden(), Speed_Timer_Ms);
+    SyncTimer(kTimerSpeedUp, m.Speed().upTimer && !m.Hidden(), kSpeedTimerMs);
+    SyncTimer(kTimerSpeedDown, m.Speed().downTimer && !m.Hidden(), kSpeedTimerMs);
 
-    if (!(drawn_home_ == m.Home_Link_Colour()) || !(drawn_support_ == m.Support_Link_Colour())) {
-        drawn_home_ = m.Home_Link_Colour();
-        drawn_support_ = m.Support_Link_Colour();
-        InvalidateRect(Item(Label14), nullptr, TRUE);
-        InvalidateRect(Item(Label13), nullptr, TRUE);
+    if (!(drawnHome_ == m.HomeLinkColour()) || !(drawnSupport_ == m.SupportLinkColour())) {
+        drawnHome_ = m.HomeLinkColour();
+        drawnSupport_ = m.SupportLinkColour();
+        InvalidateRect(Item(HomeLinkLabel), nullptr, TRUE);
+        InvalidateRect(Item(SupportLinkLabel), nullptr, TRUE);
     }
-    Set_Text_If_Changed(Item(Label14), m.Paths().Home_Page_Address);
-    Set_Text_If_Changed(Item(Label13), m.Paths().Support_Page_Address);
+    SetTextIfChanged(Item(HomeLinkLabel), m.Paths().homePageAddress);
+    SetTextIfChanged(Item(SupportLinkLabel), m.Paths().supportPageAddress);
 
-    const About_Page& about = m.About();
-    Sync_Timer(Timer_Clock, about.Clock_Running() && !m.Hidden(), Clock_Timer_Ms);
-    Set_Text_If_Changed(Item(Time_Label), about.Time_Label());
-    Set_Text_If_Changed(Item(Label_VideoCardMemo), about.Video_Memory_Label());
-    Set_Text_If_Changed(Item(Label_Mashine_CPU_speed), about.Cpu_Speed_Label());
-    Set_Text_If_Changed(Item(Label_RAM_Load), about.RAM_Load_Label());
-    Set_Text_If_Changed(Item(Label_RAM_Total), about.RAM_Total_Label());
-    if (about.Date().Year != 0) {
+    const AboutPage& about = m.About();
+    SyncTimer(kTimerClock, about.ClockRunning() && !m.Hidden(), kClockTimerMs);
+    SetTextIfChanged(Item(ClockLabel), about.TimeLabel());
+    SetTextIfChanged(Item(VideoMemoryLabel), about.VideoMemoryLabel());
+    SetTextIfChanged(Item(CpuSpeedLabel), about.CpuSpeedLabel());
+    SetTextIfChanged(Item(MemoryLoadLabel), about.RamLoadLabel());
+    SetTextIfChanged(Item(MemoryTotalLabel), about.RamTotalLabel());
+    if (about.Date().year != 0) {
         SYSTEMTIME shown{};
-        const bool valid = SendMessageA(Item(DateTimePicker1), DTM_GETSYSTEMTIME, 0,
+        const bool valid = SendMessageA(Item(TodayPicker), DTM_GETSYSTEMTIME, 0,
                                         reinterpret_cast<LPARAM>(&shown)) == GDT_VALID;
-        if (!valid || shown.wYear != about.Date().Year || shown.wMonth != about.Date().Month ||
-            shown.wDay != about.Date().Day) {
+        if (!valid || shown.wYear != about.Date().year || shown.wMonth != about.Date().month ||
+            shown.wDay != about.Date().day) {
             SYSTEMTIME date{};
-            date.wYear = static_cast<WORD>(about.Date().Year);
-            date.wMonth = static_cast<WORD>(about.Date().Month);
-            date.wDay = static_cast<WORD>(about.Date().Day);
-            SendMessageA(Item(DateTimePicker1), DTM_SETSYSTEMTIME, GDT_VALID,
-                         reinterpret_cast<LPARAM>(&date));
+            date.wYear = static_cast<WORD>(about.Date().year);
+            date.wMonth = static_cast<WORD>(about.Date().month);
+            date.wDay = static_cast<WORD>(about.Date().day);
+            SendMessageA(Item(TodayPicker), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&date));
         }
     }
-    if (about.Picture_Loaded() && SendMessageA(Item(Image_Lilly), STM_GETIMAGE, IMAGE_BITMAP, 0) == 0) {
+    if (about.PictureLoaded() && SendMessageA(Item(MoleculePicture), STM_GETIMAGE, IMAGE_BITMAP, 0) == 0) {
         HANDLE picture = LoadImageA(instance_, "Molecula3C_ANE01", IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
         if (picture != nullptr) {
-            SendMessageA(Item(Image_Lilly), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+            SendMessageA(Item(MoleculePicture), STM_SETIMAGE, IMAGE_BITMAP,
+                         reinterpret_cast<LPARAM>(picture));
         }
     }
 }

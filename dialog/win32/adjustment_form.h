@@ -1,5 +1,5 @@
-// The settings window Adjustment_Form: a plain bordered window of the final size holding the page control,
-// the buttons, the links box and the logo. It copies between its controls and Adjustment_Model and does
+// The settings window AdjustmentForm: a plain bordered window of the final size holding the page control,
+// the buttons, the links box and the logo. It copies between its controls and AdjustmentModel and does
 // nothing else; the model holds every rule.
 #pragma once
 
@@ -17,111 +17,112 @@
 
 namespace dialog::win32 {
 
-inline constexpr int Final_Width = 789;
-inline constexpr int Final_Height = 554;
-inline constexpr char Form_Class[] = "TAdjustment_Form";
-inline constexpr char Form_Caption[] = "Frostvale 3D Screensaver Settings";
-inline constexpr char Application_Title[] = "Frostvale 3D Screensaver";
-// The two top lines drawn on the form's background, Bevel4 above the links box and Bevel3 over it.
-inline constexpr Top_Line_Bevel Bevel4{128, 394, 629};
-inline constexpr Top_Line_Bevel Bevel3{148, 424, 609};
+inline constexpr int kFinalWidth = 789;
+inline constexpr int kFinalHeight = 554;
+inline constexpr char kFormClass[] = "TAdjustment_Form";
+inline constexpr char kFormCaption[] = "Frostvale 3D Screensaver Settings";
+inline constexpr char kApplicationTitle[] = "Frostvale 3D Screensaver";
+// The two top lines drawn on the form's background, kUpperTopLine above the links box and kLowerTopLine over
+// it.
+inline constexpr TopLineBevel kUpperTopLine{128, 394, 629};
+inline constexpr TopLineBevel kLowerTopLine{148, 424, 609};
 // The date picker's colours: cream behind, teal text.
-inline constexpr COLORREF Date_Picker_Cream = RGB(255, 251, 240);
-inline constexpr COLORREF Date_Picker_Teal = RGB(0, 128, 128);
+inline constexpr COLORREF kDatePickerCream = RGB(255, 251, 240);
+inline constexpr COLORREF kDatePickerTeal = RGB(0, 128, 128);
 
-class Adjustment_Form;
+class AdjustmentForm;
 
 // What the window does to the outside; the defaults are the real calls, tests record instead.
-struct Form_Hooks {
+struct FormHooks {
     // The shell's open action (verb "Open", no parameters, no working folder); show is an SW_ value.
-    std::function<void(HWND owner, const std::string& target, int show)> Open_Document;
+    std::function<void(HWND owner, const std::string& target, int show)> openDocument;
     // The application's error display: a message box with the error's text.
-    std::function<void(HWND owner, const std::string& message)> Show_Error;
+    std::function<void(HWND owner, const std::string& message)> showError;
     // Tell the application to terminate: by default a quit message for the loop.
-    std::function<void()> Terminate;
+    std::function<void()> terminate;
     // Runs on the first show; the default finishes the opening at once. An opening animation takes it over
-    // and calls Opening_Finish when the window has its full size.
-    std::function<void(Adjustment_Form&)> First_Show;
+    // and calls OpeningFinish when the window has its full size.
+    std::function<void(AdjustmentForm&)> firstShow;
 };
 
-struct Form_Setup {
-    HINSTANCE Instance = nullptr;
-    saver::Profile_Store* Store = nullptr; // outlives the form
-    saver::Settings_Files Files;
-    Dialog_Paths Paths;
-    Form_Hooks Hooks;
-    System_Info* Info = nullptr; // nothing: the platform's own measurements
+struct FormSetup {
+    HINSTANCE instance = nullptr;
+    saver::ProfileStore* store = nullptr; // outlives the form
+    saver::SettingsFiles files;
+    DialogPaths paths;
+    FormHooks hooks;
+    SystemInfo* info = nullptr; // nothing: the platform's own measurements
 };
 
-class Adjustment_Form : private Dialog_Host {
+class AdjustmentForm : private DialogHost {
   public:
-    explicit Adjustment_Form(Form_Setup setup);
-    ~Adjustment_Form() override;
-    Adjustment_Form(const Adjustment_Form&) = delete;
-    Adjustment_Form& operator=(const Adjustment_Form&) = delete;
+    explicit AdjustmentForm(FormSetup setup);
+    ~AdjustmentForm() override;
+    AdjustmentForm(const AdjustmentForm&) = delete;
+    AdjustmentForm& operator=(const AdjustmentForm&) = delete;
 
     HWND Window() const { return window_; }
-    HWND Item(Form_Item item) const;
-    Adjustment_Model& Model() { return *model_; }
+    HWND Item(FormItem item) const;
+    AdjustmentModel& Model() { return *model_; }
 
     void Show();
     // Loads the settings, prepares the controls and shows the pages; runs once.
-    void Opening_Finish();
-    // Keyboard navigation and the cancel button for a message of this window's thread; true when handled.
-    bool Pre_Translate(MSG& message);
+    void OpeningFinish();
+    // F1, Esc and keyboard navigation for a message of this window's thread; true when handled.
+    bool PreTranslate(MSG& message);
     // Shows hint as the tooltip of any window on the form.
-    void Add_Hint(HWND control, const char* hint);
+    void AddHint(HWND control, const char* hint);
 
   private:
-    // Dialog_Host
-    void Hide_Window() override;
+    // DialogHost
+    void HideWindow() override;
     void Terminate() override;
-    void Open_Document(const std::string& target, Show_Mode mode) override;
-    void Show_Error(const std::string& message) override;
+    void OpenDocument(const std::string& target, ShowMode mode) override;
+    void ShowError(const std::string& message) override;
 
-    static LRESULT CALLBACK Window_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    static LRESULT CALLBACK Subclass_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                          UINT_PTR roles, DWORD_PTR self);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                         UINT_PTR roles, DWORD_PTR self);
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
-    bool Handle_Subclassed(HWND window, UINT message, WPARAM wparam, UINT_PTR roles);
-    void On_Command(int id, int code);
-    LRESULT On_Notify(const NMHDR& header);
-    LRESULT On_Colour_Static(HDC dc, HWND control);
-    void On_Timer(UINT_PTR id);
-    void Select_Page(int index);
+    void HandleSubclassed(UINT message, UINT_PTR roles);
+    void OnCommand(int id, int code);
+    LRESULT OnNotify(const NMHDR& header);
+    LRESULT OnColourStatic(HDC dc, HWND control);
+    void OnTimer(UINT_PTR id);
+    void SelectPage(int index);
 
-    void Create_Fonts();
-    void Create_Controls();
-    void Create_Main_Page(HWND page);
-    void Create_Sound_Page(HWND page);
-    void Create_About_Page(HWND page);
-    HWND Add(Form_Item id, const char* window_class, const char* text, DWORD style, int x, int y, int width,
-             int height, HWND parent, HFONT font = nullptr, DWORD ex_style = 0);
-    void Subclass(Form_Item id, UINT_PTR roles);
-    void Add_Hint(Form_Item id, const char* hint) { Add_Hint(Item(id), hint); }
-    void Add_Picture(Form_Item id, HBITMAP bitmap, int x, int y, int width, int height, HWND parent);
-    void Controls_Init();
+    void CreateFonts();
+    void CreateControls();
+    void CreateMainPage(HWND page);
+    void CreateSoundPage(HWND page);
+    void CreateAboutPage(HWND page);
+    HWND Add(FormItem id, const char* windowClass, const char* text, DWORD style, int x, int y, int width,
+             int height, HWND parent, HFONT font = nullptr, DWORD exStyle = 0);
+    void Subclass(FormItem id, UINT_PTR roles);
+    void AddHint(FormItem id, const char* hint) { AddHint(Item(id), hint); }
+    void AddPicture(FormItem id, HBITMAP bitmap, int x, int y, int width, int height, HWND parent);
+    void ControlsInit();
 
     // Copies the model's state into the controls.
     void Sync();
-    void Sync_Timer(UINT_PTR id, bool wanted, UINT interval_ms);
+    void SyncTimer(UINT_PTR id, bool wanted, UINT intervalMs);
 
     HINSTANCE instance_;
-    Form_Hooks hooks_;
-    std::unique_ptr<Win32_System_Info> own_info_;
-    std::unique_ptr<Adjustment_Model> model_;
+    FormHooks hooks_;
+    std::unique_ptr<Win32SystemInfo> ownInfo_;
+    std::unique_ptr<AdjustmentModel> model_;
     HWND window_ = nullptr;
     std::map<int, HWND> items_;
     std::map<UINT_PTR, bool> timers_;
-    HFONT form_font_ = nullptr;
-    HFONT button_font_ = nullptr;
-    HFONT link_font_ = nullptr;
-    HFONT bold_font_ = nullptr;
-    HFONT clock_font_ = nullptr;
-    HBRUSH money_green_ = nullptr;
-    bool first_show_ = true;
+    HFONT formFont_ = nullptr;
+    HFONT buttonFont_ = nullptr;
+    HFONT linkFont_ = nullptr;
+    HFONT boldFont_ = nullptr;
+    HFONT clockFont_ = nullptr;
+    HBRUSH moneyGreen_ = nullptr;
+    bool firstShow_ = true;
     bool opened_ = false;
-    Rgb drawn_home_{}, drawn_support_{};
+    Rgb drawnHome_{}, drawnSupport_{};
 };
 
 } // namespace dialog::win32

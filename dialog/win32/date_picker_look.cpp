@@ -6,17 +6,17 @@ namespace dialog::win32 {
 
 namespace {
 
-constexpr UINT_PTR Look_Subclass_Id = 0xDA7E;
+constexpr UINT_PTR kLookSubclassId = 0xDA7E;
 
-struct Picker_Look {
-    COLORREF Background;
-    COLORREF Text;
+struct PickerLook {
+    COLORREF background;
+    COLORREF text;
 };
 
-void Paint_Field(HWND picker, HDC dc, const Picker_Look& look) {
+void PaintField(HWND picker, HDC dc, const PickerLook& look) {
     RECT client;
     GetClientRect(picker, &client);
-    HBRUSH background = CreateSolidBrush(look.Background);
+    HBRUSH background = CreateSolidBrush(look.background);
     FillRect(dc, &client, background);
     DeleteObject(background);
 
@@ -30,12 +30,12 @@ void Paint_Field(HWND picker, HDC dc, const Picker_Look& look) {
         GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &date, nullptr, text, sizeof text);
     }
     RECT field{client.left + 2, client.top, button.left - 1, client.bottom};
-    HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(picker, WM_GETFONT, 0, 0)));
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(picker, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, look.Text);
-    const bool right_to_left = (GetWindowLongA(picker, GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
+    SetTextColor(dc, look.text);
+    const bool rightToLeft = (GetWindowLongA(picker, GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
     DrawTextA(dc, text, -1, &field,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (right_to_left ? DT_RTLREADING : 0));
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (rightToLeft ? DT_RTLREADING : 0));
     if (GetFocus() == picker) {
         RECT focus = field;
         DrawTextA(dc, text, -1, &focus, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
@@ -43,31 +43,30 @@ void Paint_Field(HWND picker, HDC dc, const Picker_Look& look) {
         InflateRect(&focus, 1, 0);
         DrawFocusRect(dc, &focus);
     }
-    SelectObject(dc, old_font);
+    SelectObject(dc, oldFont);
 }
 
-LRESULT CALLBACK Look_Proc(HWND picker, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                           DWORD_PTR data) {
-    auto* look = reinterpret_cast<Picker_Look*>(data);
+LRESULT CALLBACK LookProc(HWND picker, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+    auto* look = reinterpret_cast<PickerLook*>(data);
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(picker, &paint);
-        Paint_Field(picker, dc, *look);
+        PaintField(picker, dc, *look);
         EndPaint(picker, &paint);
         return 0;
     }
     case WM_PRINTCLIENT:
-        Paint_Field(picker, reinterpret_cast<HDC>(wparam), *look);
+        PaintField(picker, reinterpret_cast<HDC>(wparam), *look);
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         InvalidateRect(picker, nullptr, FALSE);
         break;
     case WM_NCDESTROY:
-        RemoveWindowSubclass(picker, Look_Proc, Look_Subclass_Id);
+        RemoveWindowSubclass(picker, LookProc, kLookSubclassId);
         delete look;
         break;
     default:
@@ -78,9 +77,9 @@ LRESULT CALLBACK Look_Proc(HWND picker, UINT message, WPARAM wparam, LPARAM lpar
 
 } // namespace
 
-void Dress_Date_Picker(HWND picker, COLORREF background, COLORREF text) {
-    auto* look = new Picker_Look{background, text};
-    if (!SetWindowSubclass(picker, Look_Proc, Look_Subclass_Id, reinterpret_cast<DWORD_PTR>(look))) {
+void DressDatePicker(HWND picker, COLORREF background, COLORREF text) {
+    auto* look = new PickerLook{background, text};
+    if (!SetWindowSubclass(picker, LookProc, kLookSubclassId, reinterpret_cast<DWORD_PTR>(look))) {
         delete look;
         return;
     }

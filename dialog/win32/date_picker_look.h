@@ -7,6 +7,6 @@
 
 namespace dialog::win32 {
 
-void Dress_Date_Picker(HWND picker, COLORREF background, COLORREF text);
+void DressDatePicker(HWND picker, COLORREF background, COLORREF text);
 
 } // namespace dialog::win32

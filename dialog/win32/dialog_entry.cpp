@@ -4,19 +4,19 @@
 
 namespace dialog::win32 {
 
-Form_Setup Setup_For(const Dialog_Start& start) {
-    Form_Setup setup;
-    setup.Instance = start.Instance;
-    setup.Store = start.Store;
-    setup.Files = start.Files;
-    setup.Paths = start.Paths;
+FormSetup SetupFor(const DialogStart& start) {
+    FormSetup setup;
+    setup.instance = start.instance;
+    setup.store = start.store;
+    setup.files = start.files;
+    setup.paths = start.paths;
     return setup;
 }
 
-int Run_Message_Loop(Adjustment_Form& form) {
+int RunMessageLoop(AdjustmentForm& form) {
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (!form.Pre_Translate(message)) {
+        if (!form.PreTranslate(message)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
@@ -24,10 +24,10 @@ int Run_Message_Loop(Adjustment_Form& form) {
     return 0;
 }
 
-int Run_Adjustment_Dialog(const Dialog_Start& start) {
-    Adjustment_Form form(Setup_For(start));
+int RunAdjustmentDialog(const DialogStart& start) {
+    AdjustmentForm form(SetupFor(start));
     form.Show();
-    return Run_Message_Loop(form);
+    return RunMessageLoop(form);
 }
 
 } // namespace dialog::win32

@@ -1,4 +1,4 @@
-// Configuration mode's entry into the settings dialog: creates Adjustment_Form as the application's only
+// Configuration mode's entry into the settings dialog: creates AdjustmentForm as the application's only
 // window, runs the message loop until the dialog ends the application, and returns the exit code.
 #pragma once
 
@@ -9,21 +9,21 @@
 
 namespace dialog::win32 {
 
-struct Dialog_Start {
-    HINSTANCE Instance = nullptr;
-    saver::Profile_Store* Store = nullptr; // the system's private-profile functions
-    saver::Settings_Files Files;           // Install_Path + the two file names from the string resources
-    Dialog_Paths Paths;                    // Info_Path, the help file name, the two web addresses
+struct DialogStart {
+    HINSTANCE instance = nullptr;
+    saver::ProfileStore* store = nullptr; // the system's private-profile functions
+    saver::SettingsFiles files;           // installPath + the two file names from the string resources
+    DialogPaths paths;                    // infoPath, the help file name, the two web addresses
 };
 
-int Run_Adjustment_Dialog(const Dialog_Start& start);
+int RunAdjustmentDialog(const DialogStart& start);
 
-class Adjustment_Form;
-struct Form_Setup;
+class AdjustmentForm;
+struct FormSetup;
 
 // The form's set-up for a start of configuration mode, with the default hooks.
-Form_Setup Setup_For(const Dialog_Start& start);
+FormSetup SetupFor(const DialogStart& start);
 // The application's message loop for the form, until the quit message; returns the exit code 0.
-int Run_Message_Loop(Adjustment_Form& form);
+int RunMessageLoop(AdjustmentForm& form);
 
 } // namespace dialog::win32

@@ -8,25 +8,25 @@ namespace dialog::win32 {
 
 namespace {
 
-struct Gl_Props {
-    Gl_Colours Colours;
-    std::uint8_t Percent = 0;
-    bool Reverse = false;
-    COLORREF Background = No_Colour;
-    bool Framed = false;
+struct GlProps {
+    GlColours colours;
+    std::uint8_t percent = 0;
+    bool reverse = false;
+    COLORREF background = kNoColour;
+    bool framed = false;
 };
 
-Gl_Props& Props(HWND window) {
-    auto* props = reinterpret_cast<Gl_Props*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+GlProps& Props(HWND window) {
+    auto* props = reinterpret_cast<GlProps*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (props == nullptr) {
-        props = new Gl_Props;
+        props = new GlProps;
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(props));
     }
     return *props;
 }
 
-void Free_Props(HWND window) {
-    delete reinterpret_cast<Gl_Props*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+void FreeProps(HWND window) {
+    delete reinterpret_cast<GlProps*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     SetWindowLongPtrA(window, GWLP_USERDATA, 0);
 }
 
@@ -45,13 +45,13 @@ void Fill(HDC dc, const RECT& rect, COLORREF colour) {
     DeleteObject(brush);
 }
 
-void Fill_Gradient(HDC dc, const RECT& rect, const Gl_Colours& colours) {
+void FillGradient(HDC dc, const RECT& rect, const GlColours& colours) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) {
         return;
     }
-    if (colours.Orientation == Gradient::Rectangular) {
+    if (colours.orientation == Gradient::Rectangular) {
         // Concentric frames from the edge (From) to the centre (To).
         const int rings = std::max(1, std::min(width, height) / 2);
         for (int i = 0; i < rings; ++i) {
@@ -62,7 +62,7 @@ void Fill_Gradient(HDC dc, const RECT& rect, const Gl_Colours& colours) {
         }
         return;
     }
-    const bool horizontal = colours.Orientation == Gradient::Horizontal;
+    const bool horizontal = colours.orientation == Gradient::Horizontal;
     const int steps = horizontal ? width : height;
     for (int i = 0; i < steps; ++i) {
         RECT band = horizontal ? RECT{rect.left + i, rect.top, rect.left + i + 1, rect.bottom}
@@ -71,18 +71,18 @@ void Fill_Gradient(HDC dc, const RECT& rect, const Gl_Colours& colours) {
     }
 }
 
-std::string Text_Of(HWND window) {
+std::string TextOf(HWND window) {
     char text[512];
     GetWindowTextA(window, text, sizeof text);
     return text;
 }
 
-HFONT Font_Of(HWND window) {
+HFONT FontOf(HWND window) {
     auto font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
     return font != nullptr ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-HFONT Derived_Font(HFONT base, bool bold, bool italic) {
+HFONT DerivedFont(HFONT base, bool bold, bool italic) {
     LOGFONTA font{};
     GetObjectA(base, sizeof font, &font);
     font.lfWeight = bold ? FW_BOLD : font.lfWeight;
@@ -90,137 +90,138 @@ HFONT Derived_Font(HFONT base, bool bold, bool italic) {
     return CreateFontIndirectA(&font);
 }
 
-void Paint_Background(HWND window, HDC dc, const RECT& client) {
+void PaintBackground(HWND window, HDC dc, const RECT& client) {
     // A child paints the parent's colour behind it: the dialog colour unless a container chose its own.
     COLORREF colour = GetSysColor(COLOR_BTNFACE);
     for (HWND parent = GetParent(window); parent != nullptr; parent = GetParent(parent)) {
         char name[64];
         GetClassNameA(parent, name, sizeof name);
-        if (lstrcmpA(name, Container_Class) == 0 && Props(parent).Background != No_Colour) {
-            colour = Props(parent).Background;
+        if (lstrcmpA(name, kContainerClass) == 0 && Props(parent).background != kNoColour) {
+            colour = Props(parent).background;
             break;
         }
     }
     Fill(dc, client, colour);
 }
 
-constexpr int Caption_Bar_Height = 17;
+constexpr int kCaptionBarHeight = 17;
 
-void Paint_Group_Box(HWND window, HDC dc) {
+void PaintGroupBox(HWND window, HDC dc) {
     RECT client;
     GetClientRect(window, &client);
-    Paint_Background(window, dc, client);
+    PaintBackground(window, dc, client);
     RECT frame = client;
-    frame.top += Caption_Bar_Height / 2;
+    frame.top += kCaptionBarHeight / 2;
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-    RECT bar{client.left + 2, client.top, client.right - 2, client.top + Caption_Bar_Height};
-    Fill_Gradient(dc, bar, Props(window).Colours);
-    HGDIOBJ old_font = SelectObject(dc, Font_Of(window));
+    RECT bar{client.left + 2, client.top, client.right - 2, client.top + kCaptionBarHeight};
+    FillGradient(dc, bar, Props(window).colours);
+    HGDIOBJ oldFont = SelectObject(dc, FontOf(window));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 128));
-    const std::string text = Text_Of(window);
-    RECT text_rect = bar;
-    text_rect.left += 4;
-    DrawTextA(dc, text.c_str(), -1, &text_rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    SelectObject(dc, old_font);
+    const std::string text = TextOf(window);
+    RECT textRect = bar;
+    textRect.left += 4;
+    // The captions are padded with blanks to fill the bar; what does not fit is clipped, never shortened.
+    DrawTextA(dc, text.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
 }
 
 // Text filled with a gradient: the text is drawn once per band of rows, each clipped to its band.
-void Paint_Label(HWND window, HDC dc) {
+void PaintLabel(HWND window, HDC dc) {
     RECT client;
     GetClientRect(window, &client);
-    Paint_Background(window, dc, client);
-    const Gl_Colours colours = Props(window).Colours;
-    const std::string text = Text_Of(window);
-    HGDIOBJ old_font = SelectObject(dc, Font_Of(window));
+    PaintBackground(window, dc, client);
+    const GlColours colours = Props(window).colours;
+    const std::string text = TextOf(window);
+    HGDIOBJ oldFont = SelectObject(dc, FontOf(window));
     SetBkMode(dc, TRANSPARENT);
-    const bool vertical = colours.Orientation != Gradient::Horizontal;
+    const bool vertical = colours.orientation != Gradient::Horizontal;
     const int steps = vertical ? client.bottom : client.right;
     for (int i = 0; i < steps; i += 2) {
         RECT band = vertical ? RECT{0, i, client.right, i + 2} : RECT{i, 0, i + 2, client.bottom};
         HRGN clip = CreateRectRgnIndirect(&band);
         SelectClipRgn(dc, clip);
         SetTextColor(dc, Blend(colours.From, colours.To, i, steps));
-        RECT text_rect = client;
-        DrawTextA(dc, text.c_str(), -1, &text_rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        RECT textRect = client;
+        DrawTextA(dc, text.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         SelectClipRgn(dc, nullptr);
         DeleteObject(clip);
     }
-    SelectObject(dc, old_font);
+    SelectObject(dc, oldFont);
 }
 
-void Paint_Bevel(HWND window, HDC dc) {
+void PaintBevel(HWND window, HDC dc) {
     RECT client;
     GetClientRect(window, &client);
-    Fill_Gradient(dc, client, Props(window).Colours);
+    FillGradient(dc, client, Props(window).colours);
     if (GetWindowLongA(window, GWL_STYLE) & WS_BORDER) {
         DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
     }
 }
 
-void Paint_Progress_Bar(HWND window, HDC dc) {
+void PaintProgressBar(HWND window, HDC dc) {
     RECT client;
     GetClientRect(window, &client);
-    const Gl_Props& props = Props(window);
+    const GlProps& props = Props(window);
     Fill(dc, client, RGB(255, 255, 255));
     RECT inner = client;
     InflateRect(&inner, -2, -2);
     // A vertical indicator fills from the bottom; percents past 100 draw as full.
     const int height = inner.bottom - inner.top;
-    const int filled = height * std::min<int>(props.Percent, 100) / 100;
+    const int filled = height * std::min<int>(props.percent, 100) / 100;
     RECT fill{inner.left, inner.bottom - filled, inner.right, inner.bottom};
-    Gl_Colours colours = props.Colours;
-    colours.Orientation = Gradient::Vertical;
-    if (props.Reverse) {
+    GlColours colours = props.colours;
+    colours.orientation = Gradient::Vertical;
+    if (props.reverse) {
         std::swap(colours.From, colours.To);
     }
-    Fill_Gradient(dc, fill, colours);
+    FillGradient(dc, fill, colours);
     DrawEdge(dc, &client, EDGE_SUNKEN, BF_RECT);
 
-    const std::string caption = Text_Of(window);
+    const std::string caption = TextOf(window);
     if (!caption.empty()) {
-        HFONT font = Derived_Font(Font_Of(window), true, true);
-        HGDIOBJ old_font = SelectObject(dc, font);
+        HFONT font = DerivedFont(FontOf(window), true, true);
+        HGDIOBJ oldFont = SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
         RECT shadow = client;
         OffsetRect(&shadow, 1, 1);
         SetTextColor(dc, RGB(0, 0, 0));
         DrawTextA(dc, caption.c_str(), -1, &shadow, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
         SetTextColor(dc, RGB(255, 255, 255));
-        RECT text_rect = client;
-        DrawTextA(dc, caption.c_str(), -1, &text_rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
-        SelectObject(dc, old_font);
+        RECT textRect = client;
+        DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+        SelectObject(dc, oldFont);
         DeleteObject(font);
     }
 }
 
-void Paint_Container(HWND window, HDC dc) {
+void PaintContainer(HWND window, HDC dc) {
     RECT client;
     GetClientRect(window, &client);
-    Paint_Background(window, dc, client);
-    if (Props(window).Background != No_Colour) {
-        Fill(dc, client, Props(window).Background);
+    PaintBackground(window, dc, client);
+    if (Props(window).background != kNoColour) {
+        Fill(dc, client, Props(window).background);
     }
-    if (Props(window).Framed) {
+    if (Props(window).framed) {
         RECT frame = client;
         frame.top += 7;
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-        const std::string text = Text_Of(window);
-        HGDIOBJ old_font = SelectObject(dc, Font_Of(window));
+        const std::string text = TextOf(window);
+        HGDIOBJ oldFont = SelectObject(dc, FontOf(window));
         SIZE size{};
         GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
         SetBkMode(dc, OPAQUE);
-        SetBkColor(dc, Props(window).Background != No_Colour ? Props(window).Background
+        SetBkColor(dc, Props(window).background != kNoColour ? Props(window).background
                                                              : GetSysColor(COLOR_BTNFACE));
         TextOutA(dc, 8, 0, text.c_str(), static_cast<int>(text.size()));
-        SelectObject(dc, old_font);
+        SelectObject(dc, oldFont);
     }
 }
 
 using Painter = void (*)(HWND, HDC);
 
 template <Painter paint>
-LRESULT CALLBACK Gl_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK GlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT forwarded = 0;
     switch (message) {
     case WM_ERASEBKGND:
@@ -250,10 +251,10 @@ LRESULT CALLBACK Gl_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
     }
     case WM_NCDESTROY:
         RemovePropA(window, "Frostvale_Font");
-        Free_Props(window);
+        FreeProps(window);
         break;
     default:
-        if (Forward_To_Top_Level(window, message, wparam, lparam, forwarded)) {
+        if (ForwardToTopLevel(window, message, wparam, lparam, forwarded)) {
             return forwarded;
         }
         break;
@@ -263,7 +264,7 @@ LRESULT CALLBACK Gl_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
 
 } // namespace
 
-bool Forward_To_Top_Level(HWND container, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+bool ForwardToTopLevel(HWND container, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
     switch (message) {
     case WM_COMMAND:
     case WM_NOTIFY:
@@ -284,67 +285,67 @@ bool Forward_To_Top_Level(HWND container, UINT message, WPARAM wparam, LPARAM lp
     }
 }
 
-void Register_Gl_Classes(HINSTANCE instance) {
-    struct Class {
+void RegisterGlClasses(HINSTANCE instance) {
+    struct GlClass {
         const char* name;
         WNDPROC proc;
     };
-    const Class classes[] = {
-        {Gl_Group_Box_Class, Gl_Proc<Paint_Group_Box>}, {Gl_Label_Class, Gl_Proc<Paint_Label>},
-        {Gl_Bevel_Class, Gl_Proc<Paint_Bevel>},         {Gl_Progress_Bar_Class, Gl_Proc<Paint_Progress_Bar>},
-        {Container_Class, Gl_Proc<Paint_Container>},
+    const GlClass classes[] = {
+        {kGlGroupBoxClass, GlProc<PaintGroupBox>}, {kGlLabelClass, GlProc<PaintLabel>},
+        {kGlBevelClass, GlProc<PaintBevel>},       {kGlProgressBarClass, GlProc<PaintProgressBar>},
+        {kContainerClass, GlProc<PaintContainer>},
     };
-    for (const Class& c : classes) {
+    for (const GlClass& c : classes) {
         WNDCLASSA wc{};
         wc.style = CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = c.proc;
         wc.hInstance = instance;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = c.name;
-        Register_Class_Once(wc);
+        RegisterClassOnce(wc);
     }
 }
 
-void Draw_Top_Line_Bevel(HDC dc, const Top_Line_Bevel& bevel) {
-    Fill(dc, RECT{bevel.Left, bevel.Top, bevel.Left + bevel.Width, bevel.Top + 1},
+void DrawTopLineBevel(HDC dc, const TopLineBevel& bevel) {
+    Fill(dc, RECT{bevel.left, bevel.top, bevel.left + bevel.width, bevel.top + 1},
          GetSysColor(COLOR_BTNSHADOW));
-    Fill(dc, RECT{bevel.Left, bevel.Top + 1, bevel.Left + bevel.Width, bevel.Top + 2},
+    Fill(dc, RECT{bevel.left, bevel.top + 1, bevel.left + bevel.width, bevel.top + 2},
          GetSysColor(COLOR_BTNHIGHLIGHT));
 }
 
-void Set_Gl_Colours(HWND gl_window, const Gl_Colours& colours) {
-    Props(gl_window).Colours = colours;
-    InvalidateRect(gl_window, nullptr, FALSE);
+void SetGlColours(HWND glWindow, const GlColours& colours) {
+    Props(glWindow).colours = colours;
+    InvalidateRect(glWindow, nullptr, FALSE);
 }
 
-Gl_Colours Get_Gl_Colours(HWND gl_window) {
-    return Props(gl_window).Colours;
+GlColours GetGlColours(HWND glWindow) {
+    return Props(glWindow).colours;
 }
 
-void Set_Container_Look(HWND container, COLORREF background, bool framed) {
-    Props(container).Background = background;
-    Props(container).Framed = framed;
+void SetContainerLook(HWND container, COLORREF background, bool framed) {
+    Props(container).background = background;
+    Props(container).framed = framed;
     InvalidateRect(container, nullptr, TRUE);
 }
 
-void Set_Gl_Percent(HWND bar, std::uint8_t percent) {
-    if (Props(bar).Percent != percent) {
-        Props(bar).Percent = percent;
+void SetGlPercent(HWND bar, std::uint8_t percent) {
+    if (Props(bar).percent != percent) {
+        Props(bar).percent = percent;
         InvalidateRect(bar, nullptr, FALSE);
     }
 }
 
-std::uint8_t Get_Gl_Percent(HWND bar) {
-    return Props(bar).Percent;
+std::uint8_t GetGlPercent(HWND bar) {
+    return Props(bar).percent;
 }
 
-void Set_Gl_Reverse(HWND bar, bool reverse) {
-    Props(bar).Reverse = reverse;
+void SetGlReverse(HWND bar, bool reverse) {
+    Props(bar).reverse = reverse;
     InvalidateRect(bar, nullptr, FALSE);
 }
 
-bool Get_Gl_Reverse(HWND bar) {
-    return Props(bar).Reverse;
+bool GetGlReverse(HWND bar) {
+    return Props(bar).reverse;
 }
 
 } // namespace dialog::win32

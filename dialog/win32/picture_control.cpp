@@ -5,61 +5,61 @@ namespace dialog::win32 {
 
 namespace {
 
-struct Picture_State {
-    HBITMAP Bitmap = nullptr;
-    COLORREF Transparent = Picture_Key_Green;
+struct PictureState {
+    HBITMAP bitmap = nullptr;
+    COLORREF transparent = kPictureKeyGreen;
 };
 
-Picture_State* State_Of(HWND window) {
-    return reinterpret_cast<Picture_State*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+PictureState* StateOf(HWND window) {
+    return reinterpret_cast<PictureState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
-void Paint_Picture(HWND window, HDC target) {
+void PaintPicture(HWND window, HDC target) {
     RECT client;
     GetClientRect(window, &client);
     // Composed off screen, so the background never shows on its own between the two steps.
     HDC buffer = CreateCompatibleDC(target);
     HBITMAP canvas = CreateCompatibleBitmap(target, client.right, client.bottom);
-    HGDIOBJ old_canvas = SelectObject(buffer, canvas);
-    Paint_Parent_Background(window, buffer);
-    const Picture_State* state = State_Of(window);
-    if (state != nullptr && state->Bitmap != nullptr) {
+    HGDIOBJ oldCanvas = SelectObject(buffer, canvas);
+    PaintParentBackground(window, buffer);
+    const PictureState* state = StateOf(window);
+    if (state != nullptr && state->bitmap != nullptr) {
         BITMAP size{};
-        GetObjectA(state->Bitmap, sizeof size, &size);
+        GetObjectA(state->bitmap, sizeof size, &size);
         HDC source = CreateCompatibleDC(target);
-        HGDIOBJ old_source = SelectObject(source, state->Bitmap);
+        HGDIOBJ oldSource = SelectObject(source, state->bitmap);
         TransparentBlt(buffer, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, size.bmWidth, size.bmHeight,
-                       state->Transparent);
-        SelectObject(source, old_source);
+                       state->transparent);
+        SelectObject(source, oldSource);
         DeleteDC(source);
     }
     BitBlt(target, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-    SelectObject(buffer, old_canvas);
+    SelectObject(buffer, oldCanvas);
     DeleteObject(canvas);
     DeleteDC(buffer);
 }
 
-LRESULT CALLBACK Picture_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_NCCREATE:
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Picture_State));
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new PictureState));
         break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
-        Paint_Picture(window, dc);
+        PaintPicture(window, dc);
         EndPaint(window, &paint);
         return 0;
     }
     case WM_PRINTCLIENT:
-        Paint_Picture(window, reinterpret_cast<HDC>(wparam));
+        PaintPicture(window, reinterpret_cast<HDC>(wparam));
         return 0;
     case WM_NCDESTROY:
-        if (Picture_State* state = State_Of(window)) {
-            if (state->Bitmap != nullptr) {
-                DeleteObject(state->Bitmap);
+        if (PictureState* state = StateOf(window)) {
+            if (state->bitmap != nullptr) {
+                DeleteObject(state->bitmap);
             }
             delete state;
             SetWindowLongPtrA(window, GWLP_USERDATA, 0);
@@ -73,41 +73,41 @@ LRESULT CALLBACK Picture_Proc(HWND window, UINT message, WPARAM wparam, LPARAM l
 
 } // namespace
 
-void Register_Picture_Class(HINSTANCE instance) {
+void RegisterPictureClass(HINSTANCE instance) {
     WNDCLASSA wc{};
-    wc.lpfnWndProc = Picture_Proc;
+    wc.lpfnWndProc = PictureProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = Picture_Class;
-    Register_Class_Once(wc);
+    wc.lpszClassName = kPictureClass;
+    RegisterClassOnce(wc);
 }
 
-void Set_Picture(HWND picture, HBITMAP bitmap, COLORREF transparent) {
-    Picture_State* state = State_Of(picture);
+void SetPicture(HWND picture, HBITMAP bitmap, COLORREF transparent) {
+    PictureState* state = StateOf(picture);
     if (state == nullptr) {
         if (bitmap != nullptr) {
             DeleteObject(bitmap);
         }
         return;
     }
-    if (state->Bitmap != nullptr && state->Bitmap != bitmap) {
-        DeleteObject(state->Bitmap);
+    if (state->bitmap != nullptr && state->bitmap != bitmap) {
+        DeleteObject(state->bitmap);
     }
-    state->Bitmap = bitmap;
-    state->Transparent = transparent;
+    state->bitmap = bitmap;
+    state->transparent = transparent;
     InvalidateRect(picture, nullptr, FALSE);
 }
 
-HBITMAP Get_Picture(HWND picture) {
-    const Picture_State* state = State_Of(picture);
-    return state != nullptr ? state->Bitmap : nullptr;
+HBITMAP GetPicture(HWND picture) {
+    const PictureState* state = StateOf(picture);
+    return state != nullptr ? state->bitmap : nullptr;
 }
 
-HBITMAP Load_Picture(HINSTANCE instance, const char* name) {
+HBITMAP LoadPicture(HINSTANCE instance, const char* name) {
     return static_cast<HBITMAP>(LoadImageA(instance, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
 
-void Paint_Parent_Background(HWND child, HDC dc) {
+void PaintParentBackground(HWND child, HDC dc) {
     HWND parent = GetParent(child);
     if (parent == nullptr) {
         return;

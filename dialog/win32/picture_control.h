@@ -6,21 +6,21 @@
 
 namespace dialog::win32 {
 
-inline constexpr char Picture_Class[] = "Frostvale_Picture";
+inline constexpr char kPictureClass[] = "Frostvale_Picture";
 // The transparent colour of the form's pictures: pure green.
-inline constexpr COLORREF Picture_Key_Green = RGB(0, 255, 0);
+inline constexpr COLORREF kPictureKeyGreen = RGB(0, 255, 0);
 
 // Registers the class once per process.
-void Register_Picture_Class(HINSTANCE instance);
+void RegisterPictureClass(HINSTANCE instance);
 
 // Gives the picture its bitmap (owned from now on; the previous one is freed) and its transparent colour.
-void Set_Picture(HWND picture, HBITMAP bitmap, COLORREF transparent);
-HBITMAP Get_Picture(HWND picture);
+void SetPicture(HWND picture, HBITMAP bitmap, COLORREF transparent);
+HBITMAP GetPicture(HWND picture);
 
 // A bitmap resource of the module, as a 24-bit section so its colours stay exact; nothing when missing.
-HBITMAP Load_Picture(HINSTANCE instance, const char* name);
+HBITMAP LoadPicture(HINSTANCE instance, const char* name);
 
 // Paints what the child's parent shows behind the child into dc (in the child's coordinates).
-void Paint_Parent_Background(HWND child, HDC dc);
+void PaintParentBackground(HWND child, HDC dc);
 
 } // namespace dialog::win32

@@ -8,16 +8,16 @@ namespace dialog::win32 {
 namespace {
 
 // DirectDraw objects held only while the video memory is read; released in reverse order.
-class Direct_Draw_Session {
+class DirectDrawSession {
   public:
-    explicit Direct_Draw_Session(HWND window) {
+    explicit DirectDrawSession(HWND window) {
         library_ = LoadLibraryA("ddraw.dll");
         if (library_ == nullptr) {
             return;
         }
-        using Create_Fn = HRESULT(WINAPI*)(GUID*, LPDIRECTDRAW*, IUnknown*);
-        auto create = reinterpret_cast<Create_Fn>(
-            reinterpret_cast<void*>(GetProcAddress(library_, "DirectDrawCreate")));
+        using CreateFn = HRESULT(WINAPI*)(GUID*, LPDIRECTDRAW*, IUnknown*);
+        auto create =
+            reinterpret_cast<CreateFn>(reinterpret_cast<void*>(GetProcAddress(library_, "DirectDrawCreate")));
         IDirectDraw* first = nullptr;
         if (create == nullptr || FAILED(create(nullptr, &first, nullptr)) || first == nullptr) {
             return;
@@ -41,7 +41,7 @@ class Direct_Draw_Session {
             surface_ = nullptr;
         }
     }
-    ~Direct_Draw_Session() {
+    ~DirectDrawSession() {
         if (surface_ != nullptr) {
             surface_->Release();
         }
@@ -52,10 +52,10 @@ class Direct_Draw_Session {
             FreeLibrary(library_);
         }
     }
-    Direct_Draw_Session(const Direct_Draw_Session&) = delete;
-    Direct_Draw_Session& operator=(const Direct_Draw_Session&) = delete;
+    DirectDrawSession(const DirectDrawSession&) = delete;
+    DirectDrawSession& operator=(const DirectDrawSession&) = delete;
 
-    std::optional<std::uint32_t> Video_Memory_Bytes() {
+    std::optional<std::uint32_t> VideoMemoryBytes() {
         if (draw_ == nullptr) {
             return std::nullopt;
         }
@@ -78,16 +78,16 @@ class Direct_Draw_Session {
 
 } // namespace
 
-std::optional<std::uint32_t> Win32_System_Info::Video_Memory_Bytes() {
-    Direct_Draw_Session session(owner_);
-    return session.Video_Memory_Bytes();
+std::optional<std::uint32_t> Win32SystemInfo::VideoMemoryBytes() {
+    DirectDrawSession session(owner_);
+    return session.VideoMemoryBytes();
 }
 
-double Win32_System_Info::Cpu_MHz() {
+double Win32SystemInfo::CpuMHz() {
     HANDLE process = GetCurrentProcess();
     HANDLE thread = GetCurrentThread();
-    const DWORD old_class = GetPriorityClass(process);
-    const int old_priority = GetThreadPriority(thread);
+    const DWORD oldClass = GetPriorityClass(process);
+    const int oldPriority = GetThreadPriority(thread);
     // Raised priority keeps other programs from disturbing the half-second count.
     SetPriorityClass(process, REALTIME_PRIORITY_CLASS);
     SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL);
@@ -95,25 +95,27 @@ double Win32_System_Info::Cpu_MHz() {
     const unsigned long long t0 = __rdtsc();
     Sleep(500);
     const unsigned long long t1 = __rdtsc();
-    SetThreadPriority(thread, old_priority);
-    SetPriorityClass(process, old_class);
+    SetThreadPriority(thread, oldPriority);
+    SetPriorityClass(process, oldClass);
     return static_cast<double>(t1 - t0) / 500000.0;
 }
 
-Memory_Status Win32_System_Info::Memory() {
-    MEMORYSTATUS status{};
+MemoryStatus Win32SystemInfo::Memory() {
+    MEMORYSTATUSEX status{};
     status.dwLength = sizeof status;
-    GlobalMemoryStatus(&status);
-    return {static_cast<std::uint32_t>(status.dwMemoryLoad), static_cast<std::uint32_t>(status.dwTotalPhys)};
+    if (!GlobalMemoryStatusEx(&status)) {
+        return {};
+    }
+    return {static_cast<std::uint32_t>(status.dwMemoryLoad), status.ullTotalPhys, status.ullAvailPhys};
 }
 
-std::string Win32_System_Info::Long_Time_Text() {
+std::string Win32SystemInfo::LongTimeText() {
     char text[80] = "";
     GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, text, sizeof text);
     return text;
 }
 
-Calendar_Date Win32_System_Info::Today() {
+CalendarDate Win32SystemInfo::Today() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     return {now.wYear, now.wMonth, now.wDay};

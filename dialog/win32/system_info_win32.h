@@ -8,16 +8,16 @@
 
 namespace dialog::win32 {
 
-class Win32_System_Info : public System_Info {
+class Win32SystemInfo : public SystemInfo {
   public:
-    explicit Win32_System_Info(HWND owner) : owner_(owner) {}
-    void Set_Owner(HWND owner) { owner_ = owner; }
+    explicit Win32SystemInfo(HWND owner) : owner_(owner) {}
+    void SetOwner(HWND owner) { owner_ = owner; }
 
-    std::optional<std::uint32_t> Video_Memory_Bytes() override;
-    double Cpu_MHz() override;
-    Memory_Status Memory() override;
-    std::string Long_Time_Text() override;
-    Calendar_Date Today() override;
+    std::optional<std::uint32_t> VideoMemoryBytes() override;
+    double CpuMHz() override;
+    MemoryStatus Memory() override;
+    std::string LongTimeText() override;
+    CalendarDate Today() override;
 
   private:
     HWND owner_;

@@ -7,11 +7,11 @@
 namespace dialog::win32 {
 
 // Registers the class unless one of that name exists for the instance; false only when registering failed.
-inline bool Register_Class_Once(const WNDCLASSA& window_class) {
+inline bool RegisterClassOnce(const WNDCLASSA& windowClass) {
     WNDCLASSA existing{};
-    if (GetClassInfoA(window_class.hInstance, window_class.lpszClassName, &existing))
+    if (GetClassInfoA(windowClass.hInstance, windowClass.lpszClassName, &existing))
         return true;
-    return RegisterClassA(&window_class) != 0;
+    return RegisterClassA(&windowClass) != 0;
 }
 
 } // namespace dialog::win32

@@ -5,72 +5,72 @@
 namespace saver {
 
 namespace {
-void Run(const Change_Hook& hook) {
+void Run(const ChangeHook& hook) {
     if (hook) {
         hook();
     }
 }
 } // namespace
 
-void Track_Bar::Set_Position(int position) {
-    position = std::clamp(position, Min, Max);
+void TrackBar::SetPosition(int position) {
+    position = std::clamp(position, kMin, kMax);
     if (position != position_) {
         position_ = position;
-        Run(OnChange);
+        Run(onChange);
     }
 }
 
-void Track_Bar::Repaint() const {
-    Run(OnRepaint);
+void TrackBar::Repaint() const {
+    Run(onRepaint);
 }
 
-void Check_Box::Set_Checked(bool checked) {
+void CheckBox::SetChecked(bool checked) {
     if (checked != checked_) {
         checked_ = checked;
-        Run(OnClick);
+        Run(onClick);
     }
 }
 
-void Label::Set_Caption(const std::string& caption) {
+void Label::SetCaption(const std::string& caption) {
     if (caption != caption_) {
         caption_ = caption;
-        Run(OnChange);
+        Run(onChange);
     }
 }
 
-void Progress_Bar::Set_Percent(std::uint8_t percent) {
+void ProgressBar::SetPercent(std::uint8_t percent) {
     if (percent != percent_) {
         percent_ = percent;
-        Run(OnChange);
+        Run(onChange);
     }
 }
 
-void Progress_Bar::Set_Caption(const std::string& caption) {
+void ProgressBar::SetCaption(const std::string& caption) {
     if (caption != caption_) {
         caption_ = caption;
-        Run(OnChange);
+        Run(onChange);
     }
 }
 
-void Up_Down::Set_Position(int position) {
-    position = std::clamp(position, Min, Max);
+void UpDown::SetPosition(int position) {
+    position = std::clamp(position, kMin, kMax);
     if (position != position_) {
         position_ = position;
-        Run(OnChange);
+        Run(onChange);
     }
 }
 
-Speed_Band Band_Of(int percent) {
+SpeedBand BandOf(int percent) {
     if (percent >= 0 && percent <= 10) {
-        return Speed_Band::Slow;
+        return SpeedBand::Slow;
     }
     if (percent >= 40 && percent <= 60) {
-        return Speed_Band::Normal;
+        return SpeedBand::Normal;
     }
     if (percent >= 90 && percent <= 100) {
-        return Speed_Band::Fast;
+        return SpeedBand::Fast;
     }
-    return Speed_Band::None;
+    return SpeedBand::None;
 }
 
 } // namespace saver

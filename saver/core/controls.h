@@ -11,36 +11,36 @@
 
 namespace saver {
 
-using Change_Hook = std::function<void()>;
+using ChangeHook = std::function<void()>;
 
 // A vertical track bar 0..100; the top end (position 0) is the loudest.
-class Track_Bar {
+class TrackBar {
   public:
-    static constexpr int Min = 0;
-    static constexpr int Max = 100;
+    static constexpr int kMin = 0;
+    static constexpr int kMax = 100;
 
-    explicit Track_Bar(int position) : position_(position) {}
+    explicit TrackBar(int position) : position_(position) {}
     int Position() const { return position_; }
-    // Limits to Min..Max, then runs OnChange when the position moved.
-    void Set_Position(int position);
+    // Limits to kMin..kMax, then runs onChange when the position moved.
+    void SetPosition(int position);
     // Asks the view to redraw the bar (no state changes).
     void Repaint() const;
 
-    Change_Hook OnChange;
-    Change_Hook OnRepaint;
+    ChangeHook onChange;
+    ChangeHook onRepaint;
 
   private:
     int position_;
 };
 
-class Check_Box {
+class CheckBox {
   public:
-    explicit Check_Box(bool checked) : checked_(checked) {}
+    explicit CheckBox(bool checked) : checked_(checked) {}
     bool Checked() const { return checked_; }
-    // Runs OnClick when the state flips.
-    void Set_Checked(bool checked);
+    // Runs onClick when the state flips.
+    void SetChecked(bool checked);
 
-    Change_Hook OnClick;
+    ChangeHook onClick;
 
   private:
     bool checked_;
@@ -50,25 +50,25 @@ class Label {
   public:
     explicit Label(std::string caption) : caption_(std::move(caption)) {}
     const std::string& Caption() const { return caption_; }
-    void Set_Caption(const std::string& caption);
+    void SetCaption(const std::string& caption);
 
-    Change_Hook OnChange;
+    ChangeHook onChange;
 
   private:
     std::string caption_;
 };
 
 // The gradient indicator with a byte percent and a caption.
-class Progress_Bar {
+class ProgressBar {
   public:
-    Progress_Bar(std::uint8_t percent, std::string caption)
+    ProgressBar(std::uint8_t percent, std::string caption)
         : percent_(percent), caption_(std::move(caption)) {}
     std::uint8_t Percent() const { return percent_; }
     const std::string& Caption() const { return caption_; }
-    void Set_Percent(std::uint8_t percent);
-    void Set_Caption(const std::string& caption);
+    void SetPercent(std::uint8_t percent);
+    void SetCaption(const std::string& caption);
 
-    Change_Hook OnChange; // percent or caption changed: redraw
+    ChangeHook onChange; // percent or caption changed: redraw
 
   private:
     std::uint8_t percent_;
@@ -76,45 +76,45 @@ class Progress_Bar {
 };
 
 // The camera-speed arrows: 0..100 in steps of 50, no wrap.
-class Up_Down {
+class UpDown {
   public:
-    static constexpr int Min = 0;
-    static constexpr int Max = 100;
-    static constexpr int Increment = 50;
+    static constexpr int kMin = 0;
+    static constexpr int kMax = 100;
+    static constexpr int kIncrement = 50;
 
-    explicit Up_Down(int position) : position_(position) {}
+    explicit UpDown(int position) : position_(position) {}
     int Position() const { return position_; }
-    // Limits to Min..Max; runs OnChange when the position moved (a redraw, not the arrow-click event).
-    void Set_Position(int position);
+    // Limits to kMin..kMax; runs onChange when the position moved (a redraw, not the arrow-click event).
+    void SetPosition(int position);
 
-    Change_Hook OnChange;
+    ChangeHook onChange;
 
   private:
     int position_;
 };
 
-inline const std::string Caption_Slow = "Slow      ";
-inline const std::string Caption_Normal = "Normal      ";
-inline const std::string Caption_Fast = "Fast    ";
+inline const std::string kCaptionSlow = "Slow      ";
+inline const std::string kCaptionNormal = "Normal      ";
+inline const std::string kCaptionFast = "Fast    ";
 
 // The settings controls of the dialog, in their design state.
-struct Adjustment_Controls {
-    Track_Bar TrackBar_Volume_Music{50};
-    Track_Bar TrackBar_Volume_SoundFX{50};
-    Label Label35{"0"}; // music volume readout
-    Label Label4{"0"};  // sound volume readout
-    Check_Box CheckBox_NoMusic{false};
-    Check_Box CheckBox_NoSoundFX{false};
-    Check_Box CheckBox_ExitMouse{false};
-    Check_Box CheckBox_FPS{false};
-    Check_Box CheckBox_Time{true};
-    Progress_Bar glProgressBar_Volume_SceneSpeed{50, Caption_Normal};
-    Up_Down UpDown1{50};
+struct AdjustmentControls {
+    TrackBar musicVolumeSlider{50};
+    TrackBar soundFxVolumeSlider{50};
+    Label musicVolumeReadout{"0"};   // music volume readout
+    Label soundFxVolumeReadout{"0"}; // sound volume readout
+    CheckBox muteMusicBox{false};
+    CheckBox muteSoundFxBox{false};
+    CheckBox exitOnMouseMoveBox{false};
+    CheckBox showFpsBox{false};
+    CheckBox showClockBox{true};
+    ProgressBar cameraSpeedIndicator{50, kCaptionNormal};
+    UpDown cameraSpeedArrows{50};
 };
 
-enum class Speed_Band { None, Slow, Normal, Fast };
+enum class SpeedBand { None, Slow, Normal, Fast };
 
 // Band of the camera-speed percent: 0..10 Slow, 40..60 Normal, 90..100 Fast, else none.
-Speed_Band Band_Of(int percent);
+SpeedBand BandOf(int percent);
 
 } // namespace saver

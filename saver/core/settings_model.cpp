@@ -8,36 +8,36 @@ namespace saver {
 namespace {
 
 // Keys of "Controls.cfg", in the order they are written.
-const std::string Key_Fps = "fpsch_on";
-const std::string Key_Clock = "clock_on";
-const std::string Key_Mouse = "mouse_on";
-const std::string Key_Music_On = "music_on";
-const std::string Key_Sound_On = "sound_on";
-const std::string Key_Music_Volume = "music_vo";
-const std::string Key_Sound_Volume = "sound_vo";
-const std::string Key_Speed_Mode = "speed_mo";
+const std::string keyFps = "fpsch_on";
+const std::string keyClock = "clock_on";
+const std::string keyMouse = "mouse_on";
+const std::string keyMusicOn = "music_on";
+const std::string keySoundOn = "sound_on";
+const std::string keyMusicVolume = "music_vo";
+const std::string keySoundVolume = "sound_vo";
+const std::string keySpeedMode = "speed_mo";
 
 // Keys of "ControlsAdj.cfg": each name has one blank before its dot.
-const std::string Key_Music_Position = "TrackBar_Volume_Music .Position";
-const std::string Key_Sound_Position = "TrackBar_Volume_SoundFX .Position";
-const std::string Key_No_Music = "CheckBox_NoMusic .Checked/UnChecked";
-const std::string Key_No_Sound = "CheckBox_NoSoundFX .Checked/UnChecked";
-const std::string Key_Exit_Mouse = "CheckBox_ExitMouse .Checked/UnChecked";
-const std::string Key_Show_Fps = "CheckBox_FPS .Checked/UnChecked";
-const std::string Key_Show_Time = "CheckBox_Time .Checked/UnChecked";
-const std::string Key_Speed_Percent = "glProgressBar_Volume_SceneSpeed .Percent";
+const std::string keyMusicPosition = "TrackBar_Volume_Music .Position";
+const std::string keySoundPosition = "TrackBar_Volume_SoundFX .Position";
+const std::string keyNoMusic = "CheckBox_NoMusic .Checked/UnChecked";
+const std::string keyNoSound = "CheckBox_NoSoundFX .Checked/UnChecked";
+const std::string keyExitMouse = "CheckBox_ExitMouse .Checked/UnChecked";
+const std::string keyShowFps = "CheckBox_FPS .Checked/UnChecked";
+const std::string keyShowTime = "CheckBox_Time .Checked/UnChecked";
+const std::string keySpeedPercent = "glProgressBar_Volume_SceneSpeed .Percent";
 
-constexpr int Default_Position = 65;
-constexpr int Percent_Slow = 1;
-constexpr int Percent_Normal = 55;
-constexpr int Percent_Fast = 100;
+constexpr int kDefaultPosition = 65;
+constexpr int kPercentSlow = 1;
+constexpr int kPercentNormal = 55;
+constexpr int kPercentFast = 100;
 
 // The engine's volume scale is 10..99; the bar's top end is the loudest.
-int Engine_Volume(const Track_Bar& bar) {
-    return std::clamp(Track_Bar::Max - bar.Position(), 10, 99);
+int EngineVolume(const TrackBar& bar) {
+    return std::clamp(TrackBar::kMax - bar.Position(), 10, 99);
 }
 
-int Digit_Value(char c) {
+int DigitValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -52,10 +52,10 @@ int Digit_Value(char c) {
 
 } // namespace
 
-Config_Write_Error::Config_Write_Error(const std::string& full_path)
-    : std::runtime_error("Unable to write to " + full_path) {}
+ConfigWriteError::ConfigWriteError(const std::string& fullPath)
+    : std::runtime_error("Unable to write to " + fullPath) {}
 
-std::optional<std::int32_t> Parse_Profile_Integer(const std::string& text) {
+std::optional<std::int32_t> ParseProfileInteger(const std::string& text) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -75,7 +75,7 @@ std::optional<std::int32_t> Parse_Profile_Integer(const std::string& text) {
                                           : std::int64_t{std::numeric_limits<std::int32_t>::max()} + negative;
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {
-        const int digit = Digit_Value(text[i]);
+        const int digit = DigitValue(text[i]);
         if (digit < 0 || digit >= base) {
             return std::nullopt;
         }
@@ -90,100 +90,100 @@ std::optional<std::int32_t> Parse_Profile_Integer(const std::string& text) {
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-int Save_Load_Config::Read_Integer(const std::string& key, int default_value) {
-    const auto text = store_.Read_String(files_.Adjustment_Path, Adjustment_Section, key);
+int SaveLoadConfig::ReadInteger(const std::string& key, int defaultValue) {
+    const auto text = store_.ReadString(files_.adjustmentPath, kAdjustmentSection, key);
     if (!text) {
-        return default_value;
+        return defaultValue;
     }
-    return Parse_Profile_Integer(*text).value_or(default_value);
+    return ParseProfileInteger(*text).value_or(defaultValue);
 }
 
-void Save_Load_Config::Write_Integer(const std::string& file, const std::string& section,
-                                     const std::string& key, int value) {
-    if (!store_.Write_String(file, section, key, std::to_string(value))) {
-        throw Config_Write_Error(file);
+void SaveLoadConfig::WriteInteger(const std::string& file, const std::string& section, const std::string& key,
+                                  int value) {
+    if (!store_.WriteString(file, section, key, std::to_string(value))) {
+        throw ConfigWriteError(file);
     }
 }
 
-void Save_Load_Config::Load_Config() {
-    Adjustment_Controls& c = controls_;
-    c.TrackBar_Volume_Music.Set_Position(Read_Integer(Key_Music_Position, Default_Position));
-    c.TrackBar_Volume_SoundFX.Set_Position(Read_Integer(Key_Sound_Position, Default_Position));
-    c.Label35.Set_Caption(std::to_string(Track_Bar::Max - c.TrackBar_Volume_Music.Position()));
-    c.TrackBar_Volume_Music.Repaint();
-    c.Label4.Set_Caption(std::to_string(Track_Bar::Max - c.TrackBar_Volume_SoundFX.Position()));
-    c.TrackBar_Volume_SoundFX.Repaint();
-    c.CheckBox_NoMusic.Set_Checked(Read_Integer(Key_No_Music, 0) != 0);
-    c.CheckBox_NoSoundFX.Set_Checked(Read_Integer(Key_No_Sound, 0) != 0);
-    c.CheckBox_ExitMouse.Set_Checked(Read_Integer(Key_Exit_Mouse, 0) != 0);
-    c.CheckBox_FPS.Set_Checked(Read_Integer(Key_Show_Fps, 0) != 0);
-    c.CheckBox_Time.Set_Checked(Read_Integer(Key_Show_Time, 1) != 0);
+void SaveLoadConfig::LoadConfig() {
+    AdjustmentControls& c = controls_;
+    c.musicVolumeSlider.SetPosition(ReadInteger(keyMusicPosition, kDefaultPosition));
+    c.soundFxVolumeSlider.SetPosition(ReadInteger(keySoundPosition, kDefaultPosition));
+    c.musicVolumeReadout.SetCaption(std::to_string(TrackBar::kMax - c.musicVolumeSlider.Position()));
+    c.musicVolumeSlider.Repaint();
+    c.soundFxVolumeReadout.SetCaption(std::to_string(TrackBar::kMax - c.soundFxVolumeSlider.Position()));
+    c.soundFxVolumeSlider.Repaint();
+    c.muteMusicBox.SetChecked(ReadInteger(keyNoMusic, 0) != 0);
+    c.muteSoundFxBox.SetChecked(ReadInteger(keyNoSound, 0) != 0);
+    c.exitOnMouseMoveBox.SetChecked(ReadInteger(keyExitMouse, 0) != 0);
+    c.showFpsBox.SetChecked(ReadInteger(keyShowFps, 0) != 0);
+    c.showClockBox.SetChecked(ReadInteger(keyShowTime, 1) != 0);
 
     // Only the three saved speeds are known; anything else leaves the speed controls as they are.
     struct Speed {
         int percent;
-        int up_down;
+        int upDown;
         const std::string& caption;
     };
-    const Speed speeds[] = {{Percent_Slow, 0, Caption_Slow},
-                            {Percent_Normal, 50, Caption_Normal},
-                            {Percent_Fast, 100, Caption_Fast}};
-    const int stored = Read_Integer(Key_Speed_Percent, Percent_Normal);
+    const Speed speeds[] = {{kPercentSlow, 0, kCaptionSlow},
+                            {kPercentNormal, 50, kCaptionNormal},
+                            {kPercentFast, 100, kCaptionFast}};
+    const int stored = ReadInteger(keySpeedPercent, kPercentNormal);
     for (const Speed& s : speeds) {
         if (stored == s.percent) {
-            c.glProgressBar_Volume_SceneSpeed.Set_Percent(static_cast<std::uint8_t>(s.percent));
-            c.UpDown1.Set_Position(s.up_down);
-            c.glProgressBar_Volume_SceneSpeed.Set_Caption(s.caption);
+            c.cameraSpeedIndicator.SetPercent(static_cast<std::uint8_t>(s.percent));
+            c.cameraSpeedArrows.SetPosition(s.upDown);
+            c.cameraSpeedIndicator.SetCaption(s.caption);
         }
     }
 }
 
-void Save_Load_Config::Save_Config() {
-    const Adjustment_Controls& c = controls_;
-    const Speed_Band band = Band_Of(c.glProgressBar_Volume_SceneSpeed.Percent());
+void SaveLoadConfig::SaveConfig() {
+    const AdjustmentControls& c = controls_;
+    const SpeedBand band = BandOf(c.cameraSpeedIndicator.Percent());
 
-    const std::string& engine = files_.Controls_Path;
-    Write_Integer(engine, Controls_Section, Key_Fps, c.CheckBox_FPS.Checked() ? 1 : 0);
-    Write_Integer(engine, Controls_Section, Key_Clock, c.CheckBox_Time.Checked() ? 1 : 0);
-    Write_Integer(engine, Controls_Section, Key_Mouse, c.CheckBox_ExitMouse.Checked() ? 1 : 0);
-    Write_Integer(engine, Controls_Section, Key_Music_On, c.CheckBox_NoMusic.Checked() ? 0 : 1);
-    Write_Integer(engine, Controls_Section, Key_Sound_On, c.CheckBox_NoSoundFX.Checked() ? 0 : 1);
-    Write_Integer(engine, Controls_Section, Key_Music_Volume, Engine_Volume(c.TrackBar_Volume_Music));
-    Write_Integer(engine, Controls_Section, Key_Sound_Volume, Engine_Volume(c.TrackBar_Volume_SoundFX));
-    if (band != Speed_Band::None) {
-        const int mode = band == Speed_Band::Slow ? 0 : band == Speed_Band::Normal ? 1 : 2;
-        Write_Integer(engine, Controls_Section, Key_Speed_Mode, mode);
+    const std::string& engine = files_.controlsPath;
+    WriteInteger(engine, kControlsSection, keyFps, c.showFpsBox.Checked() ? 1 : 0);
+    WriteInteger(engine, kControlsSection, keyClock, c.showClockBox.Checked() ? 1 : 0);
+    WriteInteger(engine, kControlsSection, keyMouse, c.exitOnMouseMoveBox.Checked() ? 1 : 0);
+    WriteInteger(engine, kControlsSection, keyMusicOn, c.muteMusicBox.Checked() ? 0 : 1);
+    WriteInteger(engine, kControlsSection, keySoundOn, c.muteSoundFxBox.Checked() ? 0 : 1);
+    WriteInteger(engine, kControlsSection, keyMusicVolume, EngineVolume(c.musicVolumeSlider));
+    WriteInteger(engine, kControlsSection, keySoundVolume, EngineVolume(c.soundFxVolumeSlider));
+    if (band != SpeedBand::None) {
+        const int mode = band == SpeedBand::Slow ? 0 : band == SpeedBand::Normal ? 1 : 2;
+        WriteInteger(engine, kControlsSection, keySpeedMode, mode);
     }
 
-    const std::string& dialog = files_.Adjustment_Path;
-    Write_Integer(dialog, Adjustment_Section, Key_Music_Position, c.TrackBar_Volume_Music.Position());
-    Write_Integer(dialog, Adjustment_Section, Key_Sound_Position, c.TrackBar_Volume_SoundFX.Position());
-    Write_Integer(dialog, Adjustment_Section, Key_No_Music, c.CheckBox_NoMusic.Checked() ? 1 : 0);
-    Write_Integer(dialog, Adjustment_Section, Key_No_Sound, c.CheckBox_NoSoundFX.Checked() ? 1 : 0);
-    Write_Integer(dialog, Adjustment_Section, Key_Exit_Mouse, c.CheckBox_ExitMouse.Checked() ? 1 : 0);
-    Write_Integer(dialog, Adjustment_Section, Key_Show_Fps, c.CheckBox_FPS.Checked() ? 1 : 0);
-    Write_Integer(dialog, Adjustment_Section, Key_Show_Time, c.CheckBox_Time.Checked() ? 1 : 0);
-    if (band != Speed_Band::None) {
-        const int percent = band == Speed_Band::Slow     ? Percent_Slow
-                            : band == Speed_Band::Normal ? Percent_Normal
-                                                         : Percent_Fast;
-        Write_Integer(dialog, Adjustment_Section, Key_Speed_Percent, percent);
-    }
-}
-
-void Save_Load_Config::Erase_Config() {
-    if (!store_.Erase_Section(files_.Controls_Path, Controls_Section)) {
-        throw Config_Write_Error(files_.Controls_Path);
-    }
-    if (!store_.Erase_Section(files_.Adjustment_Path, Adjustment_Section)) {
-        throw Config_Write_Error(files_.Adjustment_Path);
+    const std::string& dialog = files_.adjustmentPath;
+    WriteInteger(dialog, kAdjustmentSection, keyMusicPosition, c.musicVolumeSlider.Position());
+    WriteInteger(dialog, kAdjustmentSection, keySoundPosition, c.soundFxVolumeSlider.Position());
+    WriteInteger(dialog, kAdjustmentSection, keyNoMusic, c.muteMusicBox.Checked() ? 1 : 0);
+    WriteInteger(dialog, kAdjustmentSection, keyNoSound, c.muteSoundFxBox.Checked() ? 1 : 0);
+    WriteInteger(dialog, kAdjustmentSection, keyExitMouse, c.exitOnMouseMoveBox.Checked() ? 1 : 0);
+    WriteInteger(dialog, kAdjustmentSection, keyShowFps, c.showFpsBox.Checked() ? 1 : 0);
+    WriteInteger(dialog, kAdjustmentSection, keyShowTime, c.showClockBox.Checked() ? 1 : 0);
+    if (band != SpeedBand::None) {
+        const int percent = band == SpeedBand::Slow     ? kPercentSlow
+                            : band == SpeedBand::Normal ? kPercentNormal
+                                                        : kPercentFast;
+        WriteInteger(dialog, kAdjustmentSection, keySpeedPercent, percent);
     }
 }
 
-void Save_Load_Config::Apply_Settings() {
-    store_.Delete_File(files_.Controls_Path);
-    store_.Delete_File(files_.Adjustment_Path);
-    Save_Config();
+void SaveLoadConfig::EraseConfig() {
+    if (!store_.EraseSection(files_.controlsPath, kControlsSection)) {
+        throw ConfigWriteError(files_.controlsPath);
+    }
+    if (!store_.EraseSection(files_.adjustmentPath, kAdjustmentSection)) {
+        throw ConfigWriteError(files_.adjustmentPath);
+    }
+}
+
+void SaveLoadConfig::ApplySettings() {
+    store_.RemoveFile(files_.controlsPath);
+    store_.RemoveFile(files_.adjustmentPath);
+    SaveConfig();
 }
 
 } // namespace saver

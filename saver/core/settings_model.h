@@ -1,11 +1,11 @@
 // The settings-file module: "Controls.cfg" (the engine's terms) and "ControlsAdj.cfg" (the dialog's terms),
-// both private-profile (INI) files in the install folder, read into and written from Adjustment_Controls.
+// both private-profile (INI) files in the install folder, read into and written from AdjustmentControls.
 //
 // Contract for the dialog:
-//  - Load_Config never fails: missing files, sections, keys and malformed values read as defaults.
-//  - Save_Config, Erase_Config and Apply_Settings throw Config_Write_Error ("Unable to write to <full path>")
+//  - LoadConfig never fails: missing files, sections, keys and malformed values read as defaults.
+//  - SaveConfig, EraseConfig and ApplySettings throw ConfigWriteError ("Unable to write to <full path>")
 //    when the system refuses a write; keys written before stay, nothing further is written.
-//  - Every write goes straight to the file through the Profile_Store; no file object outlives an operation.
+//  - Every write goes straight to the file through the ProfileStore; no file object outlives an operation.
 #pragma once
 
 #include "controls.h"
@@ -17,63 +17,62 @@
 namespace saver {
 
 // The system's private-profile functions (and file deletion) for one process.
-class Profile_Store {
+class ProfileStore {
   public:
-    virtual ~Profile_Store() = default;
+    virtual ~ProfileStore() = default;
     // The value of key in section of file, or nothing when the file, section or key is missing.
-    virtual std::optional<std::string> Read_String(const std::string& file, const std::string& section,
-                                                   const std::string& key) = 0;
+    virtual std::optional<std::string> ReadString(const std::string& file, const std::string& section,
+                                                  const std::string& key) = 0;
     // False when the system refuses the write.
-    virtual bool Write_String(const std::string& file, const std::string& section, const std::string& key,
-                              const std::string& value) = 0;
+    virtual bool WriteString(const std::string& file, const std::string& section, const std::string& key,
+                             const std::string& value) = 0;
     // Removes the whole section; false when the system refuses.
-    virtual bool Erase_Section(const std::string& file, const std::string& section) = 0;
+    virtual bool EraseSection(const std::string& file, const std::string& section) = 0;
     // Deletes the file; a missing file or a refused delete is ignored by every caller.
-    virtual void Delete_File(const std::string& file) = 0;
+    virtual void RemoveFile(const std::string& file) = 0;
 };
 
-class Config_Write_Error : public std::runtime_error {
+class ConfigWriteError : public std::runtime_error {
   public:
-    explicit Config_Write_Error(const std::string& full_path);
+    explicit ConfigWriteError(const std::string& fullPath);
 };
 
-inline const std::string Controls_Section = "FullScreen behaviour Control";
-inline const std::string Adjustment_Section = "Adjustment Form Control Panel Settings";
+inline const std::string kControlsSection = "FullScreen behaviour Control";
+inline const std::string kAdjustmentSection = "Adjustment Form Control Panel Settings";
 
-// Where the two files live: Install_Path + the names from the program's string resources.
-struct Settings_Files {
-    std::string Controls_Path;   // e.g. Install_Path + "Controls.cfg"
-    std::string Adjustment_Path; // e.g. Install_Path + "ControlsAdj.cfg"
+// Where the two files live: installPath + the names from the program's string resources.
+struct SettingsFiles {
+    std::string controlsPath;   // e.g. installPath + "Controls.cfg"
+    std::string adjustmentPath; // e.g. installPath + "ControlsAdj.cfg"
 };
 
 // A profile value as a signed 32-bit whole number: decimal, or hexadecimal after "0x"/"0X" when longer than
 // two characters. Nothing when it is not a whole number.
-std::optional<std::int32_t> Parse_Profile_Integer(const std::string& text);
+std::optional<std::int32_t> ParseProfileInteger(const std::string& text);
 
-class Save_Load_Config {
+class SaveLoadConfig {
   public:
-    Save_Load_Config(Profile_Store& store, Settings_Files files, Adjustment_Controls& controls)
+    SaveLoadConfig(ProfileStore& store, SettingsFiles files, AdjustmentControls& controls)
         : store_(store), files_(std::move(files)), controls_(controls) {}
 
     // Reads "ControlsAdj.cfg" into the controls; setters run the dialog's change handling.
-    void Load_Config();
+    void LoadConfig();
     // Writes "Controls.cfg" then "ControlsAdj.cfg" from the controls as they stand.
-    void Save_Config();
+    void SaveConfig();
     // Removes the one section of each file, "Controls.cfg" first.
-    void Erase_Config();
-    // Deletes both files (failures ignored), then Save_Config: each file holds exactly its keys.
-    void Apply_Settings();
+    void EraseConfig();
+    // Deletes both files (failures ignored), then SaveConfig: each file holds exactly its keys.
+    void ApplySettings();
 
-    const Settings_Files& Files() const { return files_; }
+    const SettingsFiles& Files() const { return files_; }
 
   private:
-    int Read_Integer(const std::string& key, int default_value);
-    void Write_Integer(const std::string& file, const std::string& section, const std::string& key,
-                       int value);
+    int ReadInteger(const std::string& key, int defaultValue);
+    void WriteInteger(const std::string& file, const std::string& section, const std::string& key, int value);
 
-    Profile_Store& store_;
-    Settings_Files files_;
-    Adjustment_Controls& controls_;
+    ProfileStore& store_;
+    SettingsFiles files_;
+    AdjustmentControls& controls_;
 };
 
 } // namespace saver

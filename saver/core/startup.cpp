@@ -4,50 +4,50 @@
 
 namespace saver {
 
-Conversion_Error::Conversion_Error(const std::string& text)
+ConversionError::ConversionError(const std::string& text)
     : std::runtime_error("'" + text + "' is not a valid integer value") {}
 
-std::int32_t Str_To_Int(const std::string& text) {
-    const auto value = Parse_Profile_Integer(text);
+std::int32_t TextToInt(const std::string& text) {
+    const auto value = ParseProfileInteger(text);
     if (!value) {
-        throw Conversion_Error(text);
+        throw ConversionError(text);
     }
     return *value;
 }
 
-std::string Reduce_Switch(const std::string& first_argument) {
-    if (first_argument.size() > 1) {
-        return first_argument.substr(1, 1);
+std::string ReduceSwitch(const std::string& firstArgument) {
+    if (firstArgument.size() > 1) {
+        return firstArgument.substr(1, 1);
     }
-    return first_argument;
+    return firstArgument;
 }
 
-std::string Saver_Mode_For(const std::string& reduced_switch) {
-    if (reduced_switch == "a" || reduced_switch == "A") {
+std::string SaverModeFor(const std::string& reducedSwitch) {
+    if (reducedSwitch == "a" || reducedSwitch == "A") {
         return "a";
     }
-    if (reduced_switch == "c" || reduced_switch == "C") {
+    if (reducedSwitch == "c" || reducedSwitch == "C") {
         return "c";
     }
-    if (reduced_switch == "p" || reduced_switch == "P") {
+    if (reducedSwitch == "p" || reducedSwitch == "P") {
         return "p";
     }
-    if (reduced_switch == "r" || reduced_switch == "R") {
+    if (reducedSwitch == "r" || reducedSwitch == "R") {
         return "c";
     }
     return "";
 }
 
-std::string Install_Path_From(const std::optional<std::string>& registry_path) {
-    std::string path = registry_path ? *registry_path + "\\" : std::string();
+std::string InstallPathFrom(const std::optional<std::string>& registryPath) {
+    std::string path = registryPath ? *registryPath + "\\" : std::string();
     if (path.empty()) {
-        path = Install_Path_Fallback;
+        path = kInstallPathFallback;
     }
     return path;
 }
 
-std::string Page_Name(std::string_view display_name) {
-    std::string name(display_name);
+std::string PageName(std::string_view displayName) {
+    std::string name(displayName);
     for (char& c : name) {
         if (c == ' ') {
             c = '-';
@@ -58,18 +58,18 @@ std::string Page_Name(std::string_view display_name) {
     return name;
 }
 
-Startup_State Make_Startup_State(const std::optional<std::string>& registry_path,
-                                 const std::vector<std::string>& arguments) {
-    Startup_State state;
-    state.Install_Path = Install_Path_From(registry_path);
-    state.Info_Path = state.Install_Path + "Info\\";
-    state.Home_Page_Address = std::string(Maker_Site_Address) + Page_Name(Product_Display_Name) + ".shtml";
-    state.Support_Page_Address = std::string(Maker_Site_Address) + "support.shtml";
+StartupState MakeStartupState(const std::optional<std::string>& registryPath,
+                              const std::vector<std::string>& arguments) {
+    StartupState state;
+    state.installPath = InstallPathFrom(registryPath);
+    state.infoPath = state.installPath + "Info\\";
+    state.homePageAddress = std::string(kMakerSiteAddress) + PageName(kProductDisplayName) + ".shtml";
+    state.supportPageAddress = std::string(kMakerSiteAddress) + "support.shtml";
     if (arguments.size() > 1 && !arguments[1].empty()) {
         // Window handles are 32-bit words: a negative number names the same handle bits.
-        state.Parent_Window = static_cast<std::uint32_t>(Str_To_Int(arguments[1]));
+        state.parentWindow = static_cast<std::uint32_t>(TextToInt(arguments[1]));
     }
-    state.Saver_Mode = Saver_Mode_For(Reduce_Switch(arguments.empty() ? std::string() : arguments[0]));
+    state.saverMode = SaverModeFor(ReduceSwitch(arguments.empty() ? std::string() : arguments[0]));
     return state;
 }
 

@@ -5,14 +5,14 @@
 namespace saver {
 namespace {
 
-struct Command_Case {
+struct CommandCase {
     std::vector<std::string> arguments;
     std::string mode;
     std::uint32_t parent;
 };
 
 TEST(Startup, CommandLineSelectsModeAndParent) {
-    const Command_Case cases[] = {
+    const CommandCase cases[] = {
         {{}, "", 0},
         {{"/s"}, "", 0},
         {{"/S"}, "", 0},
@@ -37,24 +37,24 @@ TEST(Startup, CommandLineSelectsModeAndParent) {
         {{"/s", "0x10"}, "", 16},
         {{"/p", "-1"}, "p", 0xFFFFFFFFu},
     };
-    for (const Command_Case& c : cases) {
+    for (const CommandCase& c : cases) {
         const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
-        const Startup_State state = Make_Startup_State(std::nullopt, c.arguments);
-        EXPECT_EQ(state.Saver_Mode, c.mode) << shown;
-        EXPECT_EQ(state.Parent_Window, c.parent) << shown;
+        const StartupState state = MakeStartupState(std::nullopt, c.arguments);
+        EXPECT_EQ(state.saverMode, c.mode) << shown;
+        EXPECT_EQ(state.parentWindow, c.parent) << shown;
     }
 }
 
 TEST(Startup, SecondArgumentThatIsNoNumberIsAConversionError) {
     for (const char* text : {"abc", "12x", " ", "0x", "99999999999"}) {
         try {
-            Make_Startup_State(std::nullopt, {"/p", text});
+            MakeStartupState(std::nullopt, {"/p", text});
             ADD_FAILURE() << "no error for " << text;
-        } catch (const Conversion_Error& e) {
+        } catch (const ConversionError& e) {
             EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid integer value");
         }
     }
-    EXPECT_THROW(Str_To_Int(""), Conversion_Error);
+    EXPECT_THROW(TextToInt(""), ConversionError);
 }
 
 TEST(Startup, InstallPathFromRegistryValue) {
@@ -65,19 +65,19 @@ TEST(Startup, InstallPathFromRegistryValue) {
         {std::nullopt, "h:\\all-Frostvale-inst\\"},
     };
     for (const auto& [value, expected] : cases) {
-        const Startup_State state = Make_Startup_State(value, {});
-        EXPECT_EQ(state.Install_Path, expected);
-        EXPECT_EQ(state.Info_Path, expected + "Info\\");
+        const StartupState state = MakeStartupState(value, {});
+        EXPECT_EQ(state.installPath, expected);
+        EXPECT_EQ(state.infoPath, expected + "Info\\");
     }
 }
 
 TEST(Startup, WebAddressesShareTheMakersSite) {
-    const Startup_State state = Make_Startup_State(std::nullopt, {});
-    EXPECT_EQ(Page_Name("Frostvale 3D Screensaver"), "frostvale-3d-screensaver");
-    EXPECT_EQ(Page_Name("Ab Z\xC4"), "ab-z\xC4"); // only A..Z are folded
-    EXPECT_EQ(state.Home_Page_Address, std::string(Maker_Site_Address) + "frostvale-3d-screensaver.shtml");
-    EXPECT_EQ(state.Support_Page_Address, std::string(Maker_Site_Address) + "support.shtml");
-    EXPECT_EQ(Maker_Site_Address.back(), '/');
+    const StartupState state = MakeStartupState(std::nullopt, {});
+    EXPECT_EQ(PageName("Frostvale 3D Screensaver"), "frostvale-3d-screensaver");
+    EXPECT_EQ(PageName("Ab Z\xC4"), "ab-z\xC4"); // only A..Z are folded
+    EXPECT_EQ(state.homePageAddress, std::string(kMakerSiteAddress) + "frostvale-3d-screensaver.shtml");
+    EXPECT_EQ(state.supportPageAddress, std::string(kMakerSiteAddress) + "support.shtml");
+    EXPECT_EQ(kMakerSiteAddress.back(), '/');
 }
 
 } // namespace

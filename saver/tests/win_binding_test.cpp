@@ -4,6 +4,7 @@
 #include "preview_mode.h"
 #include "profile_store.h"
 #include "registry.h"
+#include "resources.h"
 #include "settings_texts.h"
 #include "win_test_support.h"
 
@@ -16,94 +17,111 @@ using namespace saver::testing;
 
 class ProfileFiles : public ::testing::Test {
   protected:
-    Temp_Folder folder;
-    Settings_Files files{folder.Path() + "Controls.cfg", folder.Path() + "ControlsAdj.cfg"};
-    win32::Win32_Profile_Store store;
-    Adjustment_Controls controls;
-    Save_Load_Config config{store, files, controls};
+    TempFolder folder;
+    SettingsFiles files{folder.Path() + "Controls.cfg", folder.Path() + "ControlsAdj.cfg"};
+    win32::Win32ProfileStore store;
+    AdjustmentControls controls;
+    SaveLoadConfig config{store, files, controls};
 };
 
 TEST_F(ProfileFiles, ApplyAtDefaultsWritesExactBytes) {
-    Write_File(files.Controls_Path, "[Old]\r\nstale=1\r\n");
-    config.Load_Config(); // no dialog file yet: defaults
-    config.Apply_Settings();
-    EXPECT_EQ(Read_File(files.Controls_Path), Default_Engine_Text);
-    EXPECT_EQ(Read_File(files.Adjustment_Path), Default_Dialog_Text);
+    WriteFile(files.controlsPath, "[Old]\r\nstale=1\r\n");
+    config.LoadConfig(); // no dialog file yet: defaults
+    config.ApplySettings();
+    EXPECT_EQ(ReadFile(files.controlsPath), kDefaultEngineText);
+    EXPECT_EQ(ReadFile(files.adjustmentPath), kDefaultDialogText);
 
     // A second Apply after Erase and Load gives the same complete files.
-    config.Erase_Config();
-    EXPECT_EQ(Read_File(files.Controls_Path).value_or("(missing)").find("fpsch_on"), std::string::npos);
-    config.Load_Config();
-    config.Apply_Settings();
-    EXPECT_EQ(Read_File(files.Controls_Path), Default_Engine_Text);
-    EXPECT_EQ(Read_File(files.Adjustment_Path), Default_Dialog_Text);
+    config.EraseConfig();
+    EXPECT_EQ(ReadFile(files.controlsPath).value_or("(missing)").find("fpsch_on"), std::string::npos);
+    config.LoadConfig();
+    config.ApplySettings();
+    EXPECT_EQ(ReadFile(files.controlsPath), kDefaultEngineText);
+    EXPECT_EQ(ReadFile(files.adjustmentPath), kDefaultDialogText);
 }
 
 TEST_F(ProfileFiles, LoadReadsValueFormsThroughTheSystem) {
-    Write_File(files.Adjustment_Path, "[adjustment form control panel settings]\r\n"
-                                      "TRACKBAR_VOLUME_MUSIC .POSITION=0x14\r\n"
-                                      "TrackBar_Volume_SoundFX .Position=150\r\n"
-                                      "CheckBox_NoMusic .Checked/UnChecked=2\r\n"
-                                      "CheckBox_Time .Checked/UnChecked=abc\r\n"
-                                      "CheckBox_FPS .Checked/UnChecked=-1\r\n"
-                                      "glProgressBar_Volume_SceneSpeed .Percent=1\r\n");
-    config.Load_Config();
-    EXPECT_EQ(controls.TrackBar_Volume_Music.Position(), 20);
-    EXPECT_EQ(controls.TrackBar_Volume_SoundFX.Position(), 100);
-    EXPECT_TRUE(controls.CheckBox_NoMusic.Checked());
-    EXPECT_TRUE(controls.CheckBox_Time.Checked());
-    EXPECT_TRUE(controls.CheckBox_FPS.Checked());
-    EXPECT_FALSE(controls.CheckBox_ExitMouse.Checked());
-    EXPECT_EQ(controls.glProgressBar_Volume_SceneSpeed.Caption(), "Slow      ");
-    EXPECT_EQ(controls.UpDown1.Position(), 0);
+    WriteFile(files.adjustmentPath, "[adjustment form control panel settings]\r\n"
+                                    "TRACKBAR_VOLUME_MUSIC .POSITION=0x14\r\n"
+                                    "TrackBar_Volume_SoundFX .Position=150\r\n"
+                                    "CheckBox_NoMusic .Checked/UnChecked=2\r\n"
+                                    "CheckBox_Time .Checked/UnChecked=abc\r\n"
+                                    "CheckBox_FPS .Checked/UnChecked=-1\r\n"
+                                    "glProgressBar_Volume_SceneSpeed .Percent=1\r\n");
+    config.LoadConfig();
+    EXPECT_EQ(controls.musicVolumeSlider.Position(), 20);
+    EXPECT_EQ(controls.soundFxVolumeSlider.Position(), 100);
+    EXPECT_TRUE(controls.muteMusicBox.Checked());
+    EXPECT_TRUE(controls.showClockBox.Checked());
+    EXPECT_TRUE(controls.showFpsBox.Checked());
+    EXPECT_FALSE(controls.exitOnMouseMoveBox.Checked());
+    EXPECT_EQ(controls.cameraSpeedIndicator.Caption(), "Slow      ");
+    EXPECT_EQ(controls.cameraSpeedArrows.Position(), 0);
 }
 
 TEST_F(ProfileFiles, RefusedWriteReportsTheFullPathAndKeepsEarlierKeys) {
-    const std::string old_dialog =
+    const std::string oldDialog =
         "[Adjustment Form Control Panel Settings]\r\nCheckBox_FPS .Checked/UnChecked=1\r\n";
-    Write_File(files.Adjustment_Path, old_dialog);
-    ASSERT_TRUE(SetFileAttributesA(files.Adjustment_Path.c_str(), FILE_ATTRIBUTE_READONLY));
+    WriteFile(files.adjustmentPath, oldDialog);
+    ASSERT_TRUE(SetFileAttributesA(files.adjustmentPath.c_str(), FILE_ATTRIBUTE_READONLY));
     // Wine run by root still opens read-only files for writing; a file another program holds open exclusively
     // is refused there as well.
     HANDLE lock =
-        CreateFileA(files.Adjustment_Path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        CreateFileA(files.adjustmentPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (lock != INVALID_HANDLE_VALUE) {
         CloseHandle(lock);
-        lock =
-            CreateFileA(files.Adjustment_Path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        lock = CreateFileA(files.adjustmentPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     }
     try {
-        config.Apply_Settings();
+        config.ApplySettings();
         FAIL() << "no error";
-    } catch (const Config_Write_Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + files.Adjustment_Path);
+    } catch (const ConfigWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + files.adjustmentPath);
     }
     // "Controls.cfg" came first and is complete; the refused file keeps what it held.
-    const auto engine = Read_File(files.Controls_Path);
+    const auto engine = ReadFile(files.controlsPath);
     EXPECT_NE(engine.value_or("").find("fpsch_on=0\r\n"), std::string::npos);
     EXPECT_NE(engine.value_or("").find("speed_mo=1\r\n"), std::string::npos);
 
-    EXPECT_THROW(config.Erase_Config(), Config_Write_Error);
+    EXPECT_THROW(config.EraseConfig(), ConfigWriteError);
     if (lock != INVALID_HANDLE_VALUE) {
         CloseHandle(lock);
     }
-    EXPECT_EQ(Read_File(files.Adjustment_Path), old_dialog);
+    EXPECT_EQ(ReadFile(files.adjustmentPath), oldDialog);
 }
 
 TEST(InstallPath, RegistryCases) {
-    Install_Value_Override value("C:\\Saver");
-    EXPECT_EQ(Install_Path_From(win32::Read_Install_Path_Value()), "C:\\Saver\\");
+    InstallValueOverride value("C:\\Saver");
+    EXPECT_EQ(InstallPathFrom(win32::ReadInstallPathValue()), "C:\\Saver\\");
     value.Set("");
-    EXPECT_EQ(Install_Path_From(win32::Read_Install_Path_Value()), "\\");
+    EXPECT_EQ(InstallPathFrom(win32::ReadInstallPathValue()), "\\");
     value.Set(std::nullopt);
-    EXPECT_EQ(Install_Path_From(win32::Read_Install_Path_Value()), "h:\\all-Frostvale-inst\\");
-    value.Set_Dword(7); // not a string
-    EXPECT_EQ(Install_Path_From(win32::Read_Install_Path_Value()), "h:\\all-Frostvale-inst\\");
+    EXPECT_EQ(InstallPathFrom(win32::ReadInstallPathValue()), "h:\\all-Frostvale-inst\\");
+    value.SetDword(7); // not a string
+    EXPECT_EQ(InstallPathFrom(win32::ReadInstallPathValue()), "h:\\all-Frostvale-inst\\");
 }
 
-TEST(PreviewPainting, PureBlueIsShownWhiteAndThePictureStretched) {
-    Picture picture{2, 2, {Pure_Blue, 0x0000FE, 0x102030, 0xFF0000}};
-    Replace_Pure_Blue(picture);
+TEST(PreviewPictures, TheProgramPaintsExactlyItsPureBlueWhite) {
+    HMODULE module =
+        LoadLibraryExA((ProgramFolder() + "frostvale3d.scr").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    for (int n = 0; n < kPreviewPictureCount; ++n) {
+        const auto jpeg = win32::LoadDataResource(PreviewResourceName(n), "JPEG", module);
+        ASSERT_TRUE(jpeg) << n;
+        const auto raw = DecodeJpeg(jpeg->data(), jpeg->size());
+        ASSERT_TRUE(raw) << n;
+        const Picture shown = win32::LoadPreviewPicture(n, module);
+        ASSERT_EQ(shown.pixels.size(), raw->pixels.size()) << n;
+        for (std::size_t i = 0; i < raw->pixels.size(); ++i) {
+            const std::uint32_t expected = raw->pixels[i] == kPureBlue ? White : raw->pixels[i];
+            ASSERT_EQ(shown.pixels[i], expected) << "picture " << n << ", pixel " << i;
+        }
+    }
+    FreeLibrary(module);
+}
+
+TEST(PreviewPainting, ThePictureIsStretched) {
+    Picture picture{2, 2, {White, 0x0000FE, 0x102030, 0xFF0000}};
 
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -112,7 +130,7 @@ TEST(PreviewPainting, PureBlueIsShownWhiteAndThePictureStretched) {
     void* bits = nullptr;
     HBITMAP target = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, target);
-    win32::Paint_Preview_Picture(memory, picture, 4, 4);
+    win32::PaintPreviewPicture(memory, picture, 4, 4);
     GdiFlush();
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
     auto at = [&](int x, int y) { return pixels[y * 4 + x] & 0xFFFFFF; };
@@ -129,12 +147,12 @@ TEST(PreviewPainting, PureBlueIsShownWhiteAndThePictureStretched) {
 }
 
 TEST(PasswordChange, MissingProviderOrFunctionEndsSilently) {
-    EXPECT_NO_THROW(win32::Password_Change({"/a", "abc"}, "no_such_provider.dll"));
-    EXPECT_NO_THROW(win32::Password_Change({"/a", "abc"}, "kernel32.dll")); // no such function there
+    EXPECT_NO_THROW(win32::PasswordChange({"/a", "abc"}, "no_such_provider.dll"));
+    EXPECT_NO_THROW(win32::PasswordChange({"/a", "abc"}, "kernel32.dll")); // no such function there
     // The provider exists: the owner argument is converted even when empty.
     if (HMODULE mpr = LoadLibraryA("MPR.DLL"); mpr && GetProcAddress(mpr, "PwdChangePasswordA")) {
-        EXPECT_THROW(win32::Password_Change({"/a", ""}, "MPR.DLL"), Conversion_Error);
-        EXPECT_THROW(win32::Password_Change({"/a"}, "MPR.DLL"), Conversion_Error);
+        EXPECT_THROW(win32::PasswordChange({"/a", ""}, "MPR.DLL"), ConversionError);
+        EXPECT_THROW(win32::PasswordChange({"/a"}, "MPR.DLL"), ConversionError);
         FreeLibrary(mpr);
     }
 }

@@ -11,7 +11,7 @@ namespace {
 
 using namespace saver::testing;
 
-struct Preview_Watch {
+struct PreviewWatch {
     HWND host = nullptr;
     RECT area{};
     std::vector<Picture> pictures;
@@ -20,10 +20,10 @@ struct Preview_Watch {
 } watch;
 
 // Runs inside preview mode's own message loop.
-void CALLBACK Check_Screen(HWND, UINT, UINT_PTR, DWORD) {
+void CALLBACK CheckScreen(HWND, UINT, UINT_PTR, DWORD) {
     ++watch.ticks;
     if (watch.ticks >= 3 && watch.ticks <= 8) {
-        watch.shown.push_back(Shown_Picture(Grab_Screen(watch.area), watch.pictures));
+        watch.shown.push_back(ShownPicture(GrabScreen(watch.area), watch.pictures));
     }
     if (watch.ticks == 5) {
         // Covered and uncovered: the next repaint brings the picture back.
@@ -41,27 +41,27 @@ void CALLBACK Check_Screen(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 TEST(PreviewMode, PaintsOnePictureIntoTheHostUntilTheHostIsDestroyed) {
-    watch.pictures = Expected_Previews();
+    watch.pictures = ExpectedPreviews();
     ASSERT_EQ(watch.pictures.size(), 5u);
-    WNDCLASSA host_class{};
-    host_class.lpfnWndProc = DefWindowProcA;
-    host_class.hInstance = GetModuleHandleA(nullptr);
-    host_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    host_class.lpszClassName = "Saver Test Preview Host";
-    RegisterClassA(&host_class);
+    WNDCLASSA hostClass{};
+    hostClass.lpfnWndProc = DefWindowProcA;
+    hostClass.hInstance = GetModuleHandleA(nullptr);
+    hostClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    hostClass.lpszClassName = "Saver Test Preview Host";
+    RegisterClassA(&hostClass);
     // Borderless and the pictures' size: the picture is copied one to one.
-    watch.host = CreateWindowExA(WS_EX_TOPMOST, host_class.lpszClassName, "host", WS_POPUP | WS_VISIBLE, 60,
-                                 60, 152, 112, nullptr, nullptr, host_class.hInstance, nullptr);
+    watch.host = CreateWindowExA(WS_EX_TOPMOST, hostClass.lpszClassName, "host", WS_POPUP | WS_VISIBLE, 60,
+                                 60, 152, 112, nullptr, nullptr, hostClass.hInstance, nullptr);
     ASSERT_NE(watch.host, nullptr);
     GetWindowRect(watch.host, &watch.area);
 
-    Startup_State state;
-    state.Parent_Window = static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(watch.host));
-    const UINT_PTR timer = SetTimer(nullptr, 0, 250, Check_Screen);
-    win32::Preview_Mode(state);
+    StartupState state;
+    state.parentWindow = static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(watch.host));
+    const UINT_PTR timer = SetTimer(nullptr, 0, 250, CheckScreen);
+    win32::PreviewMode(state);
     KillTimer(nullptr, timer);
 
-    EXPECT_TRUE(win32::Stop_Requested());
+    EXPECT_TRUE(win32::StopRequested());
     EXPECT_LT(watch.ticks, 40) << "preview did not end with its host";
     EXPECT_FALSE(IsWindow(watch.host));
     ASSERT_EQ(watch.shown.size(), 6u);

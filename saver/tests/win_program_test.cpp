@@ -12,15 +12,15 @@ namespace {
 
 using namespace saver::testing;
 
-std::string Saver_Program() {
-    return Program_Folder() + "frostvale3d.scr";
+std::string SaverProgram() {
+    return ProgramFolder() + "frostvale3d.scr";
 }
 
 // The program file loaded as data, for its resources.
-class Saver_Resources {
+class SaverResources {
   public:
-    Saver_Resources() : module_(LoadLibraryExA(Saver_Program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
-    ~Saver_Resources() {
+    SaverResources() : module_(LoadLibraryExA(SaverProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
+    ~SaverResources() {
         if (module_) {
             FreeLibrary(module_);
         }
@@ -45,7 +45,7 @@ class Saver_Resources {
 };
 
 TEST(SaverProgram, CarriesItsResources) {
-    Saver_Resources resources;
+    SaverResources resources;
     ASSERT_NE(resources.Module(), nullptr);
     EXPECT_EQ(resources.String(1), "Frostvale 3D Screensaver");
     EXPECT_EQ(resources.String(65237), "help.html");
@@ -62,31 +62,31 @@ TEST(SaverProgram, CarriesItsResources) {
     EXPECT_NE(manifest.find("version=\"6.0.0.0\""), std::string::npos);
     EXPECT_FALSE(resources.Data(MAKEINTRESOURCEA(100), MAKEINTRESOURCEA(14)).empty()); // icon group
 
-    const auto pictures = Expected_Previews();
+    const auto pictures = ExpectedPreviews();
     ASSERT_EQ(pictures.size(), 5u);
     for (const Picture& p : pictures) {
-        EXPECT_EQ(p.Width, 152);
-        EXPECT_EQ(p.Height, 112);
+        EXPECT_EQ(p.width, 152);
+        EXPECT_EQ(p.height, 112);
     }
 }
 
 // Wine draws nothing of a child window whose parent lives in another process, so what the picture looks like
 // is checked in-process (win_preview_test.cpp); here the real program's window and its end are.
 TEST(SaverProgram, PreviewRunsInTheHostWindowUntilTheHostIsDestroyed) {
-    WNDCLASSA host_class{};
-    host_class.lpfnWndProc = DefWindowProcA;
-    host_class.hInstance = GetModuleHandleA(nullptr);
-    host_class.lpszClassName = "Saver Test Remote Host";
-    RegisterClassA(&host_class);
-    HWND host = CreateWindowExA(0, host_class.lpszClassName, "host", WS_POPUP | WS_VISIBLE, 40, 40, 152, 112,
-                                nullptr, nullptr, host_class.hInstance, nullptr);
+    WNDCLASSA hostClass{};
+    hostClass.lpfnWndProc = DefWindowProcA;
+    hostClass.hInstance = GetModuleHandleA(nullptr);
+    hostClass.lpszClassName = "Saver Test Remote Host";
+    RegisterClassA(&hostClass);
+    HWND host = CreateWindowExA(0, hostClass.lpszClassName, "host", WS_POPUP | WS_VISIBLE, 40, 40, 152, 112,
+                                nullptr, nullptr, hostClass.hInstance, nullptr);
     ASSERT_NE(host, nullptr);
 
-    Child_Process saver('"' + Saver_Program() + "\" /p " + std::to_string(reinterpret_cast<UINT_PTR>(host)));
+    ChildProcess saver('"' + SaverProgram() + "\" /p " + std::to_string(reinterpret_cast<UINT_PTR>(host)));
     ASSERT_TRUE(saver.Started());
     HWND preview = nullptr;
     for (int i = 0; i < 100 && preview == nullptr; ++i) {
-        Pump_Messages(50);
+        PumpMessages(50);
         preview = FindWindowExA(host, nullptr, "Module Preview Window", nullptr);
     }
     ASSERT_NE(preview, nullptr);
@@ -95,37 +95,37 @@ TEST(SaverProgram, PreviewRunsInTheHostWindowUntilTheHostIsDestroyed) {
     for (int i = 0;
          i < 100 && !(IsWindowVisible(preview) && (GetWindowLongA(preview, GWL_EXSTYLE) & WS_EX_TOOLWINDOW));
          ++i) {
-        Pump_Messages(50);
+        PumpMessages(50);
     }
-    EXPECT_EQ(Window_Text(preview), "NO NAME");
+    EXPECT_EQ(WindowText(preview), "NO NAME");
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(preview, GWL_STYLE)) & 0xF8000000u, 0x58000000u);
     EXPECT_TRUE(GetWindowLongA(preview, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
-    Pump_Messages(300);
-    RECT host_rect, preview_rect;
-    GetWindowRect(host, &host_rect);
-    GetWindowRect(preview, &preview_rect);
-    EXPECT_TRUE(EqualRect(&host_rect, &preview_rect)) << "shown maximised it fills the host";
+    PumpMessages(300);
+    RECT hostRect, previewRect;
+    GetWindowRect(host, &hostRect);
+    GetWindowRect(preview, &previewRect);
+    EXPECT_TRUE(EqualRect(&hostRect, &previewRect)) << "shown maximised it fills the host";
 
     EXPECT_FALSE(saver.Wait(300));
     DestroyWindow(host);
     EXPECT_TRUE(saver.Wait(5000)) << "preview did not end with its host";
-    EXPECT_EQ(saver.Exit_Code(), 0u);
+    EXPECT_EQ(saver.ExitCode(), 0u);
 }
 
 TEST(SaverProgram, PreviewWithoutAHostWindowEndsAtOnce) {
     for (const char* parent : {"0", "12345"}) {
-        Child_Process saver('"' + Saver_Program() + "\" /p " + parent);
+        ChildProcess saver('"' + SaverProgram() + "\" /p " + parent);
         EXPECT_TRUE(saver.Wait(5000)) << parent;
-        EXPECT_EQ(saver.Exit_Code(), 0u) << parent;
+        EXPECT_EQ(saver.ExitCode(), 0u) << parent;
     }
 }
 
 TEST(SaverProgram, NonNumericWindowArgumentIsReportedAsApplicationError) {
-    Child_Process saver('"' + Saver_Program() + "\" /p abc");
+    ChildProcess saver('"' + SaverProgram() + "\" /p abc");
     std::string message;
     const bool ended = saver.Wait(8000, [&] {
-        for (HWND window : Windows_Of_Process(saver.Id())) {
-            if (IsWindowVisible(window) && Window_Text(window) == "Application Error") {
+        for (HWND window : WindowsOfProcess(saver.Id())) {
+            if (IsWindowVisible(window) && WindowText(window) == "Application Error") {
                 char text[512] = {};
                 GetDlgItemTextA(window, 0xFFFF, text, sizeof text); // the message box's text
                 message = text;
@@ -135,41 +135,41 @@ TEST(SaverProgram, NonNumericWindowArgumentIsReportedAsApplicationError) {
     });
     EXPECT_TRUE(ended);
     EXPECT_NE(message.find("'abc' is not a valid integer value"), std::string::npos) << message;
-    EXPECT_EQ(saver.Exit_Code(), 1u);
+    EXPECT_EQ(saver.ExitCode(), 1u);
 }
 
 TEST(SaverProgram, FullScreenStartsTheEngineAndEndsWhenItLeavesTheForeground) {
-    Temp_Folder install;
+    TempFolder install;
     const std::string zero = install.Path() + "zero.exe";
-    ASSERT_TRUE(CopyFileA((Program_Folder() + "zero.exe").c_str(), zero.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((ProgramFolder() + "zero.exe").c_str(), zero.c_str(), FALSE));
     const std::string controls = "[FullScreen behaviour Control]\r\nfpsch_on=1\r\nmouse_on=0\r\n";
-    Write_File(install.Path() + "Controls.cfg", controls);
+    WriteFile(install.Path() + "Controls.cfg", controls);
     const std::string folder =
         install.Path().substr(0, install.Path().size() - 1); // as an installer stores it
-    Install_Value_Override value(folder);
+    InstallValueOverride value(folder);
 
     // The saver runs from elsewhere: the engine must be found through the install folder.
-    Child_Process saver('"' + Saver_Program() + "\" /s", "FROSTVALE_ZERO_LIFETIME_MS=4000");
+    ChildProcess saver('"' + SaverProgram() + "\" /s", "FROSTVALE_ZERO_LIFETIME_MS=4000");
     ASSERT_TRUE(saver.Started());
     // Class names of any window of the saver that a user could see. Its own window is made visible with size
     // 0 x 0 and hidden at once; that is not seen.
-    std::string visible_windows;
+    std::string visibleWindows;
     const bool ended = saver.Wait(20000, [&] {
-        for (HWND window : Windows_Of_Process(saver.Id())) {
+        for (HWND window : WindowsOfProcess(saver.Id())) {
             RECT r{};
             GetWindowRect(window, &r);
             if (IsWindowVisible(window) && !IsRectEmpty(&r) &&
-                visible_windows.find(Class_Name(window)) == std::string::npos) {
-                visible_windows += Class_Name(window) + " ";
+                visibleWindows.find(ClassName(window)) == std::string::npos) {
+                visibleWindows += ClassName(window) + " ";
             }
         }
     });
-    const DWORD saver_end = GetTickCount();
+    const DWORD saverEnd = GetTickCount();
     ASSERT_TRUE(ended) << "the saver did not end";
-    EXPECT_EQ(saver.Exit_Code(), 0u);
-    EXPECT_EQ(visible_windows, "");
+    EXPECT_EQ(saver.ExitCode(), 0u);
+    EXPECT_EQ(visibleWindows, "");
 
-    const auto log = Read_File(install.Path() + "zero.log");
+    const auto log = ReadFile(install.Path() + "zero.log");
     ASSERT_TRUE(log) << "the engine did not start";
     auto field = [&](const std::string& name) {
         const std::size_t at = log->find(name + "=");
@@ -187,33 +187,39 @@ TEST(SaverProgram, FullScreenStartsTheEngineAndEndsWhenItLeavesTheForeground) {
     EXPECT_EQ(field("controls_cfg"), "found");
     EXPECT_NE(log->find("controls_cfg_begin\r\n" + controls + "controls_cfg_end"), std::string::npos);
     EXPECT_EQ(field("quit_reason"), "lifetime");
-    const DWORD engine_quit = static_cast<DWORD>(std::stoul(field("quit_tick")));
-    EXPECT_LE(saver_end - engine_quit, 2500u) << "the saver outlived the engine's window by too much";
+    const DWORD engineQuit = static_cast<DWORD>(std::stoul(field("quit_tick")));
+    EXPECT_LE(saverEnd - engineQuit, 2500u) << "the saver outlived the engine's window by too much";
 }
 
-TEST(SaverProgram, ConfigurationModeSetsTheApplicationTitleAndSavesWhenClosed) {
-    Temp_Folder install;
-    Install_Value_Override value(install.Path().substr(0, install.Path().size() - 1));
-    Child_Process saver('"' + Saver_Program() + "\" /c:1234");
-    bool titled = false;
+TEST(SaverProgram, ConfigurationModeShowsOneTitledWindowAndSavesWhenClosed) {
+    TempFolder install;
+    InstallValueOverride value(install.Path().substr(0, install.Path().size() - 1));
+    ChildProcess saver('"' + SaverProgram() + "\" /c:1234");
+    bool otherTitle = false;
     HWND settings = nullptr;
+    LONG settingsExStyle = 0;
+    HWND settingsOwner = nullptr;
     const bool ended = saver.Wait(10000, [&] {
-        for (HWND window : Windows_Of_Process(saver.Id())) {
-            titled |= Window_Text(window) == "Frostvale 3D Screensaver";
-            if (IsWindowVisible(window) && Window_Text(window) == "Frostvale 3D Screensaver Settings" &&
+        for (HWND window : WindowsOfProcess(saver.Id())) {
+            otherTitle |= WindowText(window) == "Frostvale 3D Screensaver";
+            if (IsWindowVisible(window) && WindowText(window) == "Frostvale 3D Screensaver Settings" &&
                 settings == nullptr) {
                 settings = window;
+                settingsExStyle = GetWindowLongA(window, GWL_EXSTYLE);
+                settingsOwner = GetWindow(window, GW_OWNER);
                 PostMessageA(window, WM_CLOSE, 0, 0);
             }
         }
     });
     EXPECT_TRUE(ended);
-    EXPECT_TRUE(titled);
-    EXPECT_NE(settings, nullptr);
-    EXPECT_EQ(saver.Exit_Code(), 0u);
+    EXPECT_FALSE(otherTitle) << "no second, hidden window carries a title";
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(settingsExStyle & WS_EX_APPWINDOW, 0) << "the settings window has the taskbar button";
+    EXPECT_EQ(settingsOwner, nullptr);
+    EXPECT_EQ(saver.ExitCode(), 0u);
     // Leaving the dialog saved both files from the controls.
-    EXPECT_TRUE(Read_File(install.Path() + "Controls.cfg"));
-    EXPECT_TRUE(Read_File(install.Path() + "ControlsAdj.cfg"));
+    EXPECT_TRUE(ReadFile(install.Path() + "Controls.cfg"));
+    EXPECT_TRUE(ReadFile(install.Path() + "ControlsAdj.cfg"));
 }
 
 } // namespace

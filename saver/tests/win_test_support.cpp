@@ -1,17 +1,19 @@
 #include "win_test_support.h"
 
+#include "preview_mode.h"
+
 #include <cstdio>
 
 namespace saver::testing {
 
 namespace {
-struct Process_Windows {
+struct ProcessWindows {
     DWORD pid;
     std::vector<HWND> found;
 };
 
-BOOL CALLBACK Collect_Process_Window(HWND window, LPARAM data) {
-    auto* s = reinterpret_cast<Process_Windows*>(data);
+BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM data) {
+    auto* s = reinterpret_cast<ProcessWindows*>(data);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
     if (owner == s->pid) {
@@ -20,9 +22,9 @@ BOOL CALLBACK Collect_Process_Window(HWND window, LPARAM data) {
     return TRUE;
 }
 
-constexpr char Install_Key[] = "SOFTWARE\\Quillon\\Frostvale 3D";
+constexpr char kInstallKey[] = "SOFTWARE\\Quillon\\Frostvale 3D";
 
-void Remove_Tree(const std::string& folder) {
+void RemoveTree(const std::string& folder) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
@@ -34,7 +36,7 @@ void Remove_Tree(const std::string& folder) {
             const std::string path = folder + name;
             SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                Remove_Tree(path + "\\");
+                RemoveTree(path + "\\");
             } else {
                 DeleteFileA(path.c_str());
             }
@@ -45,28 +47,28 @@ void Remove_Tree(const std::string& folder) {
 }
 } // namespace
 
-std::string Program_Folder() {
+std::string ProgramFolder() {
     char path[MAX_PATH];
     const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path, n);
     return folder.substr(0, folder.find_last_of("\\/") + 1);
 }
 
-Temp_Folder::Temp_Folder() {
+TempFolder::TempFolder() {
     char base[MAX_PATH];
     GetTempPathA(MAX_PATH, base);
     static int counter = 0;
     path_ = std::string(base) + "frostvale-saver-" + std::to_string(GetCurrentProcessId()) + "-" +
             std::to_string(++counter) + "\\";
-    Remove_Tree(path_);
+    RemoveTree(path_);
     CreateDirectoryA(path_.c_str(), nullptr);
 }
 
-Temp_Folder::~Temp_Folder() {
-    Remove_Tree(path_);
+TempFolder::~TempFolder() {
+    RemoveTree(path_);
 }
 
-std::optional<std::string> Read_File(const std::string& path) {
+std::optional<std::string> ReadFile(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {
         return std::nullopt;
@@ -80,20 +82,20 @@ std::optional<std::string> Read_File(const std::string& path) {
     return bytes;
 }
 
-void Write_File(const std::string& path, const std::string& bytes) {
+void WriteFile(const std::string& path, const std::string& bytes) {
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
 }
 
-Install_Value_Override::Install_Value_Override(const std::optional<std::string>& value) {
+InstallValueOverride::InstallValueOverride(const std::optional<std::string>& value) {
     HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, Install_Key, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
         DWORD size = 0;
-        if (RegQueryValueExA(key, "Path", nullptr, &saved_type_, nullptr, &size) == ERROR_SUCCESS) {
+        if (RegQueryValueExA(key, "Path", nullptr, &savedType_, nullptr, &size) == ERROR_SUCCESS) {
             std::vector<BYTE> data(size);
-            RegQueryValueExA(key, "Path", nullptr, &saved_type_, data.data(), &size);
+            RegQueryValueExA(key, "Path", nullptr, &savedType_, data.data(), &size);
             saved_ = data;
         }
         RegCloseKey(key);
@@ -101,12 +103,12 @@ Install_Value_Override::Install_Value_Override(const std::optional<std::string>&
     Set(value);
 }
 
-Install_Value_Override::~Install_Value_Override() {
+InstallValueOverride::~InstallValueOverride() {
     HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, Install_Key, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
         ERROR_SUCCESS) {
         if (saved_) {
-            RegSetValueExA(key, "Path", 0, saved_type_, saved_->data(), static_cast<DWORD>(saved_->size()));
+            RegSetValueExA(key, "Path", 0, savedType_, saved_->data(), static_cast<DWORD>(saved_->size()));
         } else {
             RegDeleteValueA(key, "Path");
         }
@@ -114,9 +116,9 @@ Install_Value_Override::~Install_Value_Override() {
     }
 }
 
-void Install_Value_Override::Set(const std::optional<std::string>& value) {
+void InstallValueOverride::Set(const std::optional<std::string>& value) {
     HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, Install_Key, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
         ERROR_SUCCESS) {
         return;
     }
@@ -129,25 +131,25 @@ void Install_Value_Override::Set(const std::optional<std::string>& value) {
     RegCloseKey(key);
 }
 
-void Install_Value_Override::Set_Dword(DWORD value) {
+void InstallValueOverride::SetDword(DWORD value) {
     HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, Install_Key, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
         ERROR_SUCCESS) {
         RegSetValueExA(key, "Path", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
         RegCloseKey(key);
     }
 }
 
-Child_Process::Child_Process(const std::string& command_line, const std::string& environment_extra) {
+ChildProcess::ChildProcess(const std::string& commandLine, const std::string& environmentExtra) {
     // The child inherits our environment plus the extra "NAME=value" entries (separated by '\n').
     std::vector<std::pair<std::string, std::string>> saved;
     std::size_t start = 0;
-    while (start < environment_extra.size()) {
-        std::size_t end = environment_extra.find('\n', start);
+    while (start < environmentExtra.size()) {
+        std::size_t end = environmentExtra.find('\n', start);
         if (end == std::string::npos) {
-            end = environment_extra.size();
+            end = environmentExtra.size();
         }
-        const std::string entry = environment_extra.substr(start, end - start);
+        const std::string entry = environmentExtra.substr(start, end - start);
         const std::size_t eq = entry.find('=');
         if (eq != std::string::npos) {
             const std::string name = entry.substr(0, eq);
@@ -160,7 +162,7 @@ Child_Process::Child_Process(const std::string& command_line, const std::string&
     }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    std::vector<char> line(command_line.begin(), command_line.end());
+    std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
     // The child goes into a job that ends it when this process ends, even by a crash: no saver outlives a
     // test.
@@ -181,7 +183,7 @@ Child_Process::Child_Process(const std::string& command_line, const std::string&
     }
 }
 
-Child_Process::~Child_Process() {
+ChildProcess::~ChildProcess() {
     if (info_.hProcess) {
         if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
             TerminateProcess(info_.hProcess, 99);
@@ -194,13 +196,13 @@ Child_Process::~Child_Process() {
     }
 }
 
-bool Child_Process::Wait(DWORD timeout_ms, const std::function<void()>& poll) {
+bool ChildProcess::Wait(DWORD timeoutMs, const std::function<void()>& poll) {
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeout_ms) {
+    while (GetTickCount() - start < timeoutMs) {
         if (MsgWaitForMultipleObjects(1, &info_.hProcess, FALSE, 20, QS_ALLINPUT) == WAIT_OBJECT_0) {
             return true;
         }
-        Pump_Messages(0);
+        PumpMessages(0);
         if (poll) {
             poll();
         }
@@ -208,13 +210,13 @@ bool Child_Process::Wait(DWORD timeout_ms, const std::function<void()>& poll) {
     return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0;
 }
 
-DWORD Child_Process::Exit_Code() const {
+DWORD ChildProcess::ExitCode() const {
     DWORD code = 0;
     GetExitCodeProcess(info_.hProcess, &code);
     return code;
 }
 
-void Pump_Messages(DWORD ms) {
+void PumpMessages(DWORD ms) {
     const DWORD start = GetTickCount();
     do {
         MSG message;
@@ -228,47 +230,43 @@ void Pump_Messages(DWORD ms) {
     } while (GetTickCount() - start < ms);
 }
 
-std::vector<HWND> Windows_Of_Process(DWORD pid) {
-    Process_Windows search{pid, {}};
-    EnumWindows(Collect_Process_Window, reinterpret_cast<LPARAM>(&search));
+std::vector<HWND> WindowsOfProcess(DWORD pid) {
+    ProcessWindows search{pid, {}};
+    EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-std::string Window_Text(HWND window) {
+std::string WindowText(HWND window) {
     char text[512] = {};
     GetWindowTextA(window, text, sizeof text);
     return text;
 }
 
-std::string Class_Name(HWND window) {
+std::string ClassName(HWND window) {
     char name[256] = {};
     GetClassNameA(window, name, sizeof name);
     return name;
 }
 
-std::vector<Picture> Expected_Previews() {
+std::vector<Picture> ExpectedPreviews() {
     std::vector<Picture> pictures;
     HMODULE module =
-        LoadLibraryExA((Program_Folder() + "frostvale3d.scr").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        LoadLibraryExA((ProgramFolder() + "frostvale3d.scr").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (module == nullptr) {
         return pictures;
     }
-    for (int n = 0; n < Preview_Picture_Count; ++n) {
-        HRSRC info = FindResourceA(module, Preview_Resource_Name(n).c_str(), "JPEG");
-        if (info == nullptr) {
-            continue;
-        }
-        const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(module, info)));
-        if (auto picture = Decode_Jpeg(bytes, SizeofResource(module, info))) {
-            Replace_Pure_Blue(*picture);
-            pictures.push_back(std::move(*picture));
+    // The program's own loading path, pure blue painted white included.
+    for (int n = 0; n < kPreviewPictureCount; ++n) {
+        try {
+            pictures.push_back(win32::LoadPreviewPicture(n, module));
+        } catch (const std::runtime_error&) {
         }
     }
     FreeLibrary(module);
     return pictures;
 }
 
-std::vector<std::uint32_t> Grab_Screen(const RECT& area) {
+std::vector<std::uint32_t> GrabScreen(const RECT& area) {
     const int w = area.right - area.left, h = area.bottom - area.top;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -291,9 +289,9 @@ std::vector<std::uint32_t> Grab_Screen(const RECT& area) {
     return pixels;
 }
 
-int Shown_Picture(const std::vector<std::uint32_t>& pixels, const std::vector<Picture>& pictures) {
+int ShownPicture(const std::vector<std::uint32_t>& pixels, const std::vector<Picture>& pictures) {
     for (std::size_t n = 0; n < pictures.size(); ++n) {
-        if (pictures[n].Pixels == pixels) {
+        if (pictures[n].pixels == pixels) {
             return static_cast<int>(n);
         }
     }

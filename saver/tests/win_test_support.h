@@ -14,47 +14,47 @@
 namespace saver::testing {
 
 // The folder of the running test program (where the build puts frostvale3d.scr and zero.exe), with "\".
-std::string Program_Folder();
+std::string ProgramFolder();
 
 // A fresh empty folder under the system's temporary folder, removed with its files at the end.
-class Temp_Folder {
+class TempFolder {
   public:
-    Temp_Folder();
-    ~Temp_Folder();
-    Temp_Folder(const Temp_Folder&) = delete;
-    Temp_Folder& operator=(const Temp_Folder&) = delete;
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
     const std::string& Path() const { return path_; } // ends with "\"
 
   private:
     std::string path_;
 };
 
-std::optional<std::string> Read_File(const std::string& path);
-void Write_File(const std::string& path, const std::string& bytes);
+std::optional<std::string> ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
 
 // Sets (or, given nothing, deletes) the install-folder registry value, and puts back what was there before.
-class Install_Value_Override {
+class InstallValueOverride {
   public:
-    explicit Install_Value_Override(const std::optional<std::string>& value);
-    ~Install_Value_Override();
+    explicit InstallValueOverride(const std::optional<std::string>& value);
+    ~InstallValueOverride();
     void Set(const std::optional<std::string>& value);
-    void Set_Dword(DWORD value);
+    void SetDword(DWORD value);
 
   private:
     std::optional<std::vector<BYTE>> saved_;
-    DWORD saved_type_ = 0;
+    DWORD savedType_ = 0;
 };
 
 // A started child process. Waiting pumps this thread's messages, so windows of the test stay responsive.
-class Child_Process {
+class ChildProcess {
   public:
-    Child_Process(const std::string& command_line, const std::string& environment_extra = "");
-    ~Child_Process();
+    ChildProcess(const std::string& commandLine, const std::string& environmentExtra = "");
+    ~ChildProcess();
     bool Started() const { return info_.hProcess != nullptr; }
     DWORD Id() const { return info_.dwProcessId; }
-    // True when the process ended within timeout_ms; `poll` runs about every 20 ms meanwhile.
-    bool Wait(DWORD timeout_ms, const std::function<void()>& poll = nullptr);
-    DWORD Exit_Code() const;
+    // True when the process ended within timeoutMs; `poll` runs about every 20 ms meanwhile.
+    bool Wait(DWORD timeoutMs, const std::function<void()>& poll = nullptr);
+    DWORD ExitCode() const;
 
   private:
     PROCESS_INFORMATION info_{};
@@ -62,21 +62,21 @@ class Child_Process {
 };
 
 // Runs this thread's pending messages for about `ms` milliseconds.
-void Pump_Messages(DWORD ms);
+void PumpMessages(DWORD ms);
 
 // Top-level windows that belong to process `pid`.
-std::vector<HWND> Windows_Of_Process(DWORD pid);
+std::vector<HWND> WindowsOfProcess(DWORD pid);
 
 // The five preview pictures decoded from frostvale3d.scr's resources, pure blue painted white.
-std::vector<Picture> Expected_Previews();
+std::vector<Picture> ExpectedPreviews();
 
 // What the screen shows in a rectangle, as 0x00RRGGBB pixels, top row first.
-std::vector<std::uint32_t> Grab_Screen(const RECT& area);
+std::vector<std::uint32_t> GrabScreen(const RECT& area);
 
 // Index of the picture equal to the pixels, or -1.
-int Shown_Picture(const std::vector<std::uint32_t>& pixels, const std::vector<Picture>& pictures);
+int ShownPicture(const std::vector<std::uint32_t>& pixels, const std::vector<Picture>& pictures);
 
-std::string Window_Text(HWND window);
-std::string Class_Name(HWND window);
+std::string WindowText(HWND window);
+std::string ClassName(HWND window);
 
 } // namespace saver::testing

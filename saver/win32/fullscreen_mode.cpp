@@ -6,30 +6,30 @@
 
 namespace saver::win32 {
 
-void Fullscreen_Mode(const Startup_State& state) {
+void FullscreenMode(const StartupState& state) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    Register_Saver_Class(instance, Fullscreen_Class_Name);
+    RegisterSaverClass(instance, kFullscreenClassName);
     HWND window =
-        CreateWindowExA(0, Fullscreen_Class_Name, Saver_Window_Title, WS_POPUP | WS_VISIBLE | WS_DISABLED, 0,
-                        0, 0, 0, nullptr, nullptr, instance, nullptr);
+        CreateWindowExA(0, kFullscreenClassName, kSaverWindowTitle, WS_POPUP | WS_VISIBLE | WS_DISABLED, 0, 0,
+                        0, 0, nullptr, nullptr, instance, nullptr);
     ShowWindow(window, SW_HIDE);
 
     // No process handle is kept and the result is not examined: a missing engine is not reported.
-    ShellExecuteA(window, "Open", Engine_File_Name, nullptr, state.Install_Path.c_str(), SW_SHOWDEFAULT);
+    ShellExecuteA(window, "Open", kEngineFileName, nullptr, state.installPath.c_str(), SW_SHOWDEFAULT);
 
     // Let the engine come up and take the foreground; whatever is in front then is watched.
     Sleep(2000);
-    HWND engine_window = GetForegroundWindow();
+    HWND engineWindow = GetForegroundWindow();
 
-    Set_Timer_Work(Watch_Timer_Id, [engine_window] {
-        if (GetForegroundWindow() != engine_window) {
-            Request_Stop();
+    SetTimerWork(kWatchTimerId, [engineWindow] {
+        if (GetForegroundWindow() != engineWindow) {
+            RequestStop();
         }
     });
-    SetTimer(window, Watch_Timer_Id, 1000, nullptr);
-    Run_Saver_Loop();
+    SetTimer(window, kWatchTimerId, 1000, nullptr);
+    RunSaverLoop();
     SendMessageA(window, WM_CLOSE, 0, 0);
-    Set_Timer_Work(Watch_Timer_Id, nullptr);
+    SetTimerWork(kWatchTimerId, nullptr);
 }
 
 } // namespace saver::win32

@@ -5,8 +5,8 @@
 
 namespace saver::win32 {
 
-inline constexpr char Engine_File_Name[] = "zero.exe";
+inline constexpr char kEngineFileName[] = "zero.exe";
 
-void Fullscreen_Mode(const Startup_State& state);
+void FullscreenMode(const StartupState& state);
 
 } // namespace saver::win32

@@ -15,15 +15,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ShowCursor(TRUE);
     try {
         std::vector<std::string> arguments(__argv + 1, __argv + __argc);
-        const Startup_State state = Make_Startup_State(win32::Read_Install_Path_Value(), arguments);
-        if (state.Saver_Mode == "a") {
-            win32::Password_Change(arguments);
-        } else if (state.Saver_Mode == "p") {
-            win32::Preview_Mode(state);
-        } else if (state.Saver_Mode == "c") {
-            return win32::Configuration_Mode(state);
+        const StartupState state = MakeStartupState(win32::ReadInstallPathValue(), arguments);
+        if (state.saverMode == "a") {
+            win32::PasswordChange(arguments);
+        } else if (state.saverMode == "p") {
+            win32::PreviewMode(state);
+        } else if (state.saverMode == "c") {
+            return win32::ConfigurationMode(state);
         } else {
-            win32::Fullscreen_Mode(state);
+            win32::FullscreenMode(state);
             ShowCursor(TRUE);
         }
     } catch (const std::exception& e) {

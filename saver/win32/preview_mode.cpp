@@ -9,51 +9,51 @@
 
 namespace saver::win32 {
 
-void Paint_Preview_Picture(HDC dc, const Picture& picture, int dest_width, int dest_height) {
+void PaintPreviewPicture(HDC dc, const Picture& picture, int destWidth, int destHeight) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.Width;
-    info.bmiHeader.biHeight = -picture.Height; // rows are top-down
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height; // rows are top-down
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    StretchDIBits(dc, 0, 0, dest_width, dest_height, 0, 0, picture.Width, picture.Height,
-                  picture.Pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, 0, 0, destWidth, destHeight, 0, 0, picture.width, picture.height, picture.pixels.data(),
+                  &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-Picture Load_Preview_Picture(int n) {
-    const std::string name = Preview_Resource_Name(n);
-    const auto jpeg = Load_Data_Resource(name, "JPEG");
+Picture LoadPreviewPicture(int n, HMODULE module) {
+    const std::string name = PreviewResourceName(n);
+    const auto jpeg = LoadDataResource(name, "JPEG", module);
     if (!jpeg) {
         throw std::runtime_error("Resource " + name + " not found");
     }
-    auto picture = Decode_Jpeg(jpeg->data(), jpeg->size());
+    auto picture = DecodeJpeg(jpeg->data(), jpeg->size());
     if (!picture) {
         throw std::runtime_error("Resource " + name + " is not a readable JPEG image");
     }
     // The brush is solid white: pure blue is painted in it. Doing it once here keeps every tick a plain copy.
-    Replace_Pure_Blue(*picture);
+    ReplacePureBlue(*picture);
     return std::move(*picture);
 }
 
-void Preview_Mode(const Startup_State& state) {
-    HWND host = reinterpret_cast<HWND>(static_cast<UINT_PTR>(state.Parent_Window));
+void PreviewMode(const StartupState& state) {
+    HWND host = reinterpret_cast<HWND>(static_cast<UINT_PTR>(state.parentWindow));
     if (!IsWindow(host)) {
         return; // nothing to draw into, and nothing that would ever end the mode
     }
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    const Picture picture = Load_Preview_Picture(std::rand() % Preview_Picture_Count);
+    const Picture picture = LoadPreviewPicture(std::rand() % kPreviewPictureCount);
 
-    RECT host_rect{};
-    GetWindowRect(host, &host_rect);
-    const int dest_width = host_rect.right - host_rect.left;
-    const int dest_height = host_rect.bottom - host_rect.top;
+    RECT hostRect{};
+    GetWindowRect(host, &hostRect);
+    const int destWidth = hostRect.right - hostRect.left;
+    const int destHeight = hostRect.bottom - hostRect.top;
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    Register_Saver_Class(instance, Preview_Class_Name);
+    RegisterSaverClass(instance, kPreviewClassName);
     HWND preview =
-        CreateWindowExA(0, Preview_Class_Name, Saver_Window_Title, WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
-                        0, 0, host, nullptr, instance, nullptr);
+        CreateWindowExA(0, kPreviewClassName, kSaverWindowTitle, WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0, 0,
+                        0, host, nullptr, instance, nullptr);
     if (preview == nullptr) {
         return;
     }
@@ -61,15 +61,15 @@ void Preview_Mode(const Startup_State& state) {
     ShowWindow(preview, SW_SHOWMAXIMIZED);
     UpdateWindow(preview);
 
-    Set_Timer_Work(Preview_Timer_Id, [&] {
+    SetTimerWork(kPreviewTimerId, [&] {
         if (HDC dc = GetDC(preview)) {
-            Paint_Preview_Picture(dc, picture, dest_width, dest_height);
+            PaintPreviewPicture(dc, picture, destWidth, destHeight);
             ReleaseDC(preview, dc);
         }
     });
-    SetTimer(preview, Preview_Timer_Id, 100, nullptr);
-    Run_Saver_Loop();
-    Set_Timer_Work(Preview_Timer_Id, nullptr);
+    SetTimer(preview, kPreviewTimerId, 100, nullptr);
+    RunSaverLoop();
+    SetTimerWork(kPreviewTimerId, nullptr);
 }
 
 } // namespace saver::win32

@@ -8,14 +8,14 @@
 
 namespace saver::win32 {
 
-// Stretches the picture onto dest_width x dest_height at the device context's origin.
-void Paint_Preview_Picture(HDC dc, const Picture& picture, int dest_width, int dest_height);
+// Stretches the picture onto destWidth x destHeight at the device context's origin.
+void PaintPreviewPicture(HDC dc, const Picture& picture, int destWidth, int destHeight);
 
-// Decodes preview picture n (0..4) from the program's resources and paints its pure blue white.
-// Throws std::runtime_error when the resource is missing or cannot be decoded.
-Picture Load_Preview_Picture(int n);
+// Decodes preview picture n (0..4) from the resources of module (by default the running program) and paints
+// its pure blue white. Throws std::runtime_error when the resource is missing or cannot be decoded.
+Picture LoadPreviewPicture(int n, HMODULE module = nullptr);
 
-// Runs until the host window (Parent_Window) is closed or destroyed. Ends at once when it is not a window.
-void Preview_Mode(const Startup_State& state);
+// Runs until the host window (parentWindow) is closed or destroyed. Ends at once when it is not a window.
+void PreviewMode(const StartupState& state);
 
 } // namespace saver::win32

@@ -9,9 +9,8 @@ namespace {
 constexpr char Missing[] = "\x01\x02missing\x02\x01";
 } // namespace
 
-std::optional<std::string> Win32_Profile_Store::Read_String(const std::string& file,
-                                                            const std::string& section,
-                                                            const std::string& key) {
+std::optional<std::string> Win32ProfileStore::ReadString(const std::string& file, const std::string& section,
+                                                         const std::string& key) {
     char buffer[2048];
     GetPrivateProfileStringA(section.c_str(), key.c_str(), Missing, buffer, sizeof buffer, file.c_str());
     if (std::string(buffer) == Missing) {
@@ -20,16 +19,16 @@ std::optional<std::string> Win32_Profile_Store::Read_String(const std::string& f
     return std::string(buffer);
 }
 
-bool Win32_Profile_Store::Write_String(const std::string& file, const std::string& section,
-                                       const std::string& key, const std::string& value) {
+bool Win32ProfileStore::WriteString(const std::string& file, const std::string& section,
+                                    const std::string& key, const std::string& value) {
     return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()) != FALSE;
 }
 
-bool Win32_Profile_Store::Erase_Section(const std::string& file, const std::string& section) {
+bool Win32ProfileStore::EraseSection(const std::string& file, const std::string& section) {
     return WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.c_str()) != FALSE;
 }
 
-void Win32_Profile_Store::Delete_File(const std::string& file) {
+void Win32ProfileStore::RemoveFile(const std::string& file) {
     DeleteFileA(file.c_str());
 }
 

@@ -6,14 +6,14 @@
 
 namespace saver::win32 {
 
-class Win32_Profile_Store : public Profile_Store {
+class Win32ProfileStore : public ProfileStore {
   public:
-    std::optional<std::string> Read_String(const std::string& file, const std::string& section,
-                                           const std::string& key) override;
-    bool Write_String(const std::string& file, const std::string& section, const std::string& key,
-                      const std::string& value) override;
-    bool Erase_Section(const std::string& file, const std::string& section) override;
-    void Delete_File(const std::string& file) override;
+    std::optional<std::string> ReadString(const std::string& file, const std::string& section,
+                                          const std::string& key) override;
+    bool WriteString(const std::string& file, const std::string& section, const std::string& key,
+                     const std::string& value) override;
+    bool EraseSection(const std::string& file, const std::string& section) override;
+    void RemoveFile(const std::string& file) override;
 };
 
 } // namespace saver::win32

@@ -6,18 +6,18 @@
 
 namespace saver::win32 {
 
-std::optional<std::string> Read_Install_Path_Value() {
+std::optional<std::string> ReadInstallPathValue() {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, Install_Key, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
         return std::nullopt;
     }
     std::optional<std::string> result;
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExA(key, Install_Value, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+    if (RegQueryValueExA(key, kInstallValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ)) {
         std::vector<char> data(size + 1, '\0');
-        if (RegQueryValueExA(key, Install_Value, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+        if (RegQueryValueExA(key, kInstallValue, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
                              &size) == ERROR_SUCCESS) {
             result = std::string(data.data()); // up to the first NUL, stored or not
         }

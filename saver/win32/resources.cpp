@@ -4,15 +4,17 @@
 
 namespace saver::win32 {
 
-std::string Load_String_Resource(unsigned id) {
+std::string LoadStringResource(unsigned id) {
     char buffer[1024];
     const int length = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
     return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
-std::optional<std::vector<std::uint8_t>> Load_Data_Resource(const std::string& name,
-                                                            const std::string& type) {
-    HMODULE module = GetModuleHandleA(nullptr);
+std::optional<std::vector<std::uint8_t>> LoadDataResource(const std::string& name, const std::string& type,
+                                                          HMODULE module) {
+    if (module == nullptr) {
+        module = GetModuleHandleA(nullptr);
+    }
     HRSRC info = FindResourceA(module, name.c_str(), type.c_str());
     if (info == nullptr) {
         return std::nullopt;

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-namespace screen_capture {
+namespace screenCapture {
 
-bool Save_Screen_Area_Bmp(int left, int top, int width, int height, const std::string& path) {
+bool SaveScreenAreaBmp(int left, int top, int width, int height, const std::string& path) {
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info{};
@@ -17,17 +17,17 @@ bool Save_Screen_Area_Bmp(int left, int top, int width, int height, const std::s
     BitBlt(memory, 0, 0, width, height, screen, left, top, SRCCOPY);
     GdiFlush();
 
-    const DWORD row_bytes = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+    const DWORD rowBytes = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42; // "BM"
     file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-    file.bfSize = file.bfOffBits + row_bytes * height;
+    file.bfSize = file.bfOffBits + rowBytes * height;
     FILE* out = std::fopen(path.c_str(), "wb");
     bool ok = out != nullptr;
     if (ok) {
         ok = std::fwrite(&file, sizeof file, 1, out) == 1 &&
              std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
-             std::fwrite(bits, row_bytes * height, 1, out) == 1;
+             std::fwrite(bits, rowBytes * height, 1, out) == 1;
         ok = std::fclose(out) == 0 && ok;
     }
     SelectObject(memory, old);
@@ -37,4 +37,4 @@ bool Save_Screen_Area_Bmp(int left, int top, int width, int height, const std::s
     return ok;
 }
 
-} // namespace screen_capture
+} // namespace screenCapture

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace screen_capture {
+namespace screenCapture {
 
 // False when the file cannot be written.
-bool Save_Screen_Area_Bmp(int left, int top, int width, int height, const std::string& path);
+bool SaveScreenAreaBmp(int left, int top, int width, int height, const std::string& path);
 
-} // namespace screen_capture
+} // namespace screenCapture

@@ -12,16 +12,16 @@
 
 namespace {
 
-constexpr char Window_Class[] = "Blitz Runtime Class";
-constexpr UINT_PTR Lifetime_Timer = 1;
+constexpr char kWindowClass[] = "Blitz Runtime Class";
+constexpr UINT_PTR kLifetimeTimer = 1;
 
-std::string log_path;
-bool exit_on_mouse = false;
-POINT start_cursor{};
+std::string logPath;
+bool exitOnMouse = false;
+POINT startCursor{};
 int settings[4] = {}; // fpsch_on, clock_on, music_vo, sound_vo, for the picture
 
 void Log(const std::string& line) {
-    if (FILE* f = std::fopen(log_path.c_str(), "ab")) {
+    if (FILE* f = std::fopen(logPath.c_str(), "ab")) {
         std::fprintf(f, "%s\r\n", line.c_str());
         std::fclose(f);
     }
@@ -40,8 +40,8 @@ std::string Env(const char* name) {
 }
 
 // The part of the command line after the program's name.
-std::string Arguments(const char* command_line) {
-    const char* p = command_line;
+std::string Arguments(const char* commandLine) {
+    const char* p = commandLine;
     if (*p == '"') {
         for (++p; *p && *p != '"'; ++p) {
         }
@@ -59,7 +59,7 @@ std::string Arguments(const char* command_line) {
     return p;
 }
 
-void Record_Start() {
+void RecordStart() {
     char folder[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, folder);
     Log(std::string("working_folder=") + folder);
@@ -79,14 +79,14 @@ void Record_Start() {
     } else {
         Log("controls_cfg=missing");
     }
-    exit_on_mouse = GetPrivateProfileIntA(section, "mouse_on", 0, controls.c_str()) == 1;
+    exitOnMouse = GetPrivateProfileIntA(section, "mouse_on", 0, controls.c_str()) == 1;
     settings[0] = GetPrivateProfileIntA(section, "fpsch_on", 0, controls.c_str());
     settings[1] = GetPrivateProfileIntA(section, "clock_on", 1, controls.c_str());
     settings[2] = GetPrivateProfileIntA(section, "music_vo", 35, controls.c_str());
     settings[3] = GetPrivateProfileIntA(section, "sound_vo", 35, controls.c_str());
     // The file's bytes, line ends kept, between two marker lines.
     Log("controls_cfg_begin");
-    if (FILE* f = std::fopen(log_path.c_str(), "ab")) {
+    if (FILE* f = std::fopen(logPath.c_str(), "ab")) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
@@ -118,14 +118,14 @@ void Paint(HWND window) {
                   "Frostvale 3D - stand-in engine\n\nfps %s, clock %s, music volume %d, sound volume %d\n"
                   "press a key to quit%s",
                   settings[0] ? "on" : "off", settings[1] ? "on" : "off", settings[2], settings[3],
-                  exit_on_mouse ? " (or move the mouse)" : "");
+                  exitOnMouse ? " (or move the mouse)" : "");
     RECT box = area;
     box.top = area.bottom / 3;
     DrawTextA(dc, text, -1, &box, DT_CENTER | DT_NOPREFIX);
     EndPaint(window, &paint);
 }
 
-LRESULT CALLBACK Window_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_KEYDOWN:
         Quit(window, "key");
@@ -133,14 +133,14 @@ LRESULT CALLBACK Window_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_MOUSEMOVE: {
         POINT now;
         GetCursorPos(&now);
-        if (exit_on_mouse && (std::abs(now.x - start_cursor.x) > 2 || std::abs(now.y - start_cursor.y) > 2)) {
+        if (exitOnMouse && (std::abs(now.x - startCursor.x) > 2 || std::abs(now.y - startCursor.y) > 2)) {
             Quit(window, "mouse");
         }
         return 0;
     }
     case WM_TIMER:
-        if (wparam == Lifetime_Timer) {
-            KillTimer(window, Lifetime_Timer);
+        if (wparam == kLifetimeTimer) {
+            KillTimer(window, kLifetimeTimer);
             Quit(window, "lifetime");
         }
         return 0;
@@ -158,28 +158,28 @@ LRESULT CALLBACK Window_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    log_path = Env("FROSTVALE_ZERO_LOG");
-    if (log_path.empty()) {
-        log_path = "zero.log";
+    logPath = Env("FROSTVALE_ZERO_LOG");
+    if (logPath.empty()) {
+        logPath = "zero.log";
     }
-    Record_Start();
-    GetCursorPos(&start_cursor);
+    RecordStart();
+    GetCursorPos(&startCursor);
 
-    WNDCLASSA window_class{};
-    window_class.lpfnWndProc = Window_Proc;
-    window_class.hInstance = instance;
-    window_class.hCursor = nullptr; // the engine hides the pointer
-    window_class.lpszClassName = Window_Class;
-    RegisterClassA(&window_class);
-    HWND window = CreateWindowExA(WS_EX_TOPMOST, Window_Class, "Frostvale 3D", WS_POPUP | WS_VISIBLE, 0, 0,
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = nullptr; // the engine hides the pointer
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, kWindowClass, "Frostvale 3D", WS_POPUP | WS_VISIBLE, 0, 0,
                                   GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
                                   nullptr, instance, nullptr);
     SetForegroundWindow(window);
     Log("window_shown_tick=" + std::to_string(GetTickCount()));
 
-    const int lifetime_ms = std::atoi(Env("FROSTVALE_ZERO_LIFETIME_MS").c_str());
-    if (lifetime_ms > 0) {
-        SetTimer(window, Lifetime_Timer, static_cast<UINT>(lifetime_ms), nullptr);
+    const int kLifetimeMs = std::atoi(Env("FROSTVALE_ZERO_LIFETIME_MS").c_str());
+    if (kLifetimeMs > 0) {
+        SetTimer(window, kLifetimeTimer, static_cast<UINT>(kLifetimeMs), nullptr);
     }
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

@@ -5,7 +5,7 @@
 
 namespace skin {
 
-std::vector<std::string_view> Split_Lines(std::string_view text) {
+std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     std::size_t i = 0;
@@ -24,7 +24,7 @@ std::vector<std::string_view> Split_Lines(std::string_view text) {
     return lines;
 }
 
-std::int32_t Parse_Decimal(std::string_view line) {
+std::int32_t ParseDecimal(std::string_view line) {
     std::size_t i = 0;
     bool negative = false;
     if (i < line.size() && (line[i] == '-' || line[i] == '+')) {
@@ -32,35 +32,35 @@ std::int32_t Parse_Decimal(std::string_view line) {
         ++i;
     }
     if (i == line.size())
-        throw Outline_Error("'" + std::string(line) + "' is not a valid integer value");
+        throw OutlineError("'" + std::string(line) + "' is not a valid integer value");
     std::int64_t value = 0;
     for (; i < line.size(); ++i) {
         const char c = line[i];
         if (c < '0' || c > '9')
-            throw Outline_Error("'" + std::string(line) + "' is not a valid integer value");
+            throw OutlineError("'" + std::string(line) + "' is not a valid integer value");
         value = value * 10 + (c - '0');
         if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1)
-            throw Outline_Error("'" + std::string(line) + "' is not a valid integer value");
+            throw OutlineError("'" + std::string(line) + "' is not a valid integer value");
     }
     if (negative)
         value = -value;
     if (value > std::numeric_limits<std::int32_t>::max())
-        throw Outline_Error("'" + std::string(line) + "' is not a valid integer value");
+        throw OutlineError("'" + std::string(line) + "' is not a valid integer value");
     return static_cast<std::int32_t>(value);
 }
 
-Outline Read_Outline(std::string_view x_text, std::string_view y_text) {
-    const auto xs = Split_Lines(x_text);
-    const auto ys = Split_Lines(y_text);
-    if (xs.size() > Outline_Capacity || ys.size() > Outline_Capacity)
-        throw Outline_Error("outline point list longer than " + std::to_string(Outline_Capacity) + " points");
+Outline ReadOutline(std::string_view xText, std::string_view yText) {
+    const auto xs = SplitLines(xText);
+    const auto ys = SplitLines(yText);
+    if (xs.size() > kOutlineCapacity || ys.size() > kOutlineCapacity)
+        throw OutlineError("outline point list longer than " + std::to_string(kOutlineCapacity) + " points");
     if (xs.size() < ys.size())
-        throw Outline_Error("outline X list has fewer points than its Y list");
+        throw OutlineError("outline X list has fewer points than its Y list");
     Outline points(ys.size());
     for (std::size_t i = 0; i < points.size(); ++i)
-        points[i].x = Parse_Decimal(xs[i]);
+        points[i].x = ParseDecimal(xs[i]);
     for (std::size_t i = 0; i < points.size(); ++i)
-        points[i].y = Parse_Decimal(ys[i]);
+        points[i].y = ParseDecimal(ys[i]);
     return points;
 }
 

@@ -13,36 +13,36 @@
 namespace skin {
 
 // Each polygon is held in an array of this many points; longer lists are refused.
-inline constexpr std::size_t Outline_Capacity = 5001;
+inline constexpr std::size_t kOutlineCapacity = 5001;
 
-struct Outline_Point {
+struct OutlinePoint {
     std::int32_t x = 0;
     std::int32_t y = 0;
 };
 
-using Outline = std::vector<Outline_Point>;
+using Outline = std::vector<OutlinePoint>;
 
 // A point list that is not all decimal integers, or a pair that does not fit together.
-class Outline_Error : public std::runtime_error {
+class OutlineError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
 // The lines of a text, split the way a string list splits it: a final line ending adds no empty line.
-std::vector<std::string_view> Split_Lines(std::string_view text);
+std::vector<std::string_view> SplitLines(std::string_view text);
 
-// Decimal text (optional sign) to a 32-bit integer; throws Outline_Error otherwise.
-std::int32_t Parse_Decimal(std::string_view line);
+// Decimal text (optional sign) to a 32-bit integer; throws OutlineError otherwise.
+std::int32_t ParseDecimal(std::string_view line);
 
 // Builds a polygon from its X and Y lists. The point count is the number of Y lines; the X list must have as
-// many (a shorter one would leave points without an x). Throws Outline_Error.
-Outline Read_Outline(std::string_view x_text, std::string_view y_text);
+// many (a shorter one would leave points without an x). Throws OutlineError.
+Outline ReadOutline(std::string_view xText, std::string_view yText);
 
 // Names of the four resources.
-inline constexpr const char* App_Outline_X = "pApp_X";
-inline constexpr const char* App_Outline_Y = "pApp_Y";
-inline constexpr const char* TV_Outline_X = "pTVOut_X";
-inline constexpr const char* TV_Outline_Y = "pTVOut_Y";
-inline constexpr const char* Points_Resource_Type = "POINTS";
+inline constexpr const char* kAppOutlineX = "pApp_X";
+inline constexpr const char* kAppOutlineY = "pApp_Y";
+inline constexpr const char* kTvOutlineX = "pTVOut_X";
+inline constexpr const char* kTvOutlineY = "pTVOut_Y";
+inline constexpr const char* kPointsResourceType = "POINTS";
 
 } // namespace skin

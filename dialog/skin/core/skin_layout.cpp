@@ -4,32 +4,30 @@ namespace skin {
 
 namespace {
 Box At(int left, int top, Size size) {
-    return {left, top, size.Width, size.Height};
+    return {left, top, size.width, size.height};
 }
 } // namespace
 
-Skin_Layout Skin_Place(const Skin_Sizes& s) {
-    Skin_Layout l;
-    l.Left_Image_top = At(0, 0, s.Left_Image_top);
-    l.Top_Image = At(33, 0, s.Top_Image);
-    l.Left_Image_Middle = At(l.Left_Image_top.Width, l.Top_Image.Bottom() + 80, s.Left_Image_Middle);
-    l.Left_Image_bottom = At(32, l.Left_Image_Middle.Bottom() - 19, s.Left_Image_bottom);
-    l.Right_Image_top = At(l.Top_Image.Right() - 11, 35, s.Right_Image_top);
-    l.Right_Image_bottom = At(l.Right_Image_top.Left, l.Right_Image_top.Bottom() - 1, s.Right_Image_bottom);
-    l.Bottom_Image = At(l.Right_Image_bottom.Left - s.Bottom_Image.Width,
-                        l.Right_Image_bottom.Bottom() - s.Bottom_Image.Height, s.Bottom_Image);
-    l.Top_Exit_Image_passive = At(l.Right_Image_top.Left - 30, l.Right_Image_top.Top + 3, s.Top_Exit_Image);
-    l.Top_Exit_Image_active = l.Top_Exit_Image_passive;
-    l.Main_Logo_Image = At(l.Left_Image_bottom.Right() - 41, s.Panel1_Top - 97, s.Main_Logo_Image);
-    l.glGroupBox_Channels_Monitoring = {l.Left_Image_bottom.Left + 11, l.Left_Image_bottom.Top - 69, 317, 37};
-    l.Main_TVOut_Panel = {49, 43, 285, 240};
-    l.glLabel_Slogan = {l.Bottom_Image.Left + 88, l.Bottom_Image.Top + 11, 0, 0};
-    l.Page_Control = At(l.Right_Image_bottom.Left - s.Page_Control.Width - 1,
-                        l.Top_Exit_Image_passive.Bottom() + 6, s.Page_Control);
-    l.Ball_Hide_Panel_Image =
-        At(l.Page_Control.Left - 92, l.Top_Image.Bottom() - 33, s.Ball_Hide_Panel_Image);
-    l.Ball_Shato_Image =
-        At(l.Ball_Hide_Panel_Image.Left + 21, l.Ball_Hide_Panel_Image.Top + 5, s.Ball_Shato_Image);
+SkinLayout SkinPlace(const SkinSizes& s) {
+    SkinLayout l;
+    l.leftImageTop = At(0, 0, s.leftImageTop);
+    l.topImage = At(33, 0, s.topImage);
+    l.leftImageMiddle = At(l.leftImageTop.width, l.topImage.Bottom() + 80, s.leftImageMiddle);
+    l.leftImageBottom = At(32, l.leftImageMiddle.Bottom() - 19, s.leftImageBottom);
+    l.rightImageTop = At(l.topImage.Right() - 11, 35, s.rightImageTop);
+    l.rightImageBottom = At(l.rightImageTop.left, l.rightImageTop.Bottom() - 1, s.rightImageBottom);
+    l.bottomImage = At(l.rightImageBottom.left - s.bottomImage.width,
+                       l.rightImageBottom.Bottom() - s.bottomImage.height, s.bottomImage);
+    l.topExitImagePassive = At(l.rightImageTop.left - 30, l.rightImageTop.top + 3, s.topExitImage);
+    l.topExitImageActive = l.topExitImagePassive;
+    l.logoPicture = At(l.leftImageBottom.Right() - 41, s.tvPanelTop - 97, s.logoPicture);
+    l.monitoringStrip = {l.leftImageBottom.left + 11, l.leftImageBottom.top - 69, 317, 37};
+    l.mainTvOutPanel = {49, 43, 285, 240};
+    l.sloganLabel = {l.bottomImage.left + 88, l.bottomImage.top + 11, 0, 0};
+    l.pageControl = At(l.rightImageBottom.left - s.pageControl.width - 1, l.topExitImagePassive.Bottom() + 6,
+                       s.pageControl);
+    l.ballHidePanelImage = At(l.pageControl.left - 92, l.topImage.Bottom() - 33, s.ballHidePanelImage);
+    l.ballShatoImage = At(l.ballHidePanelImage.left + 21, l.ballHidePanelImage.top + 5, s.ballShatoImage);
     return l;
 }
 

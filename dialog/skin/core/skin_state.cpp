@@ -4,35 +4,35 @@
 
 namespace skin {
 
-Rgb Theme_Colour(int random5) {
-    return Theme_Colours[static_cast<std::size_t>(std::clamp(random5, 0, 4))];
+Rgb ThemeColour(int random5) {
+    return kThemeColours[static_cast<std::size_t>(std::clamp(random5, 0, 4))];
 }
 
-std::string Left_Top_Name(int random7) {
-    return "Title_Left_Image_top_0" + std::to_string(std::clamp(random7, 0, Top_Variants - 1) + 1);
+std::string LeftTopName(int random7) {
+    return "Title_Left_Image_top_0" + std::to_string(std::clamp(random7, 0, kTopVariants - 1) + 1);
 }
 
-std::string Right_Top_Name(int random7) {
-    return "Title_Right_Image_top_0" + std::to_string(std::clamp(random7, 0, Top_Variants - 1) + 1);
+std::string RightTopName(int random7) {
+    return "Title_Right_Image_top_0" + std::to_string(std::clamp(random7, 0, kTopVariants - 1) + 1);
 }
 
-std::string Slide_Name(int index) {
+std::string SlideName(int index) {
     return "MySCR_sshot_" + std::to_string(index);
 }
 
-std::uint8_t Next_Slide(std::uint8_t Slide_Index) {
-    const int next = Slide_Index + 1;
-    return static_cast<std::uint8_t>(next > Slide_Count - 1 ? 0 : next);
+std::uint8_t NextSlide(std::uint8_t slideIndex) {
+    const int next = slideIndex + 1;
+    return static_cast<std::uint8_t>(next > kSlideCount - 1 ? 0 : next);
 }
 
-void Exit_Picture::Pointer_Over_Exit() {
-    Exit_Hover_ = true;
+void ExitPicture::PointerOverExit() {
+    exitHover_ = true;
 }
 
-bool Exit_Picture::Pointer_Over_Form() {
-    const bool was_hovering = Exit_Hover_;
-    Exit_Hover_ = false;
-    return was_hovering;
+bool ExitPicture::PointerOverForm() {
+    const bool wasHovering = exitHover_;
+    exitHover_ = false;
+    return wasHovering;
 }
 
 } // namespace skin

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace skin_test {
+namespace skintest {
 
 namespace {
 std::uint32_t Le(const std::string& d, std::size_t at, int bytes) {
@@ -20,7 +20,7 @@ std::uint32_t Le(const std::string& d, std::size_t at, int bytes) {
 }
 } // namespace
 
-std::string Read_File(const std::string& path) {
+std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open " + path);
@@ -29,27 +29,27 @@ std::string Read_File(const std::string& path) {
     return s.str();
 }
 
-Bitmap Read_Bmp(const std::string& path) {
-    const std::string d = Read_File(path);
+Bitmap ReadBmp(const std::string& path) {
+    const std::string d = ReadFile(path);
     if (d.size() < 54 || d[0] != 'B' || d[1] != 'M')
         throw std::runtime_error(path + ": not a bitmap");
     Bitmap b;
     const std::uint32_t offset = Le(d, 10, 4);
     b.width = static_cast<std::int32_t>(Le(d, 18, 4));
-    const auto raw_height = static_cast<std::int32_t>(Le(d, 22, 4));
-    b.height = std::abs(raw_height);
-    b.bits_per_pixel = static_cast<int>(Le(d, 28, 2));
+    const auto rawHeight = static_cast<std::int32_t>(Le(d, 22, 4));
+    b.height = std::abs(rawHeight);
+    b.bitsPerPixel = static_cast<int>(Le(d, 28, 2));
     if (Le(d, 30, 4) != 0)
         throw std::runtime_error(path + ": compressed bitmap");
-    if (b.bits_per_pixel != 24)
+    if (b.bitsPerPixel != 24)
         return b; // the caller checks the format
     const std::size_t stride = (static_cast<std::size_t>(b.width) * 3 + 3) / 4 * 4;
     if (offset + stride * b.height > d.size())
         throw std::runtime_error(path + ": pixel data truncated");
     b.rgb.resize(static_cast<std::size_t>(b.width) * b.height * 3);
     for (int y = 0; y < b.height; ++y) {
-        const int src_row = raw_height > 0 ? b.height - 1 - y : y;
-        const char* row = d.data() + offset + stride * src_row;
+        const int srcRow = rawHeight > 0 ? b.height - 1 - y : y;
+        const char* row = d.data() + offset + stride * srcRow;
         for (int x = 0; x < b.width; ++x) {
             auto* px = &b.rgb[(static_cast<std::size_t>(y) * b.width + x) * 3];
             px[0] = static_cast<std::uint8_t>(row[x * 3 + 2]);
@@ -68,7 +68,7 @@ bool Mask::near(int x, int y) const {
     return false;
 }
 
-Mask Fill_Polygon(const skin::Outline& points, int width, int height, int dx, int dy) {
+Mask FillPolygon(const skin::Outline& points, int width, int height, int dx, int dy) {
     Mask m(width, height);
     const std::size_t n = points.size();
     for (int y = 0; y < height; ++y) {
@@ -97,4 +97,4 @@ Mask Fill_Polygon(const skin::Outline& points, int width, int height, int dx, in
     return m;
 }
 
-} // namespace skin_test
+} // namespace skintest

@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
-namespace skin_test {
+namespace skintest {
 
 struct Bitmap {
     int width = 0;
     int height = 0;
-    int bits_per_pixel = 0;
+    int bitsPerPixel = 0;
     std::vector<std::uint8_t> rgb; // top-down rows, 3 bytes per pixel (red, green, blue)
 
     const std::uint8_t* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
 };
 
 // Reads an uncompressed bottom-up or top-down BMP; throws std::runtime_error on anything else.
-Bitmap Read_Bmp(const std::string& path);
+Bitmap ReadBmp(const std::string& path);
 
-std::string Read_File(const std::string& path);
+std::string ReadFile(const std::string& path);
 
 // A width x height mask, one byte per pixel.
 struct Mask {
@@ -37,6 +37,6 @@ struct Mask {
     bool near(int x, int y) const; // the pixel or one of its eight neighbours is set
 };
 
-Mask Fill_Polygon(const skin::Outline& points, int width, int height, int dx = 0, int dy = 0);
+Mask FillPolygon(const skin::Outline& points, int width, int height, int dx = 0, int dy = 0);
 
-} // namespace skin_test
+} // namespace skintest

@@ -15,27 +15,27 @@
 
 namespace {
 
-using skin_test::Bitmap;
-using skin_test::Mask;
+using skintest::Bitmap;
+using skintest::Mask;
 
 const std::string Art = std::string(FROSTVALE_SOURCE_DIR) + "/dialog/skin/art/";
 
 Bitmap Load(const std::string& name) {
-    return skin_test::Read_Bmp(Art + "bitmaps/" + name + ".bmp");
+    return skintest::ReadBmp(Art + "bitmaps/" + name + ".bmp");
 }
 
-skin::Outline Load_Outline(const std::string& x, const std::string& y) {
-    return skin::Read_Outline(skin_test::Read_File(Art + "outlines/" + x + ".txt"),
-                              skin_test::Read_File(Art + "outlines/" + y + ".txt"));
+skin::Outline LoadOutline(const std::string& x, const std::string& y) {
+    return skin::ReadOutline(skintest::ReadFile(Art + "outlines/" + x + ".txt"),
+                             skintest::ReadFile(Art + "outlines/" + y + ".txt"));
 }
 
-struct Named_Size {
+struct NamedSize {
     std::string name;
     int width, height;
 };
 
-std::vector<Named_Size> Skin_Bitmaps() {
-    std::vector<Named_Size> all = {
+std::vector<NamedSize> SkinBitmaps() {
+    std::vector<NamedSize> all = {
         {"Title_Top_Image", 716, 109},
         {"Title_Left_Image_Middle", 302, 202},
         {"Title_Left_Image_bottom", 73, 174},
@@ -57,33 +57,33 @@ std::vector<Named_Size> Skin_Bitmaps() {
 }
 
 TEST(Art, EveryBitmapHasItsSizeAndIs24Bit) {
-    for (const auto& b : Skin_Bitmaps()) {
+    for (const auto& b : SkinBitmaps()) {
         const Bitmap bmp = Load(b.name);
         EXPECT_EQ(bmp.width, b.width) << b.name;
         EXPECT_EQ(bmp.height, b.height) << b.name;
-        EXPECT_EQ(bmp.bits_per_pixel, 24) << b.name;
+        EXPECT_EQ(bmp.bitsPerPixel, 24) << b.name;
     }
 }
 
 // The resource script names every picture, outline and slide, and every file it names exists.
 TEST(Art, ResourceScriptListsEverything) {
-    const std::string rc = skin_test::Read_File(Art + "skin.rc");
+    const std::string rc = skintest::ReadFile(Art + "skin.rc");
     std::map<std::string, std::pair<std::string, std::string>> entries; // name -> (type, file)
     const std::regex line(R"((\w+)\s+(BITMAP|POINTS|JPEG)\s+"([^"]+)\")");
     for (std::sregex_iterator it(rc.begin(), rc.end(), line), end; it != end; ++it)
         entries[(*it)[1]] = {(*it)[2], (*it)[3]};
-    for (const auto& b : Skin_Bitmaps())
+    for (const auto& b : SkinBitmaps())
         EXPECT_EQ(entries[b.name].first, "BITMAP") << b.name;
     for (const char* n : {"pApp_X", "pApp_Y", "pTVOut_X", "pTVOut_Y"})
         EXPECT_EQ(entries[n].first, "POINTS") << n;
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(entries["MySCR_sshot_" + std::to_string(i)].first, "JPEG") << i;
     for (const auto& [name, entry] : entries)
-        EXPECT_NO_THROW(skin_test::Read_File(Art + entry.second)) << name;
+        EXPECT_NO_THROW(skintest::ReadFile(Art + entry.second)) << name;
 }
 
 // Frame size of a baseline or progressive JPEG, from its start-of-frame marker.
-std::pair<int, int> Jpeg_Size(const std::string& d) {
+std::pair<int, int> JpegSize(const std::string& d) {
     if (d.size() < 4 || static_cast<std::uint8_t>(d[0]) != 0xFF || static_cast<std::uint8_t>(d[1]) != 0xD8)
         return {0, 0};
     std::size_t i = 2;
@@ -104,23 +104,23 @@ std::pair<int, int> Jpeg_Size(const std::string& d) {
 TEST(Art, FiveSlidesOf286By215) {
     for (int i = 0; i < 5; ++i) {
         const auto size =
-            Jpeg_Size(skin_test::Read_File(Art + "slides/MySCR_sshot_" + std::to_string(i) + ".jpg"));
+            JpegSize(skintest::ReadFile(Art + "slides/MySCR_sshot_" + std::to_string(i) + ".jpg"));
         EXPECT_EQ(size.first, 286) << i;
         EXPECT_EQ(size.second, 215) << i;
     }
 }
 
 struct Bounds {
-    int min_x, max_x, min_y, max_y;
+    int minX, maxX, minY, maxY;
 };
 
-Bounds Bounds_Of(const skin::Outline& o) {
+Bounds BoundsOf(const skin::Outline& o) {
     Bounds b{o[0].x, o[0].x, o[0].y, o[0].y};
     for (const auto& p : o) {
-        b.min_x = std::min(b.min_x, p.x);
-        b.max_x = std::max(b.max_x, p.x);
-        b.min_y = std::min(b.min_y, p.y);
-        b.max_y = std::max(b.max_y, p.y);
+        b.minX = std::min(b.minX, p.x);
+        b.maxX = std::max(b.maxX, p.x);
+        b.minY = std::min(b.minY, p.y);
+        b.maxY = std::max(b.maxY, p.y);
     }
     return b;
 }
@@ -141,57 +141,57 @@ TEST(Art, OutlinesHaveTheirCountsBoundsAndFirstPoints) {
          {{48, 238}, {49, 237}, {43, 236}, {41, 235}, {39, 234}}},
     };
     for (const auto& c : cases) {
-        const auto o = Load_Outline(c.x, c.y);
+        const auto o = LoadOutline(c.x, c.y);
         ASSERT_EQ(o.size(), c.count) << c.x;
-        const Bounds b = Bounds_Of(o);
-        EXPECT_EQ(b.min_x, c.bounds.min_x) << c.x;
-        EXPECT_EQ(b.max_x, c.bounds.max_x) << c.x;
-        EXPECT_EQ(b.min_y, c.bounds.min_y) << c.x;
-        EXPECT_EQ(b.max_y, c.bounds.max_y) << c.x;
+        const Bounds b = BoundsOf(o);
+        EXPECT_EQ(b.minX, c.bounds.minX) << c.x;
+        EXPECT_EQ(b.maxX, c.bounds.maxX) << c.x;
+        EXPECT_EQ(b.minY, c.bounds.minY) << c.x;
+        EXPECT_EQ(b.maxY, c.bounds.maxY) << c.x;
         for (std::size_t i = 0; i < c.first.size(); ++i) {
             EXPECT_EQ(o[i].x, c.first[i].first) << c.x << " point " << i;
             EXPECT_EQ(o[i].y, c.first[i].second) << c.x << " point " << i;
         }
         // Every line ends in CR LF.
-        const std::string text = skin_test::Read_File(Art + "outlines/" + c.x + ".txt");
+        const std::string text = skintest::ReadFile(Art + "outlines/" + c.x + ".txt");
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
     }
 }
 
 // The composed skin's opaque pixels in window coordinates, with one left and one right top variant.
-Mask Compose_Skin(int variant) {
-    const auto layout = skin::Skin_Place(skin::Skin_Sizes{});
-    Mask opaque(skin::Final_Width, skin::Final_Height);
+Mask ComposeSkin(int variant) {
+    const auto layout = skin::SkinPlace(skin::SkinSizes{});
+    Mask opaque(skin::kFinalWidth, skin::kFinalHeight);
     const std::string v = "0" + std::to_string(variant);
     struct Piece {
         std::string name;
         skin::Box box;
-        bool own_key;
+        bool ownKey;
     };
     const Piece pieces[] = {
-        {"Title_Left_Image_top_" + v, layout.Left_Image_top, false},
-        {"Title_Top_Image", layout.Top_Image, false},
-        {"Title_Left_Image_Middle", layout.Left_Image_Middle, false},
-        {"Title_Left_Image_bottom", layout.Left_Image_bottom, false},
-        {"Title_Right_Image_top_" + v, layout.Right_Image_top, false},
-        {"Title_Right_Image_bottom", layout.Right_Image_bottom, false},
-        {"Title_Botom_Image", layout.Bottom_Image, false},
-        {"Exit_Image_active", layout.Top_Exit_Image_passive, false},
-        {"Exit_Image_passive", layout.Top_Exit_Image_active, false},
-        {"Title_Ball_Panel_Image_Middle", layout.Ball_Hide_Panel_Image, false},
-        {"Ball_Shato", layout.Ball_Shato_Image, true},
+        {"Title_Left_Image_top_" + v, layout.leftImageTop, false},
+        {"Title_Top_Image", layout.topImage, false},
+        {"Title_Left_Image_Middle", layout.leftImageMiddle, false},
+        {"Title_Left_Image_bottom", layout.leftImageBottom, false},
+        {"Title_Right_Image_top_" + v, layout.rightImageTop, false},
+        {"Title_Right_Image_bottom", layout.rightImageBottom, false},
+        {"Title_Botom_Image", layout.bottomImage, false},
+        {"Exit_Image_active", layout.topExitImagePassive, false},
+        {"Exit_Image_passive", layout.topExitImageActive, false},
+        {"Title_Ball_Panel_Image_Middle", layout.ballHidePanelImage, false},
+        {"Ball_Shato", layout.ballShatoImage, true},
     };
     for (const auto& p : pieces) {
         const Bitmap b = Load(p.name);
-        EXPECT_EQ(b.width, p.box.Width) << p.name;
-        EXPECT_EQ(b.height, p.box.Height) << p.name;
+        EXPECT_EQ(b.width, p.box.width) << p.name;
+        EXPECT_EQ(b.height, p.box.height) << p.name;
         // The ball keys on its bottom-left pixel; everything else on pure green.
         const std::uint8_t green[3] = {0, 255, 0};
-        const std::uint8_t* key = p.own_key ? b.at(0, b.height - 1) : green;
+        const std::uint8_t* key = p.ownKey ? b.at(0, b.height - 1) : green;
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width; ++x) {
                 const std::uint8_t* px = b.at(x, y);
-                const int wx = p.box.Left + x, wy = p.box.Top + y;
+                const int wx = p.box.left + x, wy = p.box.top + y;
                 if (std::equal(px, px + 3, key) || wx >= opaque.width || wy >= opaque.height)
                     continue;
                 opaque.set(wx, wy);
@@ -227,19 +227,19 @@ Mask Margin(const Mask& opaque) {
 }
 
 struct Fit {
-    int opaque_outside = 0; // opaque pixels farther than a pixel from the outline's inside
-    int margin_inside = 0;  // outside-margin pixels inside the outline, farther than a pixel from the skin
+    int opaqueOutside = 0; // opaque pixels farther than a pixel from the outline's inside
+    int marginInside = 0;  // outside-margin pixels inside the outline, farther than a pixel from the skin
 };
 
-Fit Check_Fit(const Mask& region, const Mask& opaque) {
+Fit CheckFit(const Mask& region, const Mask& opaque) {
     const Mask margin = Margin(opaque);
     Fit f;
     for (int y = 0; y < opaque.height; ++y)
         for (int x = 0; x < opaque.width; ++x) {
             if (opaque.get(x, y) && !region.near(x, y))
-                ++f.opaque_outside;
+                ++f.opaqueOutside;
             if (margin.get(x, y) && region.get(x, y) && !opaque.near(x, y))
-                ++f.margin_inside;
+                ++f.marginInside;
         }
     return f;
 }
@@ -247,36 +247,36 @@ Fit Check_Fit(const Mask& region, const Mask& opaque) {
 // The window outline covers every opaque pixel of the skin, for every top variant, and none of the
 // transparent margin around it beyond a pixel.
 TEST(Art, AppOutlineTracesTheComposedSkin) {
-    const auto outline = Load_Outline("pApp_X", "pApp_Y");
-    const Mask region = skin_test::Fill_Polygon(outline, skin::Final_Width, skin::Final_Height);
+    const auto outline = LoadOutline("pApp_X", "pApp_Y");
+    const Mask region = skintest::FillPolygon(outline, skin::kFinalWidth, skin::kFinalHeight);
     for (int variant = 1; variant <= 7; ++variant) {
-        const Mask opaque = Compose_Skin(variant);
-        const Fit f = Check_Fit(region, opaque);
-        EXPECT_EQ(f.opaque_outside, 0) << "variant " << variant;
-        EXPECT_EQ(f.margin_inside, 0) << "variant " << variant;
+        const Mask opaque = ComposeSkin(variant);
+        const Fit f = CheckFit(region, opaque);
+        EXPECT_EQ(f.opaqueOutside, 0) << "variant " << variant;
+        EXPECT_EQ(f.marginInside, 0) << "variant " << variant;
     }
     // The check has teeth: the same outline three pixels off misses the skin on both counts.
-    const Mask shifted = skin_test::Fill_Polygon(outline, skin::Final_Width, skin::Final_Height, 3, 3);
-    const Fit off = Check_Fit(shifted, Compose_Skin(1));
-    EXPECT_GT(off.opaque_outside, 0);
-    EXPECT_GT(off.margin_inside, 0);
+    const Mask shifted = skintest::FillPolygon(outline, skin::kFinalWidth, skin::kFinalHeight, 3, 3);
+    const Fit off = CheckFit(shifted, ComposeSkin(1));
+    EXPECT_GT(off.opaqueOutside, 0);
+    EXPECT_GT(off.marginInside, 0);
 }
 
 // The TV-out panel's shape lies inside the window's shape where the panel sits.
 TEST(Art, TvOutlineSitsInsideTheWindowOutline) {
     const auto app =
-        skin_test::Fill_Polygon(Load_Outline("pApp_X", "pApp_Y"), skin::Final_Width, skin::Final_Height);
-    const auto panel = skin::Skin_Place(skin::Skin_Sizes{}).Main_TVOut_Panel;
-    const auto tv = skin_test::Fill_Polygon(Load_Outline("pTVOut_X", "pTVOut_Y"), skin::Final_Width,
-                                            skin::Final_Height, panel.Left, panel.Top);
-    int tv_pixels = 0, outside = 0;
+        skintest::FillPolygon(LoadOutline("pApp_X", "pApp_Y"), skin::kFinalWidth, skin::kFinalHeight);
+    const auto panel = skin::SkinPlace(skin::SkinSizes{}).mainTvOutPanel;
+    const auto tv = skintest::FillPolygon(LoadOutline("pTVOut_X", "pTVOut_Y"), skin::kFinalWidth,
+                                          skin::kFinalHeight, panel.left, panel.top);
+    int tvPixels = 0, outside = 0;
     for (int y = 0; y < tv.height; ++y)
         for (int x = 0; x < tv.width; ++x)
             if (tv.get(x, y)) {
-                ++tv_pixels;
+                ++tvPixels;
                 outside += app.get(x, y) ? 0 : 1;
             }
-    EXPECT_GT(tv_pixels, 283 * 238 * 9 / 10); // a rounded screen, not a sliver
+    EXPECT_GT(tvPixels, 283 * 238 * 9 / 10); // a rounded screen, not a sliver
     EXPECT_EQ(outside, 0);
 }
 

@@ -6,69 +6,69 @@
 
 namespace {
 
-using skin::Final_Height;
-using skin::Final_Width;
-using skin::Opening_Animation;
-using skin::Opening_Kind;
-using skin::Screen_Metrics;
-using skin::Window_Box;
+using skin::kFinalHeight;
+using skin::kFinalWidth;
+using skin::OpeningAnimation;
+using skin::OpeningKind;
+using skin::ScreenMetrics;
+using skin::WindowBox;
 
 // A 1920 x 1080 display with a 40-pixel taskbar at the bottom.
-const Screen_Metrics Full_HD = skin::Measure_Screen(1920, 0, 0, 1920, 1040);
+const ScreenMetrics kFullHd = skin::MeasureScreen(1920, 0, 0, 1920, 1040);
 
 struct Growth {
-    int steps = 0;        // idle calls until finished
-    int width_steps = 0;  // calls that grew the width
-    int height_steps = 0; // calls that grew the height
-    int left_at_full_width = 0;
-    int top_at_full_height = 0;
-    Window_Box last;
+    int steps = 0;       // idle calls until finished
+    int widthSteps = 0;  // calls that grew the width
+    int heightSteps = 0; // calls that grew the height
+    int leftAtFullWidth = 0;
+    int topAtFullHeight = 0;
+    WindowBox last;
 };
 
-Growth Run_To_End(Opening_Animation& a) {
+Growth RunToEnd(OpeningAnimation& a) {
     Growth run;
-    Window_Box before = a.Window();
-    int prev_cur_w = a.Cur_Width;
-    int prev_cur_h = a.Cur_Height;
+    WindowBox before = a.Window();
+    int prevCurW = a.curWidth;
+    int prevCurH = a.curHeight;
     while (!a.Finished()) {
         EXPECT_LT(run.steps, 1000) << "the opening never ends";
         if (run.steps >= 1000)
             break;
-        run.last = a.Opening_Step();
+        run.last = a.OpeningStep();
         ++run.steps;
-        if (a.Cur_Width != prev_cur_w)
-            ++run.width_steps;
-        if (a.Cur_Height != prev_cur_h)
-            ++run.height_steps;
-        if (before.Width < Final_Width && run.last.Width == Final_Width)
-            run.left_at_full_width = run.last.Left;
-        if (before.Height < Final_Height && run.last.Height == Final_Height)
-            run.top_at_full_height = run.last.Top;
+        if (a.curWidth != prevCurW)
+            ++run.widthSteps;
+        if (a.curHeight != prevCurH)
+            ++run.heightSteps;
+        if (before.width < kFinalWidth && run.last.width == kFinalWidth)
+            run.leftAtFullWidth = run.last.left;
+        if (before.height < kFinalHeight && run.last.height == kFinalHeight)
+            run.topAtFullHeight = run.last.top;
         // The window never exceeds its final size, whatever the current values are.
-        EXPECT_LE(run.last.Width, Final_Width);
-        EXPECT_LE(run.last.Height, Final_Height);
-        prev_cur_w = a.Cur_Width;
-        prev_cur_h = a.Cur_Height;
+        EXPECT_LE(run.last.width, kFinalWidth);
+        EXPECT_LE(run.last.height, kFinalHeight);
+        prevCurW = a.curWidth;
+        prevCurH = a.curHeight;
         before = run.last;
     }
     return run;
 }
 
 TEST(MeasureScreen, HalvesTheWorkAreaTruncating) {
-    const auto m = skin::Measure_Screen(1024, 0, 0, 1023, 739);
-    EXPECT_EQ(m.Screen_Horz_Res, 1024);
-    EXPECT_EQ(m.Half_Work_Width, 511);
-    EXPECT_EQ(m.Half_Work_Height, 369);
+    const auto m = skin::MeasureScreen(1024, 0, 0, 1023, 739);
+    EXPECT_EQ(m.screenHorzRes, 1024);
+    EXPECT_EQ(m.halfWorkWidth, 511);
+    EXPECT_EQ(m.halfWorkHeight, 369);
     // A taskbar at the left: only the width counts, not the work area's own corner.
-    const auto left_bar = skin::Measure_Screen(1920, 60, 0, 1920, 1080);
-    EXPECT_EQ(left_bar.Half_Work_Width, 930);
-    EXPECT_EQ(left_bar.Half_Work_Height, 540);
+    const auto leftBar = skin::MeasureScreen(1920, 60, 0, 1920, 1080);
+    EXPECT_EQ(leftBar.halfWorkWidth, 930);
+    EXPECT_EQ(leftBar.halfWorkHeight, 540);
 }
 
 TEST(Opening, KindsInRandomOrder) {
-    EXPECT_EQ(skin::Opening_Kind_For(0), Opening_Kind::Centre);
-    EXPECT_EQ(skin::Opening_Kind_For(1), Opening_Kind::FullHeight);
-    EXPECT_EQ(skin::Opening_Kind_For(2), Opening_Kind::TopFixed);
+    EXPECT_EQ(skin::OpeningKindFor(0), OpeningKind::Centre);
+    EXPECT_EQ(skin::OpeningKindFor(1), OpeningKind::FullHeight);
+    EXPECT_EQ(skin::OpeningKindFor(2), OpeningKind::TopFixed);
 }
 
 TEST(Opening, StepTables) {
@@ -77,154 +77,154 @@ TEST(Opening, StepTables) {
     };
     const Row a[4] = {{9, 6, 18, 15}, {12, 8, 24, 20}, {12, 8, 24, 20}, {15, 10, 30, 25}};
     for (int r = 0; r < 4; ++r) {
-        const auto s = skin::Step_Table_A(r);
-        EXPECT_EQ(s.Step_Left, a[r].left) << r;
-        EXPECT_EQ(s.Step_Top, a[r].top) << r;
-        EXPECT_EQ(s.Step_Width, a[r].width) << r;
-        EXPECT_EQ(s.Step_Height, a[r].height) << r;
+        const auto s = skin::StepTableA(r);
+        EXPECT_EQ(s.stepLeft, a[r].left) << r;
+        EXPECT_EQ(s.stepTop, a[r].top) << r;
+        EXPECT_EQ(s.stepWidth, a[r].width) << r;
+        EXPECT_EQ(s.stepHeight, a[r].height) << r;
     }
-    const int b_widths[3] = {16, 20, 40};
+    const int bWidths[3] = {16, 20, 40};
     for (int r = 0; r < 3; ++r) {
-        const auto s = skin::Step_Table_B(r);
-        EXPECT_EQ(s.Step_Width, b_widths[r]) << r;
-        EXPECT_EQ(s.Step_Left, b_widths[r] / 2) << r;
-        EXPECT_EQ(s.Step_Height, 0) << r;
-        EXPECT_EQ(s.Step_Top, 0) << r;
+        const auto s = skin::StepTableB(r);
+        EXPECT_EQ(s.stepWidth, bWidths[r]) << r;
+        EXPECT_EQ(s.stepLeft, bWidths[r] / 2) << r;
+        EXPECT_EQ(s.stepHeight, 0) << r;
+        EXPECT_EQ(s.stepTop, 0) << r;
     }
 }
 
 TEST(Opening, CentreOnFullHdGrowsFromTheMiddle) {
-    Opening_Animation a;
-    const auto start = a.Opening_Setup_Centre(Full_HD, 0);
-    EXPECT_EQ(start.Left, 960);
-    EXPECT_EQ(start.Top, 470);
-    EXPECT_EQ(start.Width, 2);
-    EXPECT_EQ(start.Height, 2);
-    EXPECT_FALSE(a.Top_Fixed);
-    const Growth run = Run_To_End(a);
-    EXPECT_EQ(run.width_steps, 44);
-    EXPECT_EQ(run.left_at_full_width, 564);
-    EXPECT_EQ(run.height_steps, 37);
-    EXPECT_EQ(run.top_at_full_height, 248);
+    OpeningAnimation a;
+    const auto start = a.OpeningSetupCentre(kFullHd, 0);
+    EXPECT_EQ(start.left, 960);
+    EXPECT_EQ(start.top, 470);
+    EXPECT_EQ(start.width, 2);
+    EXPECT_EQ(start.height, 2);
+    EXPECT_FALSE(a.topFixed);
+    const Growth run = RunToEnd(a);
+    EXPECT_EQ(run.widthSteps, 44);
+    EXPECT_EQ(run.leftAtFullWidth, 564);
+    EXPECT_EQ(run.heightSteps, 37);
+    EXPECT_EQ(run.topAtFullHeight, 248);
     EXPECT_EQ(run.steps, 44);
-    EXPECT_EQ(run.last.Left, 564);
-    EXPECT_EQ(run.last.Top, 248); // the height stopped first: the top stays put afterwards
-    EXPECT_EQ(run.last.Width, Final_Width);
-    EXPECT_EQ(run.last.Height, Final_Height);
+    EXPECT_EQ(run.last.left, 564);
+    EXPECT_EQ(run.last.top, 248); // the height stopped first: the top stays put afterwards
+    EXPECT_EQ(run.last.width, kFinalWidth);
+    EXPECT_EQ(run.last.height, kFinalHeight);
 }
 
 TEST(Opening, FullHeightStartsTallAndEndsAt560ForEveryStep) {
-    const int expected_steps[3] = {50, 40, 20};
+    const int expectedSteps[3] = {50, 40, 20};
     for (int r = 0; r < 3; ++r) {
-        Opening_Animation a;
-        const auto start = a.Opening_Setup(Opening_Kind::FullHeight, Full_HD, r);
-        EXPECT_EQ(start.Left, 960);
-        EXPECT_EQ(start.Top, 243);
-        EXPECT_EQ(start.Width, 2);
-        EXPECT_EQ(start.Height, Final_Height);
-        const Growth run = Run_To_End(a);
-        EXPECT_EQ(run.steps, expected_steps[r]) << r;
-        EXPECT_EQ(run.last.Left, 560) << r;
-        EXPECT_EQ(run.last.Top, 243) << r;
-        EXPECT_EQ(run.last.Height, Final_Height);
+        OpeningAnimation a;
+        const auto start = a.OpeningSetup(OpeningKind::FullHeight, kFullHd, r);
+        EXPECT_EQ(start.left, 960);
+        EXPECT_EQ(start.top, 243);
+        EXPECT_EQ(start.width, 2);
+        EXPECT_EQ(start.height, kFinalHeight);
+        const Growth run = RunToEnd(a);
+        EXPECT_EQ(run.steps, expectedSteps[r]) << r;
+        EXPECT_EQ(run.last.left, 560) << r;
+        EXPECT_EQ(run.last.top, 243) << r;
+        EXPECT_EQ(run.last.height, kFinalHeight);
     }
 }
 
 TEST(Opening, TopFixedKeepsTheTop) {
-    Opening_Animation a;
-    const auto start = a.Opening_Setup(Opening_Kind::TopFixed, Full_HD, 3);
-    EXPECT_TRUE(a.Top_Fixed);
-    EXPECT_EQ(start.Top, 243);
-    const Growth run = Run_To_End(a);
-    EXPECT_EQ(run.last.Top, 243);
-    EXPECT_EQ(run.last.Left, 960 - 405);
-    EXPECT_EQ(run.width_steps, 27);
+    OpeningAnimation a;
+    const auto start = a.OpeningSetup(OpeningKind::TopFixed, kFullHd, 3);
+    EXPECT_TRUE(a.topFixed);
+    EXPECT_EQ(start.top, 243);
+    const Growth run = RunToEnd(a);
+    EXPECT_EQ(run.last.top, 243);
+    EXPECT_EQ(run.last.left, 960 - 405);
+    EXPECT_EQ(run.widthSteps, 27);
 }
 
 // Small displays put the top at 0 (or near the middle for Centre); narrow work areas end at negative lefts.
 TEST(Opening, SmallAndNarrowDisplays) {
-    const Screen_Metrics small = skin::Measure_Screen(640, 0, 0, 640, 450);
+    const ScreenMetrics small = skin::MeasureScreen(640, 0, 0, 640, 450);
     struct Case {
-        Opening_Kind kind;
+        OpeningKind kind;
         int random;
-        int start_top;
-        int final_left;
+        int startTop;
+        int finalLeft;
     };
     const Case cases[] = {
-        {Opening_Kind::Centre, 0, 225 - 10, 320 - 396}, {Opening_Kind::Centre, 1, 225 - 10, 320 - 396},
-        {Opening_Kind::Centre, 3, 225 - 10, 320 - 405}, {Opening_Kind::TopFixed, 2, 0, 320 - 396},
-        {Opening_Kind::FullHeight, 0, 0, 320 - 400},    {Opening_Kind::FullHeight, 2, 0, 320 - 400},
+        {OpeningKind::Centre, 0, 225 - 10, 320 - 396}, {OpeningKind::Centre, 1, 225 - 10, 320 - 396},
+        {OpeningKind::Centre, 3, 225 - 10, 320 - 405}, {OpeningKind::TopFixed, 2, 0, 320 - 396},
+        {OpeningKind::FullHeight, 0, 0, 320 - 400},    {OpeningKind::FullHeight, 2, 0, 320 - 400},
     };
     for (const auto& c : cases) {
-        Opening_Animation a;
-        const auto start = a.Opening_Setup(c.kind, small, c.random);
-        EXPECT_EQ(start.Top, c.start_top) << static_cast<int>(c.kind) << " r=" << c.random;
-        const Growth run = Run_To_End(a);
-        EXPECT_EQ(run.last.Left, c.final_left) << static_cast<int>(c.kind) << " r=" << c.random;
-        EXPECT_LT(run.last.Left, 0);
-        EXPECT_GE(run.last.Top, 0);
+        OpeningAnimation a;
+        const auto start = a.OpeningSetup(c.kind, small, c.random);
+        EXPECT_EQ(start.top, c.startTop) << static_cast<int>(c.kind) << " r=" << c.random;
+        const Growth run = RunToEnd(a);
+        EXPECT_EQ(run.last.left, c.finalLeft) << static_cast<int>(c.kind) << " r=" << c.random;
+        EXPECT_LT(run.last.left, 0);
+        EXPECT_GE(run.last.top, 0);
     }
 }
 
 // Centre on a low screen: the top moves up in steps of 6 while it stays >= 0, then stops where it was.
 TEST(Opening, NegativeTopIsNeverApplied) {
-    const Screen_Metrics low = skin::Measure_Screen(640, 0, 0, 640, 100); // half height 50: start top 40
-    Opening_Animation a;
-    a.Opening_Setup_Centre(low, 0);
+    const ScreenMetrics low = skin::MeasureScreen(640, 0, 0, 640, 100); // half height 50: start top 40
+    OpeningAnimation a;
+    a.OpeningSetupCentre(low, 0);
     std::vector<int> tops;
     while (!a.Finished())
-        tops.push_back(a.Opening_Step().Top);
+        tops.push_back(a.OpeningStep().top);
     ASSERT_GE(tops.size(), 8u);
     EXPECT_EQ(tops[0], 34);
     EXPECT_EQ(tops[5], 4);
     for (std::size_t i = 6; i < tops.size(); ++i)
         EXPECT_EQ(tops[i], 4) << i;
-    EXPECT_LT(a.Cur_Top, 0);
+    EXPECT_LT(a.curTop, 0);
 }
 
 // A size that lands exactly on the final value grows once more; the window stays clamped.
 TEST(Opening, ExactLandingGrowsOnceMore) {
-    Opening_Animation a;
-    a.Opening_Setup_Centre(Full_HD, 0);
-    a.Cur_Width = Final_Width - 18;
-    auto box = a.Opening_Step();
-    EXPECT_EQ(a.Cur_Width, Final_Width);
-    EXPECT_EQ(box.Width, Final_Width);
-    const int left = a.Cur_Left;
-    box = a.Opening_Step();
-    EXPECT_EQ(a.Cur_Width, Final_Width + 18); // landed exactly, so it grew once more
-    EXPECT_EQ(a.Cur_Left, left - 9);
-    EXPECT_EQ(box.Width, Final_Width);
-    box = a.Opening_Step();
-    EXPECT_EQ(a.Cur_Width, Final_Width + 18); // past the final size: no more growth
-    EXPECT_EQ(a.Cur_Left, left - 9);
+    OpeningAnimation a;
+    a.OpeningSetupCentre(kFullHd, 0);
+    a.curWidth = kFinalWidth - 18;
+    auto box = a.OpeningStep();
+    EXPECT_EQ(a.curWidth, kFinalWidth);
+    EXPECT_EQ(box.width, kFinalWidth);
+    const int left = a.curLeft;
+    box = a.OpeningStep();
+    EXPECT_EQ(a.curWidth, kFinalWidth + 18); // landed exactly, so it grew once more
+    EXPECT_EQ(a.curLeft, left - 9);
+    EXPECT_EQ(box.width, kFinalWidth);
+    box = a.OpeningStep();
+    EXPECT_EQ(a.curWidth, kFinalWidth + 18); // past the final size: no more growth
+    EXPECT_EQ(a.curLeft, left - 9);
     EXPECT_FALSE(a.Finished()); // the height is still growing
 }
 
 TEST(Opening, NoStepAfterFinishOrAbandon) {
-    Opening_Animation finished;
-    finished.Opening_Setup_FullHeight(Full_HD, 2);
+    OpeningAnimation finished;
+    finished.OpeningSetupFullHeight(kFullHd, 2);
     while (!finished.Finished())
-        finished.Opening_Step();
+        finished.OpeningStep();
     const auto end = finished.Window();
-    const int cur_left = finished.Cur_Left;
-    const auto again = finished.Opening_Step();
-    EXPECT_EQ(again.Left, end.Left);
-    EXPECT_EQ(finished.Cur_Left, cur_left);
+    const int curLeft = finished.curLeft;
+    const auto again = finished.OpeningStep();
+    EXPECT_EQ(again.left, end.left);
+    EXPECT_EQ(finished.curLeft, curLeft);
     EXPECT_FALSE(finished.Running());
 
-    Opening_Animation closed;
-    closed.Opening_Setup_Centre(Full_HD, 0);
-    closed.Opening_Step();
+    OpeningAnimation closed;
+    closed.OpeningSetupCentre(kFullHd, 0);
+    closed.OpeningStep();
     closed.Abandon();
     EXPECT_FALSE(closed.Running());
-    const int width = closed.Cur_Width;
-    closed.Opening_Step();
-    EXPECT_EQ(closed.Cur_Width, width);
+    const int width = closed.curWidth;
+    closed.OpeningStep();
+    EXPECT_EQ(closed.curWidth, width);
     EXPECT_FALSE(closed.Finished());
 
-    Opening_Animation never_set_up;
-    EXPECT_FALSE(never_set_up.Running());
+    OpeningAnimation neverSetUp;
+    EXPECT_FALSE(neverSetUp.Running());
 }
 
 } // namespace

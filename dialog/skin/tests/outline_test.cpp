@@ -7,8 +7,8 @@
 
 namespace {
 
-using skin::Outline_Error;
-using skin::Read_Outline;
+using skin::OutlineError;
+using skin::ReadOutline;
 
 TEST(Outline, SplitsLinesLikeAStringList) {
     struct Case {
@@ -21,7 +21,7 @@ TEST(Outline, SplitsLinesLikeAStringList) {
         {"1\n2\r3", {"1", "2", "3"}},         {"1\r\n\r\n2", {"1", "", "2"}}, {"", {}},
     };
     for (const auto& c : cases) {
-        const auto lines = skin::Split_Lines(c.text);
+        const auto lines = skin::SplitLines(c.text);
         ASSERT_EQ(lines.size(), c.lines.size()) << c.text;
         for (std::size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i], c.lines[i]);
@@ -29,18 +29,18 @@ TEST(Outline, SplitsLinesLikeAStringList) {
 }
 
 TEST(Outline, ParsesDecimalIntegers) {
-    EXPECT_EQ(skin::Parse_Decimal("0"), 0);
-    EXPECT_EQ(skin::Parse_Decimal("789"), 789);
-    EXPECT_EQ(skin::Parse_Decimal("-12"), -12);
-    EXPECT_EQ(skin::Parse_Decimal("+7"), 7);
-    EXPECT_EQ(skin::Parse_Decimal("2147483647"), 2147483647);
-    EXPECT_EQ(skin::Parse_Decimal("-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(skin::ParseDecimal("0"), 0);
+    EXPECT_EQ(skin::ParseDecimal("789"), 789);
+    EXPECT_EQ(skin::ParseDecimal("-12"), -12);
+    EXPECT_EQ(skin::ParseDecimal("+7"), 7);
+    EXPECT_EQ(skin::ParseDecimal("2147483647"), 2147483647);
+    EXPECT_EQ(skin::ParseDecimal("-2147483648"), -2147483647 - 1);
     for (const char* bad : {"", "-", "12a", " 5", "5 ", "0x10", "1.5", "2147483648", "99999999999999999999"})
-        EXPECT_THROW(skin::Parse_Decimal(bad), Outline_Error) << '"' << bad << '"';
+        EXPECT_THROW(skin::ParseDecimal(bad), OutlineError) << '"' << bad << '"';
 }
 
 TEST(Outline, PairsLineByLine) {
-    const auto points = Read_Outline("32\r\n33\r\n32\r\n", "501\r\n500\r\n499");
+    const auto points = ReadOutline("32\r\n33\r\n32\r\n", "501\r\n500\r\n499");
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[0].x, 32);
     EXPECT_EQ(points[0].y, 501);
@@ -51,44 +51,44 @@ TEST(Outline, PairsLineByLine) {
 }
 
 TEST(Outline, RefusesDamagedLists) {
-    EXPECT_THROW(Read_Outline("1\r\n2\r\n", "1\r\nx\r\n"), Outline_Error);  // not an integer
-    EXPECT_THROW(Read_Outline("1\r\n", "1\r\n2\r\n"), Outline_Error);       // X shorter than Y
-    EXPECT_THROW(Read_Outline("1\r\n\r\n3", "1\r\n2\r\n3"), Outline_Error); // empty line
+    EXPECT_THROW(ReadOutline("1\r\n2\r\n", "1\r\nx\r\n"), OutlineError);  // not an integer
+    EXPECT_THROW(ReadOutline("1\r\n", "1\r\n2\r\n"), OutlineError);       // X shorter than Y
+    EXPECT_THROW(ReadOutline("1\r\n\r\n3", "1\r\n2\r\n3"), OutlineError); // empty line
 
-    std::string at_capacity;
-    for (std::size_t i = 0; i < skin::Outline_Capacity; ++i)
-        at_capacity += std::to_string(i % 800) + "\r\n";
-    EXPECT_EQ(Read_Outline(at_capacity, at_capacity).size(), skin::Outline_Capacity);
-    const std::string too_long = at_capacity + "1\r\n";
-    EXPECT_THROW(Read_Outline(too_long, too_long), Outline_Error);
+    std::string atCapacity;
+    for (std::size_t i = 0; i < skin::kOutlineCapacity; ++i)
+        atCapacity += std::to_string(i % 800) + "\r\n";
+    EXPECT_EQ(ReadOutline(atCapacity, atCapacity).size(), skin::kOutlineCapacity);
+    const std::string tooLong = atCapacity + "1\r\n";
+    EXPECT_THROW(ReadOutline(tooLong, tooLong), OutlineError);
 }
 
 TEST(SkinState, SlidesCycleFromAnyStart) {
-    EXPECT_EQ(skin::Next_Slide(0), 1);
-    EXPECT_EQ(skin::Next_Slide(3), 4);
-    EXPECT_EQ(skin::Next_Slide(4), 0);
-    EXPECT_EQ(skin::Slide_Name(3), "MySCR_sshot_3");
+    EXPECT_EQ(skin::NextSlide(0), 1);
+    EXPECT_EQ(skin::NextSlide(3), 4);
+    EXPECT_EQ(skin::NextSlide(4), 0);
+    EXPECT_EQ(skin::SlideName(3), "MySCR_sshot_3");
 }
 
 TEST(SkinState, VariantNamesAndTheme) {
-    EXPECT_EQ(skin::Left_Top_Name(0), "Title_Left_Image_top_01");
-    EXPECT_EQ(skin::Right_Top_Name(6), "Title_Right_Image_top_07");
-    EXPECT_EQ(skin::Theme_Colour(4), (skin::Rgb{166, 202, 240}));
-    EXPECT_EQ(skin::Theme_Colour(0), (skin::Rgb{140, 200, 120}));
+    EXPECT_EQ(skin::LeftTopName(0), "Title_Left_Image_top_01");
+    EXPECT_EQ(skin::RightTopName(6), "Title_Right_Image_top_07");
+    EXPECT_EQ(skin::ThemeColour(4), (skin::Rgb{166, 202, 240}));
+    EXPECT_EQ(skin::ThemeColour(0), (skin::Rgb{140, 200, 120}));
 }
 
 // The hover picture stays in front until the pointer crosses the form or a skin picture again.
 TEST(SkinState, ClosePictureHover) {
-    skin::Exit_Picture exit;
-    using Front = skin::Exit_Picture::Front;
-    EXPECT_EQ(exit.In_Front(), Front::Passive);
-    EXPECT_FALSE(exit.Pointer_Over_Form()); // nothing to restore
-    exit.Pointer_Over_Exit();
-    EXPECT_TRUE(exit.Exit_Hover());
-    EXPECT_EQ(exit.In_Front(), Front::Active);
-    EXPECT_TRUE(exit.Pointer_Over_Form());
-    EXPECT_FALSE(exit.Exit_Hover());
-    EXPECT_EQ(exit.In_Front(), Front::Passive);
+    skin::ExitPicture exit;
+    using Front = skin::ExitPicture::Front;
+    EXPECT_EQ(exit.InFront(), Front::Passive);
+    EXPECT_FALSE(exit.PointerOverForm()); // nothing to restore
+    exit.PointerOverExit();
+    EXPECT_TRUE(exit.ExitHover());
+    EXPECT_EQ(exit.InFront(), Front::Active);
+    EXPECT_TRUE(exit.PointerOverForm());
+    EXPECT_FALSE(exit.ExitHover());
+    EXPECT_EQ(exit.InFront(), Front::Passive);
 }
 
 } // namespace

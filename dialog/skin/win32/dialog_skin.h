@@ -25,103 +25,103 @@
 
 namespace skin::win32 {
 
-struct Skin_Hooks {
+struct SkinHooks {
     // random(n): a uniform integer 0..n-1. The default draws from a generator seeded by the system.
-    std::function<int(int)> Random;
+    std::function<int(int)> random;
     // Reseeds the generator behind Random (the default reseeds from the system).
-    std::function<void()> Reseed;
+    std::function<void()> reseed;
     // Starts the system's window move (release the capture, then SC_MOVE | HTCAPTION). Tests record it.
-    std::function<void(HWND)> Start_Drag;
+    std::function<void(HWND)> startDrag;
 };
 
-class Dialog_Skin {
+class DialogSkin {
   public:
     // Hooks onto the form's window. Call Create next (it runs the form-creation steps of the skin).
-    Dialog_Skin(dialog::win32::Adjustment_Form& form, Skin_Hooks hooks = {});
-    ~Dialog_Skin();
-    Dialog_Skin(const Dialog_Skin&) = delete;
-    Dialog_Skin& operator=(const Dialog_Skin&) = delete;
+    DialogSkin(dialog::win32::AdjustmentForm& form, SkinHooks hooks = {});
+    ~DialogSkin();
+    DialogSkin(const DialogSkin&) = delete;
+    DialogSkin& operator=(const DialogSkin&) = delete;
 
-    // Measure_Screen, Skin_Build, the colour theme and one of the three opening set-ups.
+    // MeasureScreen, SkinBuild, the colour theme and one of the three opening set-ups.
     void Create();
     // The form's first show: the opening starts growing.
-    void Start_Opening();
+    void StartOpening();
 
-    void Measure_Screen(HDC dc);
-    void Skin_Build();
-    void Skin_Set_Regions();
-    void Skin_Load_Bitmaps();
-    void Skin_Place_Images();
-    void Apply_Colour_Theme();
-    void Opening_Step();
+    void MeasureScreen(HDC dc);
+    void SkinBuild();
+    void SkinSetRegions();
+    void SkinLoadBitmaps();
+    void SkinPlaceImages();
+    void ApplyColourTheme();
+    void OpeningStep();
 
     // Shows slide n in the TV-out panel.
-    void Show_Slide(int n);
-    void Sshots_Changer_TimerTimer();
+    void ShowSlide(int n);
+    void OnSlideTimer();
 
     // For tests and screenshots.
-    const Opening_Animation& Opening() const { return opening_; }
-    const Outline& App_Outline() const { return app_outline_; }
-    const Outline& TV_Outline() const { return tv_outline_; }
-    HWND Main_TVOut_Panel() const { return tv_panel_; }
-    TMarqueeProgressBar& MarqueeProgressBar1() { return *marquee_; }
-    const Skin_Layout& Layout() const { return layout_; }
-    int Slide_Index() const { return Slide_Index_; }
-    bool Exit_Hover() const { return exit_.Exit_Hover(); }
-    bool Slide_Timer_Running() const { return slide_timer_; }
-    Rgb Background_Colour() const { return background_colour_; }
-    Rgb Box_Colour() const { return box_colour_; }
+    const OpeningAnimation& Opening() const { return opening_; }
+    const Outline& AppOutline() const { return appOutline_; }
+    const Outline& TvOutline() const { return tvOutline_; }
+    HWND MainTvOutPanel() const { return tvPanel_; }
+    MarqueeProgressBar& MarqueeBar() { return *marquee_; }
+    const SkinLayout& Layout() const { return layout_; }
+    int SlideIndex() const { return slideIndex_; }
+    bool ExitHover() const { return exit_.ExitHover(); }
+    bool SlideTimerRunning() const { return slideTimer_; }
+    Rgb BackgroundColour() const { return backgroundColour_; }
+    Rgb BoxColour() const { return boxColour_; }
     // Paints the window as the skin shows it (background and pictures) into a device context.
     void Paint(HDC dc) const;
 
   private:
-    static LRESULT CALLBACK Form_Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                          UINT_PTR id, DWORD_PTR self);
-    static LRESULT CALLBACK Drag_Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                          UINT_PTR id, DWORD_PTR self);
-    void Attach_Drag();
-    static LRESULT CALLBACK Panel_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    bool On_Form_Message(UINT message, LPARAM lparam, LRESULT& result);
-    void FormMouseDown(POINT at, bool left_button);
-    void FormMouseMove(POINT at);
-    void Paint_Panel(HDC dc) const;
-    void Paint_Backdrop(HDC dc) const;
-    void Forget_Backdrop();
-    void Finish_Opening();
+    static LRESULT CALLBACK FormSubclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                         DWORD_PTR self);
+    static LRESULT CALLBACK DragSubclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                         DWORD_PTR self);
+    void AttachDrag();
+    static LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    bool OnFormMessage(UINT message, LPARAM lparam, LRESULT& result);
+    void OnMouseDown(POINT at, bool leftButton);
+    void OnMouseMove(POINT at);
+    void PaintPanel(HDC dc) const;
+    void PaintBackdrop(HDC dc) const;
+    void ForgetBackdrop();
+    void FinishOpening();
     // The close pictures swap their stacking: repaint them.
-    void Repaint_Exit();
-    bool Form_Gone() const;
+    void RepaintExit();
+    bool FormGone() const;
 
-    dialog::win32::Adjustment_Form& form_;
+    dialog::win32::AdjustmentForm& form_;
     HWND window_;
     HINSTANCE instance_;
-    Skin_Hooks hooks_;
+    SkinHooks hooks_;
     std::mt19937 random_;
 
-    Outline app_outline_;
-    Outline tv_outline_;
-    Skin_Layout layout_;
+    Outline appOutline_;
+    Outline tvOutline_;
+    SkinLayout layout_;
     // The images' own copies of the loaded pictures.
-    Skin_Bitmap left_top_, top_, left_middle_, left_bottom_, right_top_, right_bottom_, bottom_,
-        exit_at_rest_, exit_hover_, ball_panel_, ball_;
-    Rgb background_colour_{};
-    Rgb box_colour_{};
-    Exit_Picture exit_;
+    SkinBitmap leftTop_, top_, leftMiddle_, leftBottom_, rightTop_, rightBottom_, bottom_, exitAtRest_,
+        exitHover_, ballPanel_, ball_;
+    Rgb backgroundColour_{};
+    Rgb boxColour_{};
+    ExitPicture exit_;
     mutable HBITMAP backdrop_ = nullptr;
 
-    HWND tv_panel_ = nullptr;
+    HWND tvPanel_ = nullptr;
     saver::Picture slide_;
-    int Slide_Index_ = 0;
-    bool slide_timer_ = false;
-    std::unique_ptr<TMarqueeProgressBar> marquee_;
+    int slideIndex_ = 0;
+    bool slideTimer_ = false;
+    std::unique_ptr<MarqueeProgressBar> marquee_;
 
-    Screen_Metrics screen_;
-    Opening_Animation opening_;
+    ScreenMetrics screen_;
+    OpeningAnimation opening_;
     std::vector<HWND> draggers_; // the windows that carry the drag
-    UINT step_message_ = 0;
-    bool last_down_valid_ = false;
-    DWORD last_down_time_ = 0;
-    POINT last_down_at_{-100, -100};
+    UINT stepMessage_ = 0;
+    bool lastDownValid_ = false;
+    DWORD lastDownTime_ = 0;
+    POINT lastDownAt_{-100, -100};
 };
 
 } // namespace skin::win32

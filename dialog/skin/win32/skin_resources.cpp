@@ -7,7 +7,7 @@
 
 namespace skin::win32 {
 
-Skin_Bitmap::Skin_Bitmap(HINSTANCE module, const std::string& name) {
+SkinBitmap::SkinBitmap(HINSTANCE module, const std::string& name) {
     // A DIB section keeps the resource's own 24 bits per pixel.
     bitmap_ = static_cast<HBITMAP>(LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (bitmap_ == nullptr)
@@ -18,15 +18,15 @@ Skin_Bitmap::Skin_Bitmap(HINSTANCE module, const std::string& name) {
     height_ = info.bmHeight;
 }
 
-Skin_Bitmap::~Skin_Bitmap() {
+SkinBitmap::~SkinBitmap() {
     if (bitmap_ != nullptr)
         DeleteObject(bitmap_);
 }
 
-Skin_Bitmap::Skin_Bitmap(Skin_Bitmap&& other) noexcept
+SkinBitmap::SkinBitmap(SkinBitmap&& other) noexcept
     : bitmap_(std::exchange(other.bitmap_, nullptr)), width_(other.width_), height_(other.height_) {}
 
-Skin_Bitmap& Skin_Bitmap::operator=(Skin_Bitmap&& other) noexcept {
+SkinBitmap& SkinBitmap::operator=(SkinBitmap&& other) noexcept {
     if (this != &other) {
         if (bitmap_ != nullptr)
             DeleteObject(bitmap_);
@@ -37,7 +37,7 @@ Skin_Bitmap& Skin_Bitmap::operator=(Skin_Bitmap&& other) noexcept {
     return *this;
 }
 
-std::string Resource_Bytes(HINSTANCE module, const std::string& name, const char* type) {
+std::string ResourceBytes(HINSTANCE module, const std::string& name, const char* type) {
     HRSRC found = FindResourceA(module, name.c_str(), type);
     HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
     const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
@@ -46,15 +46,15 @@ std::string Resource_Bytes(HINSTANCE module, const std::string& name, const char
     return std::string(static_cast<const char*>(data), SizeofResource(module, found));
 }
 
-skin::Outline Load_Outline(HINSTANCE module, const char* x_name, const char* y_name) {
-    return skin::Read_Outline(Resource_Bytes(module, x_name, skin::Points_Resource_Type),
-                              Resource_Bytes(module, y_name, skin::Points_Resource_Type));
+skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName) {
+    return skin::ReadOutline(ResourceBytes(module, xName, skin::kPointsResourceType),
+                             ResourceBytes(module, yName, skin::kPointsResourceType));
 }
 
-saver::Picture Load_Slide(HINSTANCE module, int n) {
-    const std::string name = skin::Slide_Name(n);
-    const std::string bytes = Resource_Bytes(module, name, "JPEG");
-    auto picture = saver::Decode_Jpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+saver::Picture LoadSlide(HINSTANCE module, int n) {
+    const std::string name = skin::SlideName(n);
+    const std::string bytes = ResourceBytes(module, name, "JPEG");
+    auto picture = saver::DecodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (!picture)
         throw std::runtime_error("Resource " + name + " is not a JPEG picture");
     return std::move(*picture);

@@ -12,13 +12,13 @@
 namespace skin::win32 {
 
 // Owns a 24-bit DIB section loaded from a bitmap resource.
-class Skin_Bitmap {
+class SkinBitmap {
   public:
-    Skin_Bitmap() = default;
-    Skin_Bitmap(HINSTANCE module, const std::string& name);
-    ~Skin_Bitmap();
-    Skin_Bitmap(Skin_Bitmap&& other) noexcept;
-    Skin_Bitmap& operator=(Skin_Bitmap&& other) noexcept;
+    SkinBitmap() = default;
+    SkinBitmap(HINSTANCE module, const std::string& name);
+    ~SkinBitmap();
+    SkinBitmap(SkinBitmap&& other) noexcept;
+    SkinBitmap& operator=(SkinBitmap&& other) noexcept;
 
     HBITMAP Handle() const { return bitmap_; }
     int Width() const { return width_; }
@@ -31,11 +31,11 @@ class Skin_Bitmap {
 };
 
 // The bytes of a resource of the given type, as text.
-std::string Resource_Bytes(HINSTANCE module, const std::string& name, const char* type);
+std::string ResourceBytes(HINSTANCE module, const std::string& name, const char* type);
 
-skin::Outline Load_Outline(HINSTANCE module, const char* x_name, const char* y_name);
+skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName);
 
 // Decodes slide n ("MySCR_sshot_" n, type "JPEG").
-saver::Picture Load_Slide(HINSTANCE module, int n);
+saver::Picture LoadSlide(HINSTANCE module, int n);
 
 } // namespace skin::win32

@@ -1,4 +1,4 @@
-// Configuration mode with the skin: the settings window dressed by Dialog_Skin, grown open, then the
+// Configuration mode with the skin: the settings window dressed by DialogSkin, grown open, then the
 // application's message loop until the dialog ends the application.
 #pragma once
 
@@ -8,6 +8,6 @@ namespace skin::win32 {
 
 // Returns the program's exit code: 0, or 1 when the skin could not be built from a damaged resource (the
 // error has then been shown in a message box).
-int Run_Skinned_Dialog(const dialog::win32::Dialog_Start& start);
+int RunSkinnedDialog(const dialog::win32::DialogStart& start);
 
 } // namespace skin::win32

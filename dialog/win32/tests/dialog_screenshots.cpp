@@ -15,12 +15,12 @@ namespace {
 
 using namespace dialog::win32;
 
-void Pump(Adjustment_Form& form, DWORD ms) {
+void Pump(AdjustmentForm& form, DWORD ms) {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (!form.Pre_Translate(message)) {
+            if (!form.PreTranslate(message)) {
                 TranslateMessage(&message);
                 DispatchMessageA(&message);
             }
@@ -29,36 +29,35 @@ void Pump(Adjustment_Form& form, DWORD ms) {
     }
 }
 
-bool Save_Window(HWND window, const std::string& path) {
+bool SaveWindow(HWND window, const std::string& path) {
     RECT r;
     GetWindowRect(window, &r);
-    return screen_capture::Save_Screen_Area_Bmp(r.left, r.top, r.right - r.left, r.bottom - r.top, path);
+    return screenCapture::SaveScreenAreaBmp(r.left, r.top, r.right - r.left, r.bottom - r.top, path);
 }
 
 } // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
-    dialog::win32::testing::Use_Wine_Direct3D_Without_OpenGL();
-    const std::string output =
-        command_line != nullptr && *command_line ? std::string(command_line) + "\\" : "";
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+    dialog::win32::testing::UseWineDirect3DWithoutOpenGl();
+    const std::string output = commandLine != nullptr && *commandLine ? std::string(commandLine) + "\\" : "";
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
-    saver::win32::Win32_Profile_Store store;
-    Form_Setup setup;
-    setup.Instance = instance;
-    setup.Store = &store;
-    setup.Files = {std::string(temp) + "fv3d-shots-Controls.cfg",
+    saver::win32::Win32ProfileStore store;
+    FormSetup setup;
+    setup.instance = instance;
+    setup.store = &store;
+    setup.files = {std::string(temp) + "fv3d-shots-Controls.cfg",
                    std::string(temp) + "fv3d-shots-ControlsAdj.cfg"};
-    setup.Paths = {"", "help.html", "http://www.quillon.example/frostvale-3d-screensaver.shtml",
+    setup.paths = {"", "help.html", "http://www.quillon.example/frostvale-3d-screensaver.shtml",
                    "http://www.quillon.example/support.shtml"};
-    setup.Hooks.Terminate = [] {};
-    Adjustment_Form form(std::move(setup));
+    setup.hooks.terminate = [] {};
+    AdjustmentForm form(std::move(setup));
     form.Show();
     Pump(form, 600);
     const char* names[] = {"dialog-main.bmp", "dialog-sound.bmp", "dialog-about.bmp"};
     bool ok = true;
     for (int page = 0; page < 3; ++page) {
-        HWND tabs = form.Item(Page_Control);
+        HWND tabs = form.Item(PageControl);
         RECT tab{};
         SendMessageA(tabs, TCM_GETITEMRECT, page, reinterpret_cast<LPARAM>(&tab));
         PostMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON,
@@ -66,7 +65,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
         PostMessageA(tabs, WM_LBUTTONUP, 0,
                      MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
         Pump(form, page == 2 ? 2500 : 600);
-        ok = Save_Window(form.Window(), output + names[page]) && ok;
+        ok = SaveWindow(form.Window(), output + names[page]) && ok;
     }
     DeleteFileA((std::string(temp) + "fv3d-shots-Controls.cfg").c_str());
     DeleteFileA((std::string(temp) + "fv3d-shots-ControlsAdj.cfg").c_str());

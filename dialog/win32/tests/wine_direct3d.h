@@ -9,7 +9,7 @@
 
 namespace dialog::win32::testing {
 
-inline void Use_Wine_Direct3D_Without_OpenGL() {
+inline void UseWineDirect3DWithoutOpenGl() {
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
     if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) {
         return;

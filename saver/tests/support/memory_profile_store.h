@@ -15,10 +15,10 @@
 
 namespace saver::testing {
 
-class Memory_Profile_Store : public Profile_Store {
+class MemoryProfileStore : public ProfileStore {
   public:
-    std::optional<std::string> Read_String(const std::string& file, const std::string& section,
-                                           const std::string& key) override {
+    std::optional<std::string> ReadString(const std::string& file, const std::string& section,
+                                          const std::string& key) override {
         if (Section* s = Find(file, section)) {
             for (auto& [k, v] : s->keys) {
                 if (Same(k, key)) {
@@ -29,13 +29,13 @@ class Memory_Profile_Store : public Profile_Store {
         return std::nullopt;
     }
 
-    bool Write_String(const std::string& file, const std::string& section, const std::string& key,
-                      const std::string& value) override {
-        if (refused_.count(file) || writes_left_ == 0) {
+    bool WriteString(const std::string& file, const std::string& section, const std::string& key,
+                     const std::string& value) override {
+        if (refused_.count(file) || writesLeft_ == 0) {
             return false;
         }
-        if (writes_left_ > 0) {
-            --writes_left_;
+        if (writesLeft_ > 0) {
+            --writesLeft_;
         }
         Section* s = Find(file, section);
         if (s == nullptr) {
@@ -52,7 +52,7 @@ class Memory_Profile_Store : public Profile_Store {
         return true;
     }
 
-    bool Erase_Section(const std::string& file, const std::string& section) override {
+    bool EraseSection(const std::string& file, const std::string& section) override {
         if (refused_.count(file)) {
             return false;
         }
@@ -66,7 +66,7 @@ class Memory_Profile_Store : public Profile_Store {
         return true;
     }
 
-    void Delete_File(const std::string& file) override {
+    void RemoveFile(const std::string& file) override {
         ++deletes_;
         if (!refused_.count(file)) {
             files_.erase(file);
@@ -92,15 +92,15 @@ class Memory_Profile_Store : public Profile_Store {
     // Stores a value outside the write budget: the files as they were before a test begins.
     void Put(const std::string& file, const std::string& section, const std::string& key,
              const std::string& value) {
-        const int budget = std::exchange(writes_left_, -1);
-        Write_String(file, section, key, value);
-        writes_left_ = budget;
+        const int budget = std::exchange(writesLeft_, -1);
+        WriteString(file, section, key, value);
+        writesLeft_ = budget;
     }
 
     bool Exists(const std::string& file) const { return files_.count(file) != 0; }
-    void Refuse_Writes(const std::string& file) { refused_.insert(file); }
+    void RefuseWrites(const std::string& file) { refused_.insert(file); }
     // Writes after the next `count` are refused; -1 lifts the limit.
-    void Limit_Writes(int count) { writes_left_ = count; }
+    void LimitWrites(int count) { writesLeft_ = count; }
     int Deletes() const { return deletes_; }
 
   private:
@@ -129,7 +129,7 @@ class Memory_Profile_Store : public Profile_Store {
 
     std::map<std::string, std::vector<Section>> files_;
     std::set<std::string> refused_;
-    int writes_left_ = -1; // -1: no limit
+    int writesLeft_ = -1; // -1: no limit
     int deletes_ = 0;
 };
 

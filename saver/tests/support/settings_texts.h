@@ -5,21 +5,21 @@
 
 namespace saver::testing {
 
-inline const std::string Engine_File = "C:\\Saver\\Controls.cfg";
-inline const std::string Dialog_File = "C:\\Saver\\ControlsAdj.cfg";
+inline const std::string kEngineFile = "C:\\Saver\\Controls.cfg";
+inline const std::string kDialogFile = "C:\\Saver\\ControlsAdj.cfg";
 
-inline const std::string Default_Engine_Text =
+inline const std::string kDefaultEngineText =
     "[FullScreen behaviour Control]\r\n"
     "fpsch_on=0\r\nclock_on=1\r\nmouse_on=0\r\nmusic_on=1\r\nsound_on=1\r\n"
     "music_vo=35\r\nsound_vo=35\r\nspeed_mo=1\r\n";
-inline const std::string Default_Dialog_Text = "[Adjustment Form Control Panel Settings]\r\n"
-                                               "TrackBar_Volume_Music .Position=65\r\n"
-                                               "TrackBar_Volume_SoundFX .Position=65\r\n"
-                                               "CheckBox_NoMusic .Checked/UnChecked=0\r\n"
-                                               "CheckBox_NoSoundFX .Checked/UnChecked=0\r\n"
-                                               "CheckBox_ExitMouse .Checked/UnChecked=0\r\n"
-                                               "CheckBox_FPS .Checked/UnChecked=0\r\n"
-                                               "CheckBox_Time .Checked/UnChecked=1\r\n"
-                                               "glProgressBar_Volume_SceneSpeed .Percent=55\r\n";
+inline const std::string kDefaultDialogText = "[Adjustment Form Control Panel Settings]\r\n"
+                                              "TrackBar_Volume_Music .Position=65\r\n"
+                                              "TrackBar_Volume_SoundFX .Position=65\r\n"
+                                              "CheckBox_NoMusic .Checked/UnChecked=0\r\n"
+                                              "CheckBox_NoSoundFX .Checked/UnChecked=0\r\n"
+                                              "CheckBox_ExitMouse .Checked/UnChecked=0\r\n"
+                                              "CheckBox_FPS .Checked/UnChecked=0\r\n"
+                                              "CheckBox_Time .Checked/UnChecked=1\r\n"
+                                              "glProgressBar_Volume_SceneSpeed .Percent=55\r\n";
 
 } // namespace saver::testing

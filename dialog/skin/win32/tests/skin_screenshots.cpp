@@ -1,31 +1,34 @@
-// Saves pictures of the skinned settings window, one while it grows and one when it is open, as 24-bit BMPs
-// (converted to PNG for the documentation). Usage: dialog_skin_screenshots OUTPUT_FOLDER
+// Saves pictures of the skinned settings window as the user sees it, as 24-bit BMPs (converted to PNG for the
+// documentation): one while it grows, then each page once it is open. Usage: dialog_skin_screenshots FOLDER
 #include "dialog_skin.h"
+#include "startup.h"
+
+#include <commctrl.h>
 
 #include <fstream>
 #include <string>
 
 namespace {
 
-class Memory_Store : public saver::Profile_Store {
+class MemoryStore : public saver::ProfileStore {
   public:
-    std::optional<std::string> Read_String(const std::string&, const std::string&,
-                                           const std::string&) override {
+    std::optional<std::string> ReadString(const std::string&, const std::string&,
+                                          const std::string&) override {
         return std::nullopt;
     }
-    bool Write_String(const std::string&, const std::string&, const std::string&,
-                      const std::string&) override {
+    bool WriteString(const std::string&, const std::string&, const std::string&,
+                     const std::string&) override {
         return true;
     }
-    bool Erase_Section(const std::string&, const std::string&) override { return true; }
-    void Delete_File(const std::string&) override {}
+    bool EraseSection(const std::string&, const std::string&) override { return true; }
+    void RemoveFile(const std::string&) override {}
 };
 
 // The window as the screen shows it, cut to its region, over a dark desktop (the window must be on screen).
-void Save_Window(HWND window, const std::string& path) {
+void SaveWindow(HWND window, const std::string& path) {
     RECT r;
     GetWindowRect(window, &r);
-    const int w = skin::Final_Width, h = skin::Final_Height;
+    const int w = skin::kFinalWidth, h = skin::kFinalHeight;
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     BITMAPINFO info{};
@@ -58,10 +61,10 @@ void Save_Window(HWND window, const std::string& path) {
 }
 
 // One queued message at a time: each opening step is one posted message.
-void Pump(dialog::win32::Adjustment_Form& form) {
+void Pump(dialog::win32::AdjustmentForm& form) {
     MSG message;
     if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (!form.Pre_Translate(message)) {
+        if (!form.PreTranslate(message)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
@@ -69,33 +72,56 @@ void Pump(dialog::win32::Adjustment_Form& form) {
     Sleep(1);
 }
 
+// Lets the message loop run for a while (timers included).
+void PumpFor(dialog::win32::AdjustmentForm& form, DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms)
+        Pump(form);
+}
+
+// Selects a page as a click on its tab does.
+void ShowPage(dialog::win32::AdjustmentForm& form, int index) {
+    HWND pages = form.Item(dialog::win32::PageControl);
+    SendMessageA(pages, TCM_SETCURSEL, index, 0);
+    NMHDR header{pages, static_cast<UINT_PTR>(dialog::win32::PageControl), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(form.Window(), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ".";
-    Memory_Store store;
-    dialog::win32::Form_Setup setup;
-    setup.Store = &store;
-    setup.Files = {"C:\\fv3d-shots\\Controls.cfg", "C:\\fv3d-shots\\ControlsAdj.cfg"};
-    std::unique_ptr<skin::win32::Dialog_Skin> skin;
-    setup.Hooks.First_Show = [&skin](dialog::win32::Adjustment_Form&) { skin->Start_Opening(); };
-    setup.Hooks.Terminate = [] {};
-    dialog::win32::Adjustment_Form form(std::move(setup));
-    skin = std::make_unique<skin::win32::Dialog_Skin>(form);
+    MemoryStore store;
+    dialog::win32::FormSetup setup;
+    setup.store = &store;
+    setup.files = {"C:\\fv3d-shots\\Controls.cfg", "C:\\fv3d-shots\\ControlsAdj.cfg"};
+    // The addresses the program shows, from the same start-up rules.
+    const saver::StartupState state = saver::MakeStartupState(std::nullopt, {"frostvale3d.scr"});
+    setup.paths = {state.infoPath, "help.html", state.homePageAddress, state.supportPageAddress};
+    std::unique_ptr<skin::win32::DialogSkin> skin;
+    setup.hooks.firstShow = [&skin](dialog::win32::AdjustmentForm&) { skin->StartOpening(); };
+    setup.hooks.terminate = [] {};
+    dialog::win32::AdjustmentForm form(std::move(setup));
+    skin = std::make_unique<skin::win32::DialogSkin>(form);
     skin->Create();
     form.Show();
-    bool saved_opening = false;
+    bool savedOpening = false;
     for (int i = 0; i < 3000 && !skin->Opening().Finished(); ++i) {
         Pump(form);
         RECT r;
         GetWindowRect(form.Window(), &r);
-        if (!saved_opening && r.right - r.left >= 480 && r.bottom - r.top >= 340) {
-            Save_Window(form.Window(), folder + "/skin-opening.bmp");
-            saved_opening = true;
+        if (!savedOpening && r.right - r.left >= 480 && r.bottom - r.top >= 340) {
+            SaveWindow(form.Window(), folder + "/skin-opening.bmp");
+            savedOpening = true;
         }
     }
-    for (int i = 0; i < 200; ++i)
-        Pump(form);
-    Save_Window(form.Window(), folder + "/skin-open.bmp");
-    return skin->Opening().Finished() && saved_opening ? 0 : 1;
+    PumpFor(form, 400);
+    SaveWindow(form.Window(), folder + "/skin-main.bmp");
+    ShowPage(form, 1);
+    PumpFor(form, 400);
+    SaveWindow(form.Window(), folder + "/skin-sound.bmp");
+    ShowPage(form, 2);
+    PumpFor(form, 1600); // the clock shows the time one second after the page opened
+    SaveWindow(form.Window(), folder + "/skin-about.bmp");
+    return skin->Opening().Finished() && savedOpening ? 0 : 1;
 }
