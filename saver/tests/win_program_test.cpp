@@ -169,7 +169,12 @@ TEST(SaverProgram, FullScreenStartsTheEngineAndEndsWhenItLeavesTheForeground) {
     EXPECT_EQ(saver.ExitCode(), 0u);
     EXPECT_EQ(visibleWindows, "");
 
-    const auto log = ReadFile(install.Path() + "zero.log");
+    // The saver ends when the engine's window goes; the engine may still be finishing its log then.
+    auto log = ReadFile(install.Path() + "zero.log");
+    for (int wait = 0; wait < 100 && !(log && log->find("quit_tick=") != std::string::npos); ++wait) {
+        Sleep(100);
+        log = ReadFile(install.Path() + "zero.log");
+    }
     ASSERT_TRUE(log) << "the engine did not start";
     auto field = [&](const std::string& name) {
         const std::size_t at = log->find(name + "=");
@@ -186,7 +191,7 @@ TEST(SaverProgram, FullScreenStartsTheEngineAndEndsWhenItLeavesTheForeground) {
     EXPECT_EQ(field("arguments"), "");
     EXPECT_EQ(field("controls_cfg"), "found");
     EXPECT_NE(log->find("controls_cfg_begin\r\n" + controls + "controls_cfg_end"), std::string::npos);
-    EXPECT_EQ(field("quit_reason"), "lifetime");
+    ASSERT_EQ(field("quit_reason"), "lifetime");
     const DWORD engineQuit = static_cast<DWORD>(std::stoul(field("quit_tick")));
     EXPECT_LE(saverEnd - engineQuit, 2500u) << "the saver outlived the engine's window by too much";
 }
