@@ -39,8 +39,9 @@ class FlatMemory final : public HostMemory {
     void paintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) override {
         PaintQuadAt(origin(), vertex, argb);
     }
-    void storeQuads(Particle* const* particles, const QuadOutput* quads, std::size_t count) override {
-        StoreQuadsAt(origin(), particles, quads, count);
+    bool plainAddresses(std::uintptr_t& at) const override {
+        at = origin();
+        return true;
     }
 
   private:

@@ -23,8 +23,4 @@ void DirectMemory::paintQuad(const HostAddress (&vertex)[4], std::uint32_t argb)
     PaintQuadAt(0, vertex, argb);
 }
 
-void DirectMemory::storeQuads(Particle* const* particles, const QuadOutput* quads, std::size_t count) {
-    StoreQuadsAt(0, particles, quads, count);
-}
-
 } // namespace sparkbank

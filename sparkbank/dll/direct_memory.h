@@ -11,7 +11,10 @@ class DirectMemory final : public HostMemory {
     void store32(HostAddress at, std::uint32_t value) override;
     void storeQuad(const HostAddress (&vertex)[4], const QuadOutput& quad) override;
     void paintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) override;
-    void storeQuads(Particle* const* particles, const QuadOutput* quads, std::size_t count) override;
+    bool plainAddresses(std::uintptr_t& origin) const override {
+        origin = 0;
+        return true;
+    }
 };
 
 } // namespace sparkbank

@@ -58,11 +58,4 @@ void PaintQuadAt(std::uintptr_t origin, const HostAddress (&vertex)[4], std::uin
     }
 }
 
-void StoreQuadsAt(std::uintptr_t origin, Particle* const* particles, const QuadOutput* quads,
-                  std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        StoreQuadAt(origin, particles[i]->vertex, quads[i]);
-    }
-}
-
 } // namespace sparkbank

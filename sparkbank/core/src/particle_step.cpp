@@ -64,14 +64,14 @@ MathPath ChooseMathPath(const char* request) {
 }
 
 void stepParticles(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                   QuadOutput* out, MathPath path) {
+                   QuadOutput* out, MathPath path, const std::uintptr_t* vertexOrigin) {
 #ifdef SPARKBANK_HAVE_VECTOR_STEPS
     if (path == MathPath::Avx2) {
-        stepParticlesAvx2(particles, count, viewer, out);
+        stepParticlesAvx2(particles, count, viewer, out, vertexOrigin);
         return;
     }
     if (path == MathPath::Sse2) {
-        stepParticlesSse2(particles, count, viewer, out);
+        stepParticlesSse2(particles, count, viewer, out, vertexOrigin);
         return;
     }
 #else
@@ -79,6 +79,9 @@ void stepParticles(Particle* const* particles, std::size_t count, const ViewerPo
 #endif
     for (std::size_t i = 0; i < count; ++i) {
         stepParticle(*particles[i], viewer, out[i]);
+        if (vertexOrigin != nullptr) {
+            StoreQuadAt(*vertexOrigin, particles[i]->vertex, out[i]);
+        }
     }
 }
 

@@ -47,6 +47,9 @@ std::uint32_t SparkBank::updateParticles() {
     const ViewerPosition eye{memory_.loadFloat(*viewer + kViewerPositionOffset),
                              memory_.loadFloat(*viewer + kViewerPositionOffset + 4),
                              memory_.loadFloat(*viewer + kViewerPositionOffset + 8)};
+    std::uintptr_t origin = 0;
+    const bool plain = memory_.plainAddresses(origin);
+    std::size_t jumps = 0; // links that do not lead to the next slot in memory
     particleList.startWalk();
     for (;;) {
         // The math of a batch runs ahead of the walk: particles never affect each other's math, and each
@@ -55,12 +58,17 @@ std::uint32_t SparkBank::updateParticles() {
         for (auto i = particleList.following(); i != CursorList<Particle>::kNone && n < kBatch;
              i = particleList.nextOf(i)) {
             batch_[n++] = &particleList.at(i);
+            jumps += particleList.nextOf(i) != i + 1 ? 1 : 0;
         }
         if (n == 0) {
             break;
         }
-        stepParticles(batch_.data(), n, eye, quads_.data(), mathPath_);
-        memory_.storeQuads(batch_.data(), quads_.data(), n);
+        if (plain) {
+            stepParticles(batch_.data(), n, eye, quads_.data(), mathPath_, &origin);
+        } else {
+            stepParticles(batch_.data(), n, eye, quads_.data(), mathPath_);
+            memory_.storeQuads(batch_.data(), quads_.data(), n);
+        }
         for (std::size_t i = 0; i < n; ++i) {
             particleList.stepForward();
             Particle& p = particleList.current();
@@ -73,6 +81,15 @@ std::uint32_t SparkBank::updateParticles() {
     bankList.startWalk();
     while (bankList.stepForward()) {
         memory_.store32(bankList.current().surface + kSurfaceDirtyWordOffset, 0);
+    }
+    // Particles that die and are emitted again scatter the list through memory, and a scattered walk waits
+    // for memory at every step: once an eighth of its links jump, the list is laid out in order again.
+    if (jumps > particleList.count() / 8) {
+        try {
+            particleList.compact();
+        } catch (const std::bad_alloc&) {
+            // stays scattered: slower, not wrong
+        }
     }
     return static_cast<std::uint32_t>(particleList.count());
 }

@@ -8,9 +8,9 @@ namespace sparkbank {
 
 #ifdef SPARKBANK_HAVE_VECTOR_STEPS
 void stepParticlesSse2(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                       QuadOutput* out);
+                       QuadOutput* out, const std::uintptr_t* vertexOrigin);
 void stepParticlesAvx2(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                       QuadOutput* out);
+                       QuadOutput* out, const std::uintptr_t* vertexOrigin);
 #endif
 
 } // namespace sparkbank

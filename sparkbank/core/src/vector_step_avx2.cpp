@@ -6,8 +6,8 @@
 namespace sparkbank {
 
 void stepParticlesAvx2(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                       QuadOutput* out) {
-    StepParticlesWith<Avx2Lanes>(particles, count, viewer, out);
+                       QuadOutput* out, const std::uintptr_t* vertexOrigin) {
+    StepParticlesWith<Avx2Lanes>(particles, count, viewer, out, vertexOrigin);
 }
 
 } // namespace sparkbank

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace sparkbank {
 
@@ -137,13 +138,33 @@ inline __m128i Channel(__m128 v) {
     return _mm_and_si128(_mm_cvtps_epi32(v), _mm_castps_si128(_mm_cmpord_ps(v, v)));
 }
 
+// How far ahead of the particles being computed their vertices are fetched: about one memory latency.
+constexpr std::size_t kPrefetchAhead = 8;
+
+inline void PrefetchQuad(std::uintptr_t origin, const Particle& p) {
+    for (HostAddress v : p.vertex) {
+        _mm_prefetch(reinterpret_cast<const char*>(origin + v), _MM_HINT_T0);
+    }
+}
+
+// This file's own copy of the quad store (an inline function shared with the baseline code could be linked
+// in this instruction set's build).
+inline void WriteQuad(std::uintptr_t origin, const HostAddress (&vertex)[4], const QuadOutput& quad) {
+    for (int k = 0; k < 4; ++k) {
+        auto* v = reinterpret_cast<std::uint8_t*>(origin + vertex[k]);
+        std::memcpy(v, quad.corner[k], sizeof quad.corner[k]);
+        std::memcpy(v + kVertexColourOffset, &quad.argb, sizeof quad.argb);
+    }
+}
+
+// Particle i's quad goes to out[i], or straight into its vertices when vertexOrigin is given.
 template <class L>
 void StepParticlesWith(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                       QuadOutput* out) {
+                       QuadOutput* out, const std::uintptr_t* vertexOrigin) {
     using D = typename L::D;
     const D zero = L::Set(0.0);
     const D one = L::Set(1.0);
-    const D two = L::Set(2.0);
+    const D half = L::Set(0.5);
     const D reach = L::Set(kCornerReach);
     const D pitchOffset = L::Set(kFacingPitchOffset);
     const D vx = L::Set(viewer.x), vy = L::Set(viewer.y), vz = L::Set(viewer.z);
@@ -156,6 +177,12 @@ void StepParticlesWith(Particle* const* particles, std::size_t count, const View
         Particle* lane[kLanes];
         for (std::size_t l = 0; l < kLanes; ++l) {
             lane[l] = l < lanes ? particles[base + l] : &spare;
+        }
+        if (vertexOrigin != nullptr) {
+            for (std::size_t ahead = base + kPrefetchAhead;
+                 ahead < base + kPrefetchAhead + kLanes && ahead < count; ++ahead) {
+                PrefetchQuad(*vertexOrigin, *particles[ahead]);
+            }
         }
         __m128 f[4 * kGroups];
         LoadLanes(lane, f);
@@ -196,7 +223,7 @@ void StepParticlesWith(Particle* const* particles, std::size_t count, const View
         // Step 8: size; a tapered size of 0 stays 0.
         const __m128 plainSize = _mm_mul_ps(f[kSize], f[kGrowth]);
         const D size = L::Widen(f[kSize]);
-        const D halfGrowth = L::Div(L::Widen(f[kGrowth]), two);
+        const D halfGrowth = L::Mul(L::Widen(f[kGrowth]), half); // exactly growth / 2
         const D taperFactor =
             L::Add(L::Mul(halfGrowth, L::Sqrt(L::Div(L::Widen(f[kStartSize]), size))), halfGrowth);
         const __m128 taperedSize =
@@ -252,11 +279,14 @@ void StepParticlesWith(Particle* const* particles, std::size_t count, const View
         alignas(16) std::uint32_t colours[kLanes];
         _mm_store_si128(reinterpret_cast<__m128i*>(colours), argb);
         for (std::size_t l = 0; l < lanes; ++l) {
-            float* words = &out[base + l].corner[0][0];
+            QuadOutput& quad = out[base + l];
             for (int group = 0; group < 3; ++group) {
-                _mm_storeu_ps(words + 4 * group, corners[4 * group + l]);
+                _mm_storeu_ps(&quad.corner[0][0] + 4 * group, corners[4 * group + l]);
             }
-            out[base + l].argb = colours[l];
+            quad.argb = colours[l];
+            if (vertexOrigin != nullptr) {
+                WriteQuad(*vertexOrigin, lane[l]->vertex, quad);
+            }
         }
     }
 }

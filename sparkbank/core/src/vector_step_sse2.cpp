@@ -6,8 +6,8 @@
 namespace sparkbank {
 
 void stepParticlesSse2(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                       QuadOutput* out) {
-    StepParticlesWith<Sse2Lanes>(particles, count, viewer, out);
+                       QuadOutput* out, const std::uintptr_t* vertexOrigin) {
+    StepParticlesWith<Sse2Lanes>(particles, count, viewer, out, vertexOrigin);
 }
 
 } // namespace sparkbank

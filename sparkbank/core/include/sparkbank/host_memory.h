@@ -48,13 +48,17 @@ class HostMemory {
     virtual void paintQuad(const HostAddress (&vertex)[4], std::uint32_t argb);
     // The update's batch: particle i's quad gets quads[i].
     virtual void storeQuads(Particle* const* particles, const QuadOutput* quads, std::size_t count);
+    // True, with the origin, for memory in which host address a lies at origin + a and takes plain stores:
+    // the update then writes (and prefetches) vertices itself, as it computes them.
+    virtual bool plainAddresses(std::uintptr_t& origin) const {
+        (void)origin;
+        return false;
+    }
 };
 
-// The same three writes for memory in which host address a lies at origin + a: the DLL's plain pointers
-// (origin 0) and the benchmark's flat host memory.
+// The same writes for memory in which host address a lies at origin + a: the DLL's plain pointers (origin
+// 0) and the benchmark's flat host memory.
 void StoreQuadAt(std::uintptr_t origin, const HostAddress (&vertex)[4], const QuadOutput& quad);
 void PaintQuadAt(std::uintptr_t origin, const HostAddress (&vertex)[4], std::uint32_t argb);
-void StoreQuadsAt(std::uintptr_t origin, Particle* const* particles, const QuadOutput* quads,
-                  std::size_t count);
 
 } // namespace sparkbank

@@ -27,9 +27,10 @@ struct ViewerPosition {
 enum class MathPath { Scalar, Sse2, Avx2 };
 
 void stepParticle(Particle& p, const ViewerPosition& viewer, QuadOutput& out);
-// Runs `path`, which the caller has checked with MathPathAvailable.
+// Runs `path`, which the caller has checked with MathPathAvailable. Particle i's quad goes to out[i], or,
+// given a vertex origin (host address a at *vertexOrigin + a), straight into its vertices.
 void stepParticles(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                   QuadOutput* out, MathPath path);
+                   QuadOutput* out, MathPath path, const std::uintptr_t* vertexOrigin = nullptr);
 // Whether this build has the path and this CPU can run it.
 bool MathPathAvailable(MathPath path);
 // The path `request` names ("scalar", "sse2" or "avx2") when it is available, else the fastest available
