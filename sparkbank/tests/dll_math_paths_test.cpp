@@ -1,6 +1,8 @@
 // The real DLL's update paths: each path this CPU runs (forced through SPARKBANK_MATH_PATH, read when the
 // DLL loads) writes every coordinate within 2 float ulps of the scalar path and the same colours, and no
 // path depends on the host's floating-point settings or changes them.
+#include "dll_exports.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,13 +15,7 @@
 
 namespace {
 
-using CreateBankFn = int(__stdcall*)(std::uint32_t, int, std::uint32_t);
-using DeleteBankFn = int(__stdcall*)(std::uint32_t);
-using AddParticleFn = int(__stdcall*)(std::uint32_t, float, float, float, float, float, float, float, float,
-                                      float, float, float, float, float, float, float, float, float, float,
-                                      float, float, float, float, float, float, float, float, float, float,
-                                      float, float, float, float, float, int, float);
-using UpdateParticleFn = int(__stdcall*)();
+using namespace sparkbank::test;
 
 std::uint32_t Address(const void* p) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
