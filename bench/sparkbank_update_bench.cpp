@@ -1,6 +1,9 @@
-// The per-frame cost of the particle update, over one bank of N live particles in flat host memory, and the
+// The per-frame cost of the particle update on each math path (scalar, SSE2, AVX2: the DLL's own sources and
+// instruction-set choices, built natively), over one bank of N live particles in flat host memory, and the
 // floor a straightforward scalar loop cannot go below: the C library's math calls alone of one particle's
-// motion, facing and corners. The summary prints ns per particle and the ratio to that floor.
+// motion, facing and corners. Two scenes: immortal particles, and a snowfall in which about 2% of the
+// particles die in every update and the engine emits as many again. The summary prints ns per particle and
+// the ratios to that floor and between the paths.
 #include "sparkbank/spark_bank.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +21,8 @@ using namespace sparkbank;
 
 namespace {
 
-// One contiguous stretch of host memory at a fixed base; bounds-checked.
+// One contiguous stretch of host memory at a fixed base, written through the same quad stores as the DLL's
+// plain pointers (host address a at origin + a).
 class FlatMemory final : public HostMemory {
   public:
     static constexpr HostAddress kBase = 0x10000;
@@ -29,30 +33,19 @@ class FlatMemory final : public HostMemory {
         return v;
     }
     void store32(HostAddress at, std::uint32_t value) override { std::memcpy(checked(at, 4), &value, 4); }
-    void storeVertex(HostAddress vertex, float x, float y, float z, std::uint32_t argb) override {
-        std::uint8_t* p = checked(vertex, kVertexColourOffset + 4);
-        const float position[3] = {x, y, z};
-        std::memcpy(p, position, sizeof position);
-        std::memcpy(p + kVertexColourOffset, &argb, 4);
+    void storeQuad(const HostAddress (&vertex)[4], const QuadOutput& quad) override {
+        StoreQuadAt(origin(), vertex, quad);
     }
-
-    void storeQuad(const HostAddress (&vertex)[4], const float (&corner)[4][3], std::uint32_t argb) override {
-        for (int k = 0; k < 4; ++k) {
-            std::uint8_t* p = checked(vertex[k], kVertexColourOffset + 4);
-            std::memcpy(p, corner[k], sizeof corner[k]);
-            std::memcpy(p + kVertexColourOffset, &argb, 4);
-        }
+    void paintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) override {
+        PaintQuadAt(origin(), vertex, argb);
     }
-
-    void prefetchQuad(const HostAddress (&vertex)[4]) override {
-        for (HostAddress v : vertex) {
-            if (v >= kBase && v - kBase < bytes_.size()) {
-                __builtin_prefetch(bytes_.data() + (v - kBase), 1);
-            }
-        }
+    bool plainAddresses(std::uintptr_t& at) const override {
+        at = origin();
+        return true;
     }
 
   private:
+    std::uintptr_t origin() const { return reinterpret_cast<std::uintptr_t>(bytes_.data()) - kBase; }
     std::uint8_t* checked(HostAddress at, std::size_t length) {
         const std::size_t offset = at - kBase;
         if (at < kBase || offset + length > bytes_.size()) {
@@ -75,47 +68,69 @@ struct Scene {
     FlatMemory memory;
     SparkBank lib{memory, &benchTicks};
 
-    explicit Scene(std::uint32_t particles) : memory(256 + std::size_t{particles} * 4 * kVertexStride) {
+    std::mt19937 rng{1};
+    bool snowfall;
+
+    Scene(std::uint32_t particles, bool snowfall)
+        : memory(256 + std::size_t{particles} * 4 * kVertexStride), snowfall(snowfall) {
         memory.store32(kSurface + kSurfaceVertexArrayOffset, kArray);
         memory.storeFloat(kViewer + kViewerPositionOffset + 8, -50.0f);
         lib.createBank(kSurface, static_cast<std::int32_t>(4 * particles), kViewer);
-        std::mt19937 rng(1);
-        auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
         for (std::uint32_t i = 0; i < particles; ++i) {
-            Emission e{};
-            e.x = uniform(-20, 20), e.y = uniform(-20, 20), e.z = uniform(-20, 20);
-            e.pitchDegrees = uniform(-180, 180), e.yawDegrees = uniform(-180, 180);
-            e.speedX = uniform(-0.1f, 0.1f), e.speedY = uniform(0, 0.1f), e.speedZ = uniform(-0.1f, 0.1f);
-            e.dampX = e.dampY = e.dampZ = 0.999f;
-            e.pitchRate = uniform(-0.01f, 0.01f), e.yawRate = uniform(-0.01f, 0.01f);
-            e.accY = -0.0001f;
-            e.red = uniform(0, 255), e.green = uniform(0, 255), e.blue = uniform(0, 255);
-            e.redRate = -0.01f;
-            e.rollDegrees = uniform(0, 360), e.rollRateDegrees = 1;
-            e.alpha = 255;
-            e.size = uniform(0.2f, 1), e.growth = 1.0001f, e.growthMode = static_cast<std::int32_t>(i % 2);
-            e.life = 1e9f; // every particle stays live for the whole run
-            lib.addParticle(kSurface, e);
+            // A snowfall starts with its particles' ages spread, so that its deaths are steady from the
+            // start.
+            emit(snowfall ? uniform(0, kSnowLife) : 1e9f, i % 2);
         }
+    }
+    float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+    // A snowflake lives kSnowLife updates: 1 in 50 dies in every update.
+    static constexpr float kSnowLife = 50;
+    void emit(float life, std::uint32_t growthMode) {
+        Emission e{};
+        e.x = uniform(-20, 20), e.y = uniform(-20, 20), e.z = uniform(-20, 20);
+        e.pitchDegrees = uniform(-180, 180), e.yawDegrees = uniform(-180, 180);
+        e.speedX = uniform(-0.1f, 0.1f), e.speedY = uniform(0, 0.1f), e.speedZ = uniform(-0.1f, 0.1f);
+        e.dampX = e.dampY = e.dampZ = 0.999f;
+        e.pitchRate = uniform(-0.01f, 0.01f), e.yawRate = uniform(-0.01f, 0.01f);
+        e.accY = -0.0001f;
+        e.red = uniform(0, 255), e.green = uniform(0, 255), e.blue = uniform(0, 255);
+        e.redRate = -0.01f;
+        e.rollDegrees = uniform(0, 360), e.rollRateDegrees = 1;
+        e.alpha = 255;
+        e.size = uniform(0.2f, 1), e.growth = 1.0001f, e.growthMode = static_cast<std::int32_t>(growthMode);
+        e.life = life;
+        lib.addParticle(kSurface, e);
+    }
+    // One frame of the engine: the update, then (in a snowfall) as many new particles as died.
+    std::uint32_t frame(std::uint32_t particles) {
+        const std::uint32_t live = lib.updateParticles();
+        if (snowfall) {
+            for (std::uint32_t i = live; i < particles; ++i) {
+                emit(kSnowLife, i % 2);
+            }
+        }
+        return live;
     }
 };
 
-void updateBench(benchmark::State& state, MathPath path) {
+constexpr MathPath kPaths[] = {MathPath::Scalar, MathPath::Sse2, MathPath::Avx2};
+const char* PathName(MathPath path) {
+    return path == MathPath::Scalar ? "scalar" : path == MathPath::Sse2 ? "sse2" : "avx2";
+}
+
+void UpdateBench(benchmark::State& state, MathPath path, bool snowfall) {
+    if (!MathPathAvailable(path)) {
+        state.SkipWithError("this CPU cannot run the path");
+        return;
+    }
     const auto particles = static_cast<std::uint32_t>(state.range(0));
-    Scene scene(particles);
+    Scene scene(particles, snowfall);
     scene.lib.setMathPath(path);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(scene.lib.updateParticles());
+        benchmark::DoNotOptimize(scene.frame(particles));
     }
     state.counters["particles"] = particles;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * particles);
-}
-
-void BM_Update(benchmark::State& state) {
-    updateBench(state, MathPath::Vector);
-}
-void BM_UpdateScalarPath(benchmark::State& state) {
-    updateBench(state, MathPath::Scalar);
 }
 
 // The C library's calls of one particle's steps 6 to 10, nothing else: sine and cosine of pitch, yaw, roll
@@ -153,8 +168,6 @@ void BM_ScalarMathFloor(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kCount);
 }
 
-BENCHMARK(BM_Update)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UpdateScalarPath)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScalarMathFloor<false>)->Name("BM_ScalarMathFloor/double");
 BENCHMARK(BM_ScalarMathFloor<true>)->Name("BM_ScalarMathFloor/float");
 
@@ -164,7 +177,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) {
                 continue;
             }
             const double particles = run.counters.at("particles");
@@ -179,32 +192,53 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 } // namespace
 
 int main(int argc, char** argv) {
+    for (bool snowfall : {false, true}) {
+        for (MathPath path : kPaths) {
+            const std::string name = std::string(snowfall ? "BM_Snowfall/" : "BM_Update/") + PathName(path);
+            benchmark::RegisterBenchmark(name.c_str(), UpdateBench, path, snowfall)
+                ->Arg(1000)
+                ->Arg(10000)
+                ->Arg(100000)
+                ->Arg(1000000)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
     benchmark::Initialize(&argc, argv);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& r = reporter.nsPerParticle;
-    std::printf("\nvector math: %s\n", vectorMathAvailable() ? "SLEEF AVX2" : "none (scalar path)");
+    std::printf("\npaths this CPU runs:");
+    for (MathPath path : kPaths) {
+        if (MathPathAvailable(path)) {
+            std::printf(" %s", PathName(path));
+        }
+    }
     // The floor is the C library's calls as the scalar step makes them (double); the cheaper single-precision
     // sines, cosines and roots (with the double arc cosines) are shown beside it as a stricter yardstick.
     const char* const kFloor = "BM_ScalarMathFloor/double";
     const char* const kFloatFloor = "BM_ScalarMathFloor/float";
     const double floor = r.count(kFloor) ? r.at(kFloor) : 0.0;
     const double floatFloor = r.count(kFloatFloor) ? r.at(kFloatFloor) : 0.0;
-    std::printf("scalar math floor: %.1f ns per particle (single-precision calls: %.1f ns)\n", floor,
+    std::printf("\nscalar math floor: %.1f ns per particle (single-precision calls: %.1f ns)\n", floor,
                 floatFloor);
-    std::printf("processor time:\n%-10s %12s %10s %15s %21s\n", "particles", "ns/particle", "ms/call",
-                "ratio to floor", "ratio to float calls");
-    for (int n : {1000, 10000, 100000, 1000000}) {
-        const std::string name = "BM_Update/" + std::to_string(n);
-        if (r.count(name)) {
-            const double ns = r.at(name);
-            std::printf("%-10d %12.1f %10.3f %15.2f %21.2f\n", n, ns, ns * n * 1e-6,
-                        floor > 0 ? ns / floor : 0.0, floatFloor > 0 ? ns / floatFloor : 0.0);
+    auto ns = [&](const std::string& name) { return r.count(name) ? r.at(name) : 0.0; };
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    for (const char* scene : {"BM_Update", "BM_Snowfall"}) {
+        std::printf("\n%s, processor time, ns per particle (ms per update):\n", scene);
+        std::printf("%-9s %17s %17s %17s %8s %8s %8s %9s\n", "particles", "scalar", "sse2", "avx2", "sse2/fl",
+                    "avx2/fl", "sc/sse2", "sse2/avx2");
+        for (int n : {1000, 10000, 100000, 1000000}) {
+            double pathNs[3];
+            for (int i = 0; i < 3; ++i) {
+                pathNs[i] = ns(std::string(scene) + "/" + PathName(kPaths[i]) + "/" + std::to_string(n));
+            }
+            std::printf("%-9d", n);
+            for (double v : pathNs) {
+                std::printf(" %7.1f (%7.2f)", v, v * n * 1e-6);
+            }
+            std::printf(" %8.2f %8.2f %8.2f %9.2f\n", ratio(pathNs[1], floor), ratio(pathNs[2], floor),
+                        ratio(pathNs[0], pathNs[1]), ratio(pathNs[1], pathNs[2]));
         }
-    }
-    if (r.count("BM_UpdateScalarPath/100000")) {
-        std::printf("scalar path, 100000 particles: %.1f ns per particle\n",
-                    r.at("BM_UpdateScalarPath/100000"));
     }
     benchmark::Shutdown();
     return 0;

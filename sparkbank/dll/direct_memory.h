@@ -9,9 +9,12 @@ class DirectMemory final : public HostMemory {
   public:
     std::uint32_t load32(HostAddress at) override;
     void store32(HostAddress at, std::uint32_t value) override;
-    void storeVertex(HostAddress vertex, float x, float y, float z, std::uint32_t argb) override;
-    void storeQuad(const HostAddress (&vertex)[4], const float (&corner)[4][3], std::uint32_t argb) override;
-    void prefetchQuad(const HostAddress (&vertex)[4]) override;
+    void storeQuad(const HostAddress (&vertex)[4], const QuadOutput& quad) override;
+    void paintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) override;
+    bool plainAddresses(std::uintptr_t& origin) const override {
+        origin = 0;
+        return true;
+    }
 };
 
 } // namespace sparkbank

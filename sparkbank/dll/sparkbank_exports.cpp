@@ -1,6 +1,8 @@
 // The five exports the engine calls. The library's state lives from load to unload in one SparkBank over the
-// process's own memory; nothing escapes an export but its plain 32-bit result.
+// process's own memory; nothing escapes an export but its plain 32-bit result. Each export computes in the
+// library's own floating-point environment and gives the host back its own.
 #include "direct_memory.h"
+#include "float_environment.h"
 #include "sparkbank/spark_bank.h"
 
 #include <windows.h>
@@ -15,14 +17,29 @@ std::uint32_t tickCount() {
     return GetTickCount();
 }
 
-sparkbank::DirectMemory hostMemory;
-sparkbank::SparkBank library(hostMemory, &tickCount);
+// The update's math path is chosen once, at load: the fastest this CPU runs, unless the environment variable
+// SPARKBANK_MATH_PATH names another available one ("scalar", "sse2", "avx2"), as the tests do.
+sparkbank::MathPath LoadTimeMathPath() {
+    char request[16] = {};
+    const DWORD length = GetEnvironmentVariableA("SPARKBANK_MATH_PATH", request, sizeof request);
+    return sparkbank::ChooseMathPath(length > 0 && length < sizeof request ? request : nullptr);
+}
+
+struct Library {
+    sparkbank::DirectMemory memory;
+    sparkbank::SparkBank bank{memory, &tickCount};
+    Library() { bank.setMathPath(LoadTimeMathPath()); }
+};
+
+Library instance;
+sparkbank::SparkBank& library = instance.bank;
 
 } // namespace
 
 extern "C" {
 
 int __stdcall CreateBank_tm(HostAddress surface, int vertexCount, HostAddress viewer) {
+    const sparkbank::FloatEnvironment environment;
     try {
         library.createBank(surface, vertexCount, viewer);
     } catch (...) {
@@ -31,6 +48,7 @@ int __stdcall CreateBank_tm(HostAddress surface, int vertexCount, HostAddress vi
 }
 
 int __stdcall AddBank_tm(HostAddress surface, int quadCount) {
+    const sparkbank::FloatEnvironment environment;
     try {
         library.addBank(surface, quadCount);
     } catch (...) {
@@ -39,6 +57,7 @@ int __stdcall AddBank_tm(HostAddress surface, int quadCount) {
 }
 
 int __stdcall DeleteBank_tm(HostAddress surface) {
+    const sparkbank::FloatEnvironment environment;
     library.deleteBank(surface);
     return 0;
 }
@@ -55,6 +74,7 @@ int __stdcall AddParticle_tm(HostAddress surface, float x, float y, float z, flo
                                        yawAccel, velX,  velY,      velZ,    accX,      accY,       accZ,
                                        red,      green, blue,      redRate, greenRate, blueRate,   roll,
                                        rollRate, alpha, alphaRate, size,    growth,    growthMode, life};
+    const sparkbank::FloatEnvironment environment;
     try {
         return library.addParticle(surface, emission) ? 1 : 0;
     } catch (...) {
@@ -62,7 +82,9 @@ int __stdcall AddParticle_tm(HostAddress surface, float x, float y, float z, flo
     }
 }
 
-int __stdcall UpdateParticle_tm() {
+// The vector steps spill to 16- and 32-byte aligned slots; a __stdcall caller keeps only 4-byte alignment.
+__attribute__((force_align_arg_pointer)) int __stdcall UpdateParticle_tm() {
+    const sparkbank::FloatEnvironment environment;
     try {
         return static_cast<int>(library.updateParticles());
     } catch (...) {

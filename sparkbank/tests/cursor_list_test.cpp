@@ -114,4 +114,52 @@ TEST(CursorList, ReusedSlotsKeepTheOrder) {
     EXPECT_EQ(contents(list), (std::vector<int>{1, 3, 5, 7, 9, 1, 3, 5, 7, 9, 1, 3, 5, 7, 9}));
 }
 
+TEST(CursorList, CompactionKeepsOrderCursorAndFreeSlots) {
+    struct Case {
+        const char* name;
+        int cursorSteps; // forward steps from an unset cursor; 0 leaves it unset
+    };
+    for (const Case& c :
+         {Case{"unset", 0}, Case{"on the head", 1}, Case{"inside", 3}, Case{"on the tail", 5}}) {
+        CursorList<int> list;
+        for (int v = 1; v <= 8; ++v) {
+            list.insert(v);
+        }
+        // Scatter: drop 2, 4 and 6, then insert 10 after 1 and 11 after 10 into reused slots.
+        list.startWalk();
+        while (list.stepForward()) {
+            if (list.current() % 2 == 0 && list.current() < 8) {
+                list.remove();
+            }
+        }
+        list.startWalk();
+        list.stepForward();
+        list.insert(10);
+        list.insert(11);
+        const std::vector<int> before = contents(list); // 1 10 11 3 5 7 8
+        list.startWalk();
+        for (int step = 0; step < c.cursorSteps; ++step) {
+            list.stepForward();
+        }
+        const bool hadCursor = list.hasCursor();
+        const int atCursor = hadCursor ? list.current() : 0;
+        list.compact();
+        EXPECT_EQ(contents(list), before) << c.name;
+        EXPECT_EQ(list.count(), before.size()) << c.name;
+        ASSERT_EQ(list.hasCursor(), hadCursor) << c.name;
+        if (hadCursor) {
+            EXPECT_EQ(list.current(), atCursor) << c.name;
+        }
+        // Slots in memory now follow the list, and the list keeps working.
+        for (auto i = list.following(); i != CursorList<int>::kNone && !hadCursor; i = list.nextOf(i)) {
+            const auto next = list.nextOf(i);
+            EXPECT_TRUE(next == CursorList<int>::kNone || next == i + 1) << c.name;
+        }
+        list.insert(12);
+        list.remove();
+        ASSERT_TRUE(list.startBackwardWalk());
+        EXPECT_EQ(list.current(), 8) << c.name;
+    }
+}
+
 } // namespace

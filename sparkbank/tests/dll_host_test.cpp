@@ -1,5 +1,7 @@
 // A stand-in engine: lays out surfaces, vertex arrays and a viewer in its own memory as the engine does,
 // loads sparkbank.dll by name and drives its five exports, checking the vertex memory they write.
+#include "dll_exports.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,14 +13,7 @@
 
 namespace {
 
-using CreateBankFn = int(__stdcall*)(std::uint32_t, int, std::uint32_t);
-using AddBankFn = int(__stdcall*)(std::uint32_t, int);
-using DeleteBankFn = int(__stdcall*)(std::uint32_t);
-using AddParticleFn = int(__stdcall*)(std::uint32_t, float, float, float, float, float, float, float, float,
-                                      float, float, float, float, float, float, float, float, float, float,
-                                      float, float, float, float, float, float, float, float, float, float,
-                                      float, float, float, float, float, int, float);
-using UpdateParticleFn = int(__stdcall*)();
+using namespace sparkbank::test;
 
 struct Library {
     HMODULE module = LoadLibraryA("sparkbank.dll");

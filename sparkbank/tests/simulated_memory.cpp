@@ -57,16 +57,4 @@ void SimulatedMemory::store32(HostAddress at, std::uint32_t value) {
     }
 }
 
-void SimulatedMemory::storeVertex(HostAddress vertex, float x, float y, float z, std::uint32_t argb) {
-    ++stores_;
-    std::uint8_t* p = bytes(vertex, kVertexColourOffset + 4);
-    if (p == nullptr) {
-        ++faults_;
-        return;
-    }
-    const float position[3] = {x, y, z};
-    std::memcpy(p, position, sizeof position);
-    std::memcpy(p + kVertexColourOffset, &argb, 4);
-}
-
 } // namespace sparkbank::test

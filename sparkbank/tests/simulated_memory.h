@@ -20,7 +20,6 @@ class SimulatedMemory final : public HostMemory {
 
     std::uint32_t load32(HostAddress at) override;
     void store32(HostAddress at, std::uint32_t value) override;
-    void storeVertex(HostAddress vertex, float x, float y, float z, std::uint32_t argb) override;
 
     std::size_t faults() const { return faults_; }
     std::size_t stores() const { return stores_; }

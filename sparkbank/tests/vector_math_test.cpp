@@ -1,4 +1,4 @@
-// The vectorised step against the straightforward scalar one over random particles.
+// The vectorised steps against the straightforward scalar one over random particles, and the choice of path.
 #include "sparkbank/particle_step.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +76,11 @@ Particle randomParticle(std::mt19937& rng, const ViewerPosition& viewer) {
     return p;
 }
 
-TEST(VectorMath, MatchesTheScalarStepWithinTwoUlps) {
-    if (!vectorMathAvailable()) {
-        GTEST_SKIP() << "no vectorised math on this build or machine";
+class VectorPath : public ::testing::TestWithParam<MathPath> {};
+
+TEST_P(VectorPath, MatchesTheScalarStepWithinTwoUlps) {
+    if (!MathPathAvailable(GetParam())) {
+        GTEST_SKIP() << "this CPU cannot run the path";
     }
     std::mt19937 rng(20240611);
     constexpr std::size_t kCount = 200003; // not a multiple of the vector width
@@ -89,6 +91,11 @@ TEST(VectorMath, MatchesTheScalarStepWithinTwoUlps) {
         for (Particle& p : reference) {
             p = randomParticle(rng, viewer);
         }
+        if (round == 2) {
+            for (std::size_t i = 0; i < kCount; i += 97) {
+                reference[i].roll = 3e5f + static_cast<float>(i); // beyond the kernels' reduction range
+            }
+        }
         fast = reference;
         std::vector<QuadOutput> expected(kCount), actual(kCount);
         for (std::size_t i = 0; i < kCount; ++i) {
@@ -98,7 +105,7 @@ TEST(VectorMath, MatchesTheScalarStepWithinTwoUlps) {
         for (std::size_t i = 0; i < kCount; ++i) {
             pointers[i] = &fast[i];
         }
-        stepParticles(pointers.data(), kCount, viewer, actual.data(), MathPath::Vector);
+        stepParticles(pointers.data(), kCount, viewer, actual.data(), GetParam());
         for (std::size_t i = 0; i < kCount; ++i) {
             ASSERT_EQ(actual[i].argb, expected[i].argb) << i;
             for (int k = 0; k < 4; ++k) {
@@ -118,6 +125,25 @@ TEST(VectorMath, MatchesTheScalarStepWithinTwoUlps) {
     }
     EXPECT_LE(worstState, 2);
     RecordProperty("worst_corner_ulps", static_cast<int>(worstCorner));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, VectorPath, ::testing::Values(MathPath::Sse2, MathPath::Avx2),
+                         [](const auto& info) { return info.param == MathPath::Sse2 ? "Sse2" : "Avx2"; });
+
+TEST(MathPathChoice, RequestedWhenAvailableElseFastest) {
+    const MathPath fastest = ChooseMathPath(nullptr);
+    EXPECT_TRUE(MathPathAvailable(fastest));
+    for (MathPath faster : {MathPath::Avx2, MathPath::Sse2}) {
+        if (MathPathAvailable(faster)) {
+            EXPECT_EQ(fastest, faster);
+            break;
+        }
+    }
+    EXPECT_EQ(ChooseMathPath("scalar"), MathPath::Scalar);
+    EXPECT_EQ(ChooseMathPath("sse2"), MathPathAvailable(MathPath::Sse2) ? MathPath::Sse2 : fastest);
+    EXPECT_EQ(ChooseMathPath("avx2"), MathPathAvailable(MathPath::Avx2) ? MathPath::Avx2 : fastest);
+    EXPECT_EQ(ChooseMathPath("AVX-512"), fastest);
+    EXPECT_EQ(ChooseMathPath(""), fastest);
 }
 
 } // namespace

@@ -14,9 +14,7 @@ void SparkBank::insertFreeQuad(HostAddress surface, HostAddress vertexArray, std
     quad.surface = surface;
     quad.firstVertex = firstVertex;
     freeQuadList.insert(quad);
-    for (HostAddress v : quad.vertex) {
-        memory_.storeColour(v, kTransparentWhite);
-    }
+    memory_.paintQuad(quad.vertex, kTransparentWhite);
 }
 
 void SparkBank::createBank(HostAddress surface, std::int32_t vertexCount, HostAddress viewerObject) {
@@ -80,8 +78,8 @@ void SparkBank::addBank(HostAddress surface, std::int32_t quadCount) {
         if (quad.surface == surface) {
             for (int k = 0; k < 4; ++k) {
                 quad.vertex[k] = vertexAddress(vertexArray, quad.firstVertex, k);
-                memory_.storeColour(quad.vertex[k], kTransparentWhite);
             }
+            memory_.paintQuad(quad.vertex, kTransparentWhite);
         }
     }
     if (outOfMemory) {

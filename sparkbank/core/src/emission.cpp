@@ -73,10 +73,10 @@ bool SparkBank::addParticle(HostAddress surface, const Emission& emission) {
     particleList.insert(p);
     // Parked transparent as a square of side 2 facing the z axis, until the next update paints it.
     const float x = p.x, y = p.y, z = p.z;
-    memory_.storeVertex(quad.vertex[0], x - 1.0f, y + 1.0f, z, kTransparentWhite);
-    memory_.storeVertex(quad.vertex[1], x + 1.0f, y + 1.0f, z, kTransparentWhite);
-    memory_.storeVertex(quad.vertex[2], x + 1.0f, y - 1.0f, z, kTransparentWhite);
-    memory_.storeVertex(quad.vertex[3], x - 1.0f, y - 1.0f, z, kTransparentWhite);
+    const QuadOutput parked{
+        {{x - 1.0f, y + 1.0f, z}, {x + 1.0f, y + 1.0f, z}, {x + 1.0f, y - 1.0f, z}, {x - 1.0f, y - 1.0f, z}},
+        kTransparentWhite};
+    memory_.storeQuad(quad.vertex, parked);
     freeQuadList.remove();
     return true;
 }

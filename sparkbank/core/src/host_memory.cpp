@@ -1,6 +1,9 @@
 #include "sparkbank/host_memory.h"
 
+#include "sparkbank/records.h"
+
 #include <bit>
+#include <cstring>
 
 namespace sparkbank {
 
@@ -12,16 +15,46 @@ void HostMemory::storeFloat(HostAddress at, float value) {
     store32(at, std::bit_cast<std::uint32_t>(value));
 }
 
-void HostMemory::storeVertex(HostAddress vertex, float x, float y, float z, std::uint32_t argb) {
-    storeFloat(vertex, x);
-    storeFloat(vertex + 4, y);
-    storeFloat(vertex + 8, z);
-    storeColour(vertex, argb);
+void HostMemory::storeQuad(const HostAddress (&vertex)[4], const QuadOutput& quad) {
+    for (int k = 0; k < 4; ++k) {
+        for (int axis = 0; axis < 3; ++axis) {
+            storeFloat(vertex[k] + 4 * static_cast<HostAddress>(axis), quad.corner[k][axis]);
+        }
+        store32(vertex[k] + kVertexColourOffset, quad.argb);
+    }
 }
 
-void HostMemory::storeQuad(const HostAddress (&vertex)[4], const float (&corner)[4][3], std::uint32_t argb) {
+void HostMemory::paintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) {
+    for (HostAddress v : vertex) {
+        store32(v + kVertexColourOffset, argb);
+    }
+}
+
+void HostMemory::storeQuads(Particle* const* particles, const QuadOutput* quads, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        storeQuad(particles[i]->vertex, quads[i]);
+    }
+}
+
+namespace {
+
+std::uint8_t* At(std::uintptr_t origin, HostAddress address) {
+    return reinterpret_cast<std::uint8_t*>(origin + address);
+}
+
+} // namespace
+
+void StoreQuadAt(std::uintptr_t origin, const HostAddress (&vertex)[4], const QuadOutput& quad) {
     for (int k = 0; k < 4; ++k) {
-        storeVertex(vertex[k], corner[k][0], corner[k][1], corner[k][2], argb);
+        std::uint8_t* v = At(origin, vertex[k]);
+        std::memcpy(v, quad.corner[k], sizeof quad.corner[k]);
+        std::memcpy(v + kVertexColourOffset, &quad.argb, sizeof quad.argb);
+    }
+}
+
+void PaintQuadAt(std::uintptr_t origin, const HostAddress (&vertex)[4], std::uint32_t argb) {
+    for (HostAddress v : vertex) {
+        std::memcpy(At(origin, v) + kVertexColourOffset, &argb, sizeof argb);
     }
 }
 

@@ -27,10 +27,15 @@ void SparkBank::retire(Particle& p) {
     } catch (const std::bad_alloc&) {
         return; // stays live with its life spent, and dies in a later call
     }
+    QuadOutput parked{};
     for (int k = 0; k < 4; ++k) {
         const float t = static_cast<float>(random_.upTo(kScatterSpread) * static_cast<std::uint32_t>(k));
-        memory_.storeVertex(p.vertex[k], p.x + t, p.y + t, p.z - t, kTransparentWhite);
+        parked.corner[k][0] = p.x + t;
+        parked.corner[k][1] = p.y + t;
+        parked.corner[k][2] = p.z - t;
     }
+    parked.argb = kTransparentWhite;
+    memory_.storeQuad(p.vertex, parked);
     particleList.remove();
 }
 
@@ -42,29 +47,31 @@ std::uint32_t SparkBank::updateParticles() {
     const ViewerPosition eye{memory_.loadFloat(*viewer + kViewerPositionOffset),
                              memory_.loadFloat(*viewer + kViewerPositionOffset + 4),
                              memory_.loadFloat(*viewer + kViewerPositionOffset + 8)};
+    std::uintptr_t origin = 0;
+    const bool plain = memory_.plainAddresses(origin);
+    std::size_t jumps = 0; // links that do not lead to the next slot in memory
     particleList.startWalk();
     for (;;) {
-        // The math of a batch runs ahead of the walk; particles never affect each other's math, and every
-        // write to host memory still happens in list order below.
+        // The math of a batch runs ahead of the walk: particles never affect each other's math, and each
+        // particle's quad is its own, so the batch's quads are written before the walk parks the dead ones.
         std::size_t n = 0;
         for (auto i = particleList.following(); i != CursorList<Particle>::kNone && n < kBatch;
              i = particleList.nextOf(i)) {
-            Particle& p = particleList.at(i);
-            memory_.prefetchQuad(p.vertex); // on its way while the batch's math runs
-            batch_[n++] = &p;
+            batch_[n++] = &particleList.at(i);
+            jumps += particleList.nextOf(i) != i + 1 ? 1 : 0;
         }
         if (n == 0) {
             break;
         }
-        stepParticles(batch_.data(), n, eye, quads_.data(), mathPath_);
+        if (plain) {
+            stepParticles(batch_.data(), n, eye, quads_.data(), mathPath_, &origin);
+        } else {
+            stepParticles(batch_.data(), n, eye, quads_.data(), mathPath_);
+            memory_.storeQuads(batch_.data(), quads_.data(), n);
+        }
         for (std::size_t i = 0; i < n; ++i) {
             particleList.stepForward();
             Particle& p = particleList.current();
-            const QuadOutput& quad = quads_[i];
-            for (int k = 0; k < 4; ++k) {
-                memory_.storeVertex(p.vertex[k], quad.corner[k][0], quad.corner[k][1], quad.corner[k][2],
-                                    quad.argb);
-            }
             p.life -= 1.0f;
             if (p.life < 0.0f || p.alpha < kFadedAlpha) {
                 retire(p);
@@ -74,6 +81,15 @@ std::uint32_t SparkBank::updateParticles() {
     bankList.startWalk();
     while (bankList.stepForward()) {
         memory_.store32(bankList.current().surface + kSurfaceDirtyWordOffset, 0);
+    }
+    // Particles that die and are emitted again scatter the list through memory, and a scattered walk waits
+    // for memory at every step: once an eighth of its links jump, the list is laid out in order again.
+    if (jumps > particleList.count() / 8) {
+        try {
+            particleList.compact();
+        } catch (const std::bad_alloc&) {
+            // stays scattered: slower, not wrong
+        }
     }
     return static_cast<std::uint32_t>(particleList.count());
 }

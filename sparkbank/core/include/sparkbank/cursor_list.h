@@ -113,6 +113,30 @@ class CursorList {
     T& at(Index index) { return nodes_[index].value; }
     Index cursorIndex() const { return cursor_; }
 
+    // Lays the entries out in list order, so that walks read memory front to back again after inserts and
+    // removals have scattered them. Order, cursor and count stay; pointers and indices to entries do not.
+    // Strong guarantee: if storage cannot grow, nothing changes.
+    void compact() {
+        spare_.clear();
+        spare_.reserve(count_);
+        Index newCursor = kNone;
+        for (Index i = head_; i != kNone; i = nodes_[i].next) {
+            const auto at = static_cast<Index>(spare_.size());
+            if (i == cursor_) {
+                newCursor = at;
+            }
+            spare_.push_back(Node{nodes_[i].value, at == 0 ? kNone : at - 1, kNone});
+            if (at > 0) {
+                spare_[at - 1].next = at;
+            }
+        }
+        nodes_.swap(spare_); // the old storage stays as the next compaction's
+        freeSlots_.clear();  // keeps its capacity, which covers every slot
+        head_ = count_ == 0 ? kNone : 0;
+        tail_ = count_ == 0 ? kNone : static_cast<Index>(count_ - 1);
+        cursor_ = newCursor;
+    }
+
     // Read-only visits in list order that leave the cursor where it is.
     template <class F>
     void forEach(F&& visit) const {
@@ -137,6 +161,7 @@ class CursorList {
         Index next;
     };
     std::vector<Node> nodes_;
+    std::vector<Node> spare_;
     std::vector<Index> freeSlots_;
     Index head_ = kNone;
     Index tail_ = kNone;

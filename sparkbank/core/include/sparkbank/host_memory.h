@@ -1,9 +1,10 @@
 // The engine's memory as the particle library sees it: 32-bit little-endian addresses of surfaces, vertices
 // and the viewer. The library never allocates or frees host memory; it keeps raw addresses into it and
 // reaches it only through HostMemory, so the same core runs against real memory in the DLL and against a
-// simulated address space in 64-bit tests.
+// simulated address space in 64-bit tests. Vertices are written a whole quad (or a batch of quads) per call.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace sparkbank {
@@ -25,6 +26,14 @@ constexpr std::uint32_t MakeArgb(std::uint32_t alpha, std::uint32_t red, std::ui
 // A quad that carries no particle: alpha 0, white.
 inline constexpr std::uint32_t kTransparentWhite = MakeArgb(0, 255, 255, 255);
 
+// What one quad's four vertices receive: vertex k the position corner[k], all of them the colour.
+struct QuadOutput {
+    float corner[4][3];
+    std::uint32_t argb;
+};
+
+struct Particle;
+
 class HostMemory {
   public:
     virtual ~HostMemory() = default;
@@ -33,14 +42,23 @@ class HostMemory {
 
     float loadFloat(HostAddress at);
     void storeFloat(HostAddress at, float value);
-    // Position (x, y, z) and colour of one vertex: the only vertex bytes the library ever writes.
-    virtual void storeVertex(HostAddress vertex, float x, float y, float z, std::uint32_t argb);
-    void storeColour(HostAddress vertex, std::uint32_t argb) { store32(vertex + kVertexColourOffset, argb); }
-    // The four vertices of one quad, vertex k at corner k, all in one colour: the update's one call per
-    // particle.
-    virtual void storeQuad(const HostAddress (&vertex)[4], const float (&corner)[4][3], std::uint32_t argb);
-    // A hint that storeQuad will soon write these vertices; memory that can, starts fetching them.
-    virtual void prefetchQuad(const HostAddress (&vertex)[4]) { (void)vertex; }
+    // Position and colour of the four vertices of a quad: the only vertex bytes the library ever writes.
+    virtual void storeQuad(const HostAddress (&vertex)[4], const QuadOutput& quad);
+    // The colour alone of the four vertices of a quad.
+    virtual void paintQuad(const HostAddress (&vertex)[4], std::uint32_t argb);
+    // The update's batch: particle i's quad gets quads[i].
+    virtual void storeQuads(Particle* const* particles, const QuadOutput* quads, std::size_t count);
+    // True, with the origin, for memory in which host address a lies at origin + a and takes plain stores:
+    // the update then writes (and prefetches) vertices itself, as it computes them.
+    virtual bool plainAddresses(std::uintptr_t& origin) const {
+        (void)origin;
+        return false;
+    }
 };
+
+// The same writes for memory in which host address a lies at origin + a: the DLL's plain pointers (origin
+// 0) and the benchmark's flat host memory.
+void StoreQuadAt(std::uintptr_t origin, const HostAddress (&vertex)[4], const QuadOutput& quad);
+void PaintQuadAt(std::uintptr_t origin, const HostAddress (&vertex)[4], std::uint32_t argb);
 
 } // namespace sparkbank

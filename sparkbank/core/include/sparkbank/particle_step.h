@@ -5,6 +5,8 @@
 // double and rounded to float before it is used, and written corners are rounded to float. stepParticle is
 // the straightforward scalar computation; stepParticles gives the same results for a run of particles with
 // vectorised math where the machine has it (every written coordinate within 2 float ulps, colours exact).
+// Every path assumes the default floating-point environment: round to nearest, no flushing of denormals
+// (and on x87, double precision); the DLL's exports set it up for their call.
 #pragma once
 
 #include "sparkbank/records.h"
@@ -20,19 +22,20 @@ struct ViewerPosition {
     float x, y, z;
 };
 
-struct QuadOutput {
-    float corner[4][3]; // position for vertex 0 .. 3
-    std::uint32_t argb;
-};
-
-enum class MathPath { Scalar, Vector };
+// Scalar: one particle at a time with the C library's math. Sse2 and Avx2: four at a time with the
+// library's own vector kernels, for CPUs with SSE2, and with AVX2 and FMA.
+enum class MathPath { Scalar, Sse2, Avx2 };
 
 void stepParticle(Particle& p, const ViewerPosition& viewer, QuadOutput& out);
+// Runs `path`, which the caller has checked with MathPathAvailable. Particle i's quad goes to out[i], or,
+// given a vertex origin (host address a at *vertexOrigin + a), straight into its vertices.
 void stepParticles(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                   QuadOutput* out, MathPath path = MathPath::Vector);
-// Whether MathPath::Vector really is vectorised on this build and machine (otherwise it runs the scalar
-// path).
-bool vectorMathAvailable();
+                   QuadOutput* out, MathPath path, const std::uintptr_t* vertexOrigin = nullptr);
+// Whether this build has the path and this CPU can run it.
+bool MathPathAvailable(MathPath path);
+// The path `request` names ("scalar", "sse2" or "avx2") when it is available, else the fastest available
+// one (so a missing or unknown request gets the fastest).
+MathPath ChooseMathPath(const char* request);
 
 // The pieces of the step, shared by both paths. Internal linkage: the vector path's translation unit is built
 // for a wider instruction set, and its copies must never stand in for the scalar path's.

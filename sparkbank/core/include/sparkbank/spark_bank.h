@@ -39,7 +39,9 @@ class SparkBank {
     // One step of every live particle; returns the number still live.
     std::uint32_t updateParticles();
 
-    void setMathPath(MathPath path) { mathPath_ = path; }
+    // The path the update runs; one this CPU cannot run leaves the fastest one.
+    void setMathPath(MathPath path) { mathPath_ = MathPathAvailable(path) ? path : ChooseMathPath(nullptr); }
+    MathPath mathPath() const { return mathPath_; }
 
     // For inspection.
     const CursorList<Bank>& banks() const { return bankList; }
@@ -57,7 +59,7 @@ class SparkBank {
     CursorList<Particle> particleList;
     std::optional<HostAddress> viewer; // one for all banks; the last createBank wins
     SparkRandom random_;
-    MathPath mathPath_ = MathPath::Vector;
+    MathPath mathPath_ = ChooseMathPath(nullptr);
 
     static constexpr std::size_t kBatch = 256;
     std::array<Particle*, kBatch> batch_{};

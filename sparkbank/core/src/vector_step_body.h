@@ -1,0 +1,296 @@
+// The update step four particles at a time, written once for every instruction set: L supplies the lane type
+// D (four doubles) and its operations; four floats are an SSE register everywhere. The single-precision steps
+// use the same IEEE operations as the scalar step; the double-precision part (motion, size, facing, corners)
+// uses the same operations in the same order, never fused, so it rounds exactly like the scalar code; only
+// the sines, cosines and arc cosines come from the vector kernels (a few double ulps, see vector_trig.h),
+// whose results round to the same floats as the C library's in all but rare cases. Internal linkage
+// throughout: each instruction set's translation unit keeps its own copy.
+#pragma once
+
+#include "vector_step.h"
+#include "vector_trig.h"
+
+#include <emmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace sparkbank {
+
+namespace {
+
+constexpr std::size_t kLanes = 4;
+
+// The particle's state, x to life, is 9 groups of 4 words: group g of 4 particles loads as 4 vectors that
+// transpose into 4 vectors of one field each.
+constexpr std::size_t kStateWord = offsetof(Particle, x) / 4;
+constexpr std::size_t kGroups = 9;
+// The last group (roll rate, alpha rate, growth, life) is only read.
+constexpr std::size_t kModifiedGroups = 8;
+enum Field : std::size_t {
+    kX,
+    kY,
+    kZ,
+    kPitch,
+    kYaw,
+    kSpeedX,
+    kSpeedY,
+    kSpeedZ,
+    kDampX,
+    kDampY,
+    kDampZ,
+    kPitchRate,
+    kYawRate,
+    kPitchAccel,
+    kYawAccel,
+    kVelX,
+    kVelY,
+    kVelZ,
+    kAccX,
+    kAccY,
+    kAccZ,
+    kRed,
+    kGreen,
+    kBlue,
+    kRedRate,
+    kGreenRate,
+    kBlueRate,
+    kRoll,
+    kAlpha,
+    kSize,
+    kStartSize,
+    kGrowthMode,
+    kRollRate,
+    kAlphaRate,
+    kGrowth,
+    kLife
+};
+static_assert(offsetof(Particle, x) == 4 * (kStateWord + kX));
+static_assert(offsetof(Particle, y) == 4 * (kStateWord + kY));
+static_assert(offsetof(Particle, z) == 4 * (kStateWord + kZ));
+static_assert(offsetof(Particle, pitch) == 4 * (kStateWord + kPitch));
+static_assert(offsetof(Particle, yaw) == 4 * (kStateWord + kYaw));
+static_assert(offsetof(Particle, speedX) == 4 * (kStateWord + kSpeedX));
+static_assert(offsetof(Particle, speedY) == 4 * (kStateWord + kSpeedY));
+static_assert(offsetof(Particle, speedZ) == 4 * (kStateWord + kSpeedZ));
+static_assert(offsetof(Particle, dampX) == 4 * (kStateWord + kDampX));
+static_assert(offsetof(Particle, dampY) == 4 * (kStateWord + kDampY));
+static_assert(offsetof(Particle, dampZ) == 4 * (kStateWord + kDampZ));
+static_assert(offsetof(Particle, pitchRate) == 4 * (kStateWord + kPitchRate));
+static_assert(offsetof(Particle, yawRate) == 4 * (kStateWord + kYawRate));
+static_assert(offsetof(Particle, pitchAccel) == 4 * (kStateWord + kPitchAccel));
+static_assert(offsetof(Particle, yawAccel) == 4 * (kStateWord + kYawAccel));
+static_assert(offsetof(Particle, velX) == 4 * (kStateWord + kVelX));
+static_assert(offsetof(Particle, velY) == 4 * (kStateWord + kVelY));
+static_assert(offsetof(Particle, velZ) == 4 * (kStateWord + kVelZ));
+static_assert(offsetof(Particle, accX) == 4 * (kStateWord + kAccX));
+static_assert(offsetof(Particle, accY) == 4 * (kStateWord + kAccY));
+static_assert(offsetof(Particle, accZ) == 4 * (kStateWord + kAccZ));
+static_assert(offsetof(Particle, red) == 4 * (kStateWord + kRed));
+static_assert(offsetof(Particle, green) == 4 * (kStateWord + kGreen));
+static_assert(offsetof(Particle, blue) == 4 * (kStateWord + kBlue));
+static_assert(offsetof(Particle, redRate) == 4 * (kStateWord + kRedRate));
+static_assert(offsetof(Particle, greenRate) == 4 * (kStateWord + kGreenRate));
+static_assert(offsetof(Particle, blueRate) == 4 * (kStateWord + kBlueRate));
+static_assert(offsetof(Particle, roll) == 4 * (kStateWord + kRoll));
+static_assert(offsetof(Particle, alpha) == 4 * (kStateWord + kAlpha));
+static_assert(offsetof(Particle, size) == 4 * (kStateWord + kSize));
+static_assert(offsetof(Particle, startSize) == 4 * (kStateWord + kStartSize));
+static_assert(offsetof(Particle, growthMode) == 4 * (kStateWord + kGrowthMode));
+static_assert(offsetof(Particle, rollRate) == 4 * (kStateWord + kRollRate));
+static_assert(offsetof(Particle, alphaRate) == 4 * (kStateWord + kAlphaRate));
+static_assert(offsetof(Particle, growth) == 4 * (kStateWord + kGrowth));
+static_assert(offsetof(Particle, life) == 4 * (kStateWord + kLife));
+static_assert(offsetof(Particle, x) % 4 == 0 && sizeof(Particle) == 4 * (kStateWord + 4 * kGroups));
+
+inline float* StateWords(Particle* p) {
+    return reinterpret_cast<float*>(p) + kStateWord;
+}
+
+inline void LoadLanes(Particle* const (&lane)[kLanes], __m128 (&f)[4 * kGroups]) {
+    for (std::size_t g = 0; g < kGroups; ++g) {
+        __m128 r0 = _mm_loadu_ps(StateWords(lane[0]) + 4 * g), r1 = _mm_loadu_ps(StateWords(lane[1]) + 4 * g);
+        __m128 r2 = _mm_loadu_ps(StateWords(lane[2]) + 4 * g), r3 = _mm_loadu_ps(StateWords(lane[3]) + 4 * g);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        f[4 * g] = r0, f[4 * g + 1] = r1, f[4 * g + 2] = r2, f[4 * g + 3] = r3;
+    }
+}
+
+inline void StoreLanes(Particle* const (&lane)[kLanes], const __m128 (&f)[4 * kGroups]) {
+    for (std::size_t g = 0; g < kModifiedGroups; ++g) {
+        __m128 r0 = f[4 * g], r1 = f[4 * g + 1], r2 = f[4 * g + 2], r3 = f[4 * g + 3];
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        _mm_storeu_ps(StateWords(lane[0]) + 4 * g, r0);
+        _mm_storeu_ps(StateWords(lane[1]) + 4 * g, r1);
+        _mm_storeu_ps(StateWords(lane[2]) + 4 * g, r2);
+        _mm_storeu_ps(StateWords(lane[3]) + 4 * g, r3);
+    }
+}
+
+// Four floats where the mask is set take a, the others b.
+inline __m128 SelectFloats(__m128 mask, __m128 a, __m128 b) {
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+// Step 11's channels: nearest integer, halves to even (the rounding mode every path runs in); a NaN gives 0.
+inline __m128i Channel(__m128 v) {
+    return _mm_and_si128(_mm_cvtps_epi32(v), _mm_castps_si128(_mm_cmpord_ps(v, v)));
+}
+
+// How far ahead of the particles being computed their vertices are fetched: about one memory latency.
+constexpr std::size_t kPrefetchAhead = 8;
+
+inline void PrefetchQuad(std::uintptr_t origin, const Particle& p) {
+    for (HostAddress v : p.vertex) {
+        _mm_prefetch(reinterpret_cast<const char*>(origin + v), _MM_HINT_T0);
+    }
+}
+
+// This file's own copy of the quad store (an inline function shared with the baseline code could be linked
+// in this instruction set's build).
+inline void WriteQuad(std::uintptr_t origin, const HostAddress (&vertex)[4], const QuadOutput& quad) {
+    for (int k = 0; k < 4; ++k) {
+        auto* v = reinterpret_cast<std::uint8_t*>(origin + vertex[k]);
+        std::memcpy(v, quad.corner[k], sizeof quad.corner[k]);
+        std::memcpy(v + kVertexColourOffset, &quad.argb, sizeof quad.argb);
+    }
+}
+
+// Particle i's quad goes to out[i], or straight into its vertices when vertexOrigin is given.
+template <class L>
+void StepParticlesWith(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
+                       QuadOutput* out, const std::uintptr_t* vertexOrigin) {
+    using D = typename L::D;
+    const D zero = L::Set(0.0);
+    const D one = L::Set(1.0);
+    const D half = L::Set(0.5);
+    const D reach = L::Set(kCornerReach);
+    const D pitchOffset = L::Set(kFacingPitchOffset);
+    const D vx = L::Set(viewer.x), vy = L::Set(viewer.y), vz = L::Set(viewer.z);
+    const __m128 zeroF = _mm_setzero_ps();
+    const __m128 fullF = _mm_set1_ps(255.0f);
+    Particle spare{}; // stands in for the lanes past the end of a short last group
+
+    for (std::size_t base = 0; base < count; base += kLanes) {
+        const std::size_t lanes = count - base < kLanes ? count - base : kLanes;
+        Particle* lane[kLanes];
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            lane[l] = l < lanes ? particles[base + l] : &spare;
+        }
+        if (vertexOrigin != nullptr) {
+            for (std::size_t ahead = base + kPrefetchAhead;
+                 ahead < base + kPrefetchAhead + kLanes && ahead < count; ++ahead) {
+                PrefetchQuad(*vertexOrigin, *particles[ahead]);
+            }
+        }
+        __m128 f[4 * kGroups];
+        LoadLanes(lane, f);
+
+        // Steps 1 to 5 in single precision. min/max keep a NaN exactly as the scalar comparisons do:
+        // min(255, v) is (255 < v ? 255 : v), max(0, v) is (0 > v ? 0 : v).
+        const Field channels[4][2] = {
+            {kRed, kRedRate}, {kGreen, kGreenRate}, {kBlue, kBlueRate}, {kAlpha, kAlphaRate}};
+        for (const auto& [value, rate] : channels) {
+            f[value] = _mm_max_ps(zeroF, _mm_min_ps(fullF, _mm_add_ps(f[value], f[rate])));
+        }
+        f[kRoll] = _mm_add_ps(f[kRoll], f[kRollRate]);
+        f[kPitchRate] = _mm_add_ps(f[kPitchRate], f[kPitchAccel]);
+        f[kYawRate] = _mm_add_ps(f[kYawRate], f[kYawAccel]);
+        f[kPitch] = _mm_add_ps(f[kPitch], f[kPitchRate]);
+        f[kYaw] = _mm_add_ps(f[kYaw], f[kYawRate]);
+        const Field speeds[3][2] = {{kSpeedX, kDampX}, {kSpeedY, kDampY}, {kSpeedZ, kDampZ}};
+        for (const auto& [speed, factor] : speeds) {
+            f[speed] = SelectFloats(_mm_cmpgt_ps(f[speed], zeroF), _mm_mul_ps(f[speed], f[factor]), f[speed]);
+        }
+
+        // Step 6: own motion.
+        const SinCos<L> pitch = VectorSinCos<L>(L::Widen(f[kPitch]));
+        const SinCos<L> yaw = VectorSinCos<L>(L::Widen(f[kYaw]));
+        const D sa = pitch.sin, ca = pitch.cos, sb = yaw.sin, cb = yaw.cos;
+        const D sx = L::Widen(f[kSpeedX]), sy = L::Widen(f[kSpeedY]), sz = L::Widen(f[kSpeedZ]);
+        f[kX] = L::Narrow(L::Sub(L::Sub(L::Add(L::Widen(f[kX]), L::Mul(sx, cb)), L::Mul(L::Mul(sy, sa), sb)),
+                                 L::Mul(L::Mul(sz, ca), sb)));
+        f[kY] = L::Narrow(L::Sub(L::Add(L::Widen(f[kY]), L::Mul(sy, ca)), L::Mul(sz, sa)));
+        f[kZ] = L::Narrow(L::Add(L::Add(L::Add(L::Widen(f[kZ]), L::Mul(sx, sb)), L::Mul(L::Mul(sy, sa), cb)),
+                                 L::Mul(L::Mul(sz, ca), cb)));
+        // Step 7: drift, in single precision.
+        const Field drifts[3][3] = {{kX, kVelX, kAccX}, {kY, kVelY, kAccY}, {kZ, kVelZ, kAccZ}};
+        for (const auto& [position, velocity, acceleration] : drifts) {
+            f[velocity] = _mm_add_ps(f[velocity], f[acceleration]);
+            f[position] = _mm_add_ps(f[position], f[velocity]);
+        }
+        // Step 8: size; a tapered size of 0 stays 0.
+        const __m128 plainSize = _mm_mul_ps(f[kSize], f[kGrowth]);
+        const D size = L::Widen(f[kSize]);
+        const D halfGrowth = L::Mul(L::Widen(f[kGrowth]), half); // exactly growth / 2
+        const D taperFactor =
+            L::Add(L::Mul(halfGrowth, L::Sqrt(L::Div(L::Widen(f[kStartSize]), size))), halfGrowth);
+        const __m128 taperedSize =
+            SelectFloats(_mm_cmpeq_ps(f[kSize], zeroF), f[kSize], L::Narrow(L::Mul(size, taperFactor)));
+        const __m128 plain =
+            _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(f[kGrowthMode]), _mm_setzero_si128()));
+        f[kSize] = SelectFloats(plain, plainSize, taperedSize);
+        StoreLanes(lane, f);
+
+        // Step 9: facing angles, with the scalar step's fallbacks where it would divide zero by zero.
+        const D px = L::Widen(f[kX]), py = L::Widen(f[kY]), pz = L::Widen(f[kZ]);
+        const D dx = L::Sub(px, vx), dy = L::Sub(py, vy), dz = L::Sub(pz, vz);
+        const D h = L::Sqrt(L::Add(L::Mul(dx, dx), L::Mul(dz, dz)));
+        const D d = L::Sqrt(L::Add(L::Add(L::Mul(dx, dx), L::Mul(dy, dy)), L::Mul(dz, dz)));
+        const D pitchCosine = L::Select(L::Equal(d, zero), zero, L::Div(dy, d));
+        const D yawCosine = L::Select(L::Equal(h, zero), one, L::Div(dz, h));
+        const D yawSign = L::Select(L::Less(dx, zero), one, L::Set(-1.0));
+        // The arc cosines are rounded to float before use.
+        const D facingP = L::Sub(L::Widen(L::Narrow(VectorAcos<L>(pitchCosine))), pitchOffset);
+        const D facingY = L::Mul(L::Widen(L::Narrow(VectorAcos<L>(yawCosine))), yawSign);
+
+        // Step 10: corners.
+        const SinCos<L> facingPitch = VectorSinCos<L>(facingP);
+        const SinCos<L> facingYaw = VectorSinCos<L>(facingY);
+        const SinCos<L> roll = VectorSinCos<L>(L::Widen(f[kRoll]));
+        const D sP = facingPitch.sin, cP = facingPitch.cos, sY = facingYaw.sin, cY = facingYaw.cos;
+        const D reachSize = L::Mul(reach, L::Widen(f[kSize]));
+        const D s = L::Mul(reachSize, roll.sin), c = L::Mul(reachSize, roll.cos);
+        const D cSP = L::Mul(c, sP), sSP = L::Mul(s, sP);
+        // Corner k's x, y, z for the 4 lanes, then transposed to 4 lanes' x, y, z.
+        __m128 corners[12] = {
+            L::Narrow(L::Sub(L::Sub(px, L::Mul(s, cY)), L::Mul(cSP, sY))),
+            L::Narrow(L::Add(py, L::Mul(c, cP))),
+            L::Narrow(L::Add(L::Sub(pz, L::Mul(s, sY)), L::Mul(cSP, cY))),
+            L::Narrow(L::Sub(L::Add(px, L::Mul(c, cY)), L::Mul(sSP, sY))),
+            L::Narrow(L::Add(py, L::Mul(s, cP))),
+            L::Narrow(L::Add(L::Add(pz, L::Mul(c, sY)), L::Mul(sSP, cY))),
+            L::Narrow(L::Add(L::Add(px, L::Mul(s, cY)), L::Mul(cSP, sY))),
+            L::Narrow(L::Sub(py, L::Mul(c, cP))),
+            L::Narrow(L::Sub(L::Add(pz, L::Mul(s, sY)), L::Mul(cSP, cY))),
+            L::Narrow(L::Add(L::Sub(px, L::Mul(c, cY)), L::Mul(sSP, sY))),
+            L::Narrow(L::Sub(py, L::Mul(s, cP))),
+            L::Narrow(L::Sub(L::Sub(pz, L::Mul(c, sY)), L::Mul(sSP, cY))),
+        };
+        const __m128i argb = _mm_or_si128(
+            _mm_or_si128(_mm_slli_epi32(Channel(f[kAlpha]), 24), _mm_slli_epi32(Channel(f[kRed]), 16)),
+            _mm_or_si128(_mm_slli_epi32(Channel(f[kGreen]), 8), Channel(f[kBlue])));
+        // Each output is 12 corner floats and the colour; the 4 lanes' 12 floats are 3 transposes.
+        for (int group = 0; group < 3; ++group) {
+            __m128* r = corners + 4 * group;
+            _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
+        }
+        alignas(16) std::uint32_t colours[kLanes];
+        _mm_store_si128(reinterpret_cast<__m128i*>(colours), argb);
+        for (std::size_t l = 0; l < lanes; ++l) {
+            QuadOutput& quad = out[base + l];
+            for (int group = 0; group < 3; ++group) {
+                _mm_storeu_ps(&quad.corner[0][0] + 4 * group, corners[4 * group + l]);
+            }
+            quad.argb = colours[l];
+            if (vertexOrigin != nullptr) {
+                WriteQuad(*vertexOrigin, lane[l]->vertex, quad);
+            }
+        }
+    }
+}
+
+} // namespace
+
+} // namespace sparkbank

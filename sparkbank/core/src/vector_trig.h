@@ -1,0 +1,162 @@
+// Double-precision sine, cosine and arc cosine, four lanes at a time, written once for every instruction set:
+// L supplies the lane type D (four doubles) and its operations (see vector_step_sse2.cpp and
+// vector_step_avx2.cpp). Everything here has internal linkage, so each instruction set's translation unit
+// keeps its own copy.
+//
+// Error bounds (round to nearest, the environment every path runs in):
+// - Sine and cosine reduce x by the nearest multiple n of pi/2 with pi/2 split into C1 + C2 + C3, C1 and C2
+//   of 33 bits: for |n| < 2^20 the products n C1 and n C2 are exact and x - n C1 is exact (the operands lie
+//   within a factor of 2 of each other), so the reduced argument carries at most two roundings, under 1.5
+//   ulps of itself, plus n times C1 + C2 + C3's own error (below 2^-120 absolute). The kernels on
+//   [-pi/4, pi/4] are the classic minimax polynomials (approximation error below 2^-58 relative), evaluated
+//   in Horner form (under 1 ulp): in all, under 3 double ulps. Arguments beyond kReducedLimit (and NaN or
+//   infinity) take the C library's functions for the whole group of four.
+// - The arc cosine is the classic rational approximation of asin(sqrt(z)) / sqrt(z) (error below 2^-58),
+//   with the argument folded to z = x^2 below |x| = 0.5 and to z = (1 - |x|) / 2 above it, where the square
+//   root is carried in two parts: under 1 ulp before the evaluation's roundings, under 2 ulps in all.
+// The callers round every one of these results to float, or use them inside double expressions whose
+// results are rounded to float, so a few double ulps stay far below the 2 float ulps the paths agree to.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace sparkbank {
+
+namespace {
+
+// Largest |x| reduced in vector code: n stays below 2^18.
+inline constexpr double kReducedLimit = 262144.0;
+
+inline constexpr double kTwoOverPi = 6.36619772367581382433e-01;
+inline constexpr double kPiOver2Part1 = 1.57079632673412561417e+00; // first 33 bits of pi/2
+inline constexpr double kPiOver2Part2 = 6.07710050630396597660e-11; // next 33 bits
+inline constexpr double kPiOver2Part3 = 2.02226624879595063154e-21; // the rest, rounded
+// Adding it rounds a double of magnitude below 2^51 to an integer, left in the low bits of the sum.
+inline constexpr double kRoundingShift = 6755399441055744.0; // 1.5 * 2^52
+
+inline constexpr double kSin1 = -1.66666666666666324348e-01;
+inline constexpr double kSin2 = 8.33333333332248946124e-03;
+inline constexpr double kSin3 = -1.98412698298579493134e-04;
+inline constexpr double kSin4 = 2.75573137070700676789e-06;
+inline constexpr double kSin5 = -2.50507602534068634195e-08;
+inline constexpr double kSin6 = 1.58969099521155010221e-10;
+
+inline constexpr double kCos1 = 4.16666666666666019037e-02;
+inline constexpr double kCos2 = -1.38888888888741095749e-03;
+inline constexpr double kCos3 = 2.48015872894767294178e-05;
+inline constexpr double kCos4 = -2.75573143513906633035e-07;
+inline constexpr double kCos5 = 2.08757232129817482790e-09;
+inline constexpr double kCos6 = -1.13596475577881948265e-11;
+
+inline constexpr double kPiOver2High = 1.57079632679489655800e+00;
+inline constexpr double kPiOver2Low = 6.12323399573676603587e-17;
+inline constexpr double kPi = 3.14159265358979311600e+00;
+inline constexpr double kAsinP0 = 1.66666666666666657415e-01;
+inline constexpr double kAsinP1 = -3.25565818622400915405e-01;
+inline constexpr double kAsinP2 = 2.01212532134862925881e-01;
+inline constexpr double kAsinP3 = -4.00555345006794114027e-02;
+inline constexpr double kAsinP4 = 7.91534994289814532176e-04;
+inline constexpr double kAsinP5 = 3.47933107596021167570e-05;
+inline constexpr double kAsinQ1 = -2.40339491173441421878e+00;
+inline constexpr double kAsinQ2 = 2.02094576023350569471e+00;
+inline constexpr double kAsinQ3 = -6.88283971605453293030e-01;
+inline constexpr double kAsinQ4 = 7.70381505559019352791e-02;
+
+inline double BitsAsDouble(std::uint64_t bits) {
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+template <class L>
+struct SinCos {
+    typename L::D sin, cos;
+};
+
+template <class L>
+SinCos<L> VectorSinCos(typename L::D x) {
+    using D = typename L::D;
+    const D signBit = L::Set(-0.0);
+    if (!L::All(L::LessEqual(L::AndNot(signBit, x), L::Set(kReducedLimit)))) {
+        alignas(32) double lanes[4], sines[4], cosines[4];
+        L::Store(lanes, x);
+        for (int i = 0; i < 4; ++i) {
+            sines[i] = std::sin(lanes[i]);
+            cosines[i] = std::cos(lanes[i]);
+        }
+        return {L::Load(sines), L::Load(cosines)};
+    }
+    const D shifted = L::MulAdd(x, L::Set(kTwoOverPi), L::Set(kRoundingShift));
+    const D n = L::Sub(shifted, L::Set(kRoundingShift));
+    D r = L::NegMulAdd(n, L::Set(kPiOver2Part1), x);
+    r = L::NegMulAdd(n, L::Set(kPiOver2Part2), r);
+    r = L::NegMulAdd(n, L::Set(kPiOver2Part3), r);
+
+    const D z = L::Mul(r, r);
+    D sinPoly = L::MulAdd(z, L::Set(kSin6), L::Set(kSin5));
+    sinPoly = L::MulAdd(z, sinPoly, L::Set(kSin4));
+    sinPoly = L::MulAdd(z, sinPoly, L::Set(kSin3));
+    sinPoly = L::MulAdd(z, sinPoly, L::Set(kSin2));
+    sinPoly = L::MulAdd(z, sinPoly, L::Set(kSin1));
+    const D sinR = L::MulAdd(L::Mul(z, r), sinPoly, r);
+
+    D cosPoly = L::MulAdd(z, L::Set(kCos6), L::Set(kCos5));
+    cosPoly = L::MulAdd(z, cosPoly, L::Set(kCos4));
+    cosPoly = L::MulAdd(z, cosPoly, L::Set(kCos3));
+    cosPoly = L::MulAdd(z, cosPoly, L::Set(kCos2));
+    cosPoly = L::MulAdd(z, cosPoly, L::Set(kCos1));
+    // 1 - z/2 is formed so that its rounding error is added back.
+    const D halfZ = L::Mul(L::Set(0.5), z);
+    const D w = L::Sub(L::Set(1.0), halfZ);
+    const D cosR = L::Add(w, L::Add(L::Sub(L::Sub(L::Set(1.0), w), halfZ), L::Mul(L::Mul(z, z), cosPoly)));
+
+    // The quadrant n mod 4 sits in the low bits of `shifted`: bit 0 swaps sine and cosine; the sine changes
+    // sign with bit 1 of n, the cosine with bit 1 of n + 1.
+    const D swap = L::SignToMask(L::ShiftLeft(shifted, 63));
+    const D sinSign = L::And(L::ShiftLeft(shifted, 62), signBit);
+    const D cosSign = L::And(L::ShiftLeft(L::Add(shifted, L::Set(1.0)), 62), signBit);
+    return {L::Xor(L::Select(swap, cosR, sinR), sinSign), L::Xor(L::Select(swap, sinR, cosR), cosSign)};
+}
+
+template <class L>
+typename L::D VectorAcos(typename L::D x) {
+    using D = typename L::D;
+    const D one = L::Set(1.0), half = L::Set(0.5);
+    const D ax = L::AndNot(L::Set(-0.0), x);
+    const D central = L::Less(ax, half);
+    const D z = L::Select(central, L::Mul(x, x), L::Mul(L::Sub(one, ax), half));
+    D p = L::MulAdd(z, L::Set(kAsinP5), L::Set(kAsinP4));
+    p = L::MulAdd(z, p, L::Set(kAsinP3));
+    p = L::MulAdd(z, p, L::Set(kAsinP2));
+    p = L::MulAdd(z, p, L::Set(kAsinP1));
+    p = L::MulAdd(z, p, L::Set(kAsinP0));
+    p = L::Mul(z, p);
+    D q = L::MulAdd(z, L::Set(kAsinQ4), L::Set(kAsinQ3));
+    q = L::MulAdd(z, q, L::Set(kAsinQ2));
+    q = L::MulAdd(z, q, L::Set(kAsinQ1));
+    q = L::MulAdd(z, q, one);
+    const D r = L::Div(p, q);
+
+    // |x| < 0.5: pi/2 - asin(x).
+    const D centralResult =
+        L::Sub(L::Set(kPiOver2High), L::Sub(x, L::Sub(L::Set(kPiOver2Low), L::Mul(x, r))));
+    // x <= -0.5: pi - 2 asin(sqrt(z)).
+    const D s = L::Sqrt(z);
+    const D two = L::Set(2.0);
+    const D negativeResult =
+        L::Sub(L::Set(kPi), L::Mul(two, L::Add(s, L::Sub(L::Mul(r, s), L::Set(kPiOver2Low)))));
+    // x >= 0.5: 2 asin(sqrt(z)), the root as a 26-bit head (whose square is exact) and a correction.
+    const D head = L::And(s, L::Set(BitsAsDouble(0xFFFFFFFF00000000ull)));
+    const D correction = L::Div(L::Sub(z, L::Mul(head, head)), L::Add(s, head));
+    const D positiveResult = L::Mul(two, L::Add(head, L::MulAdd(r, s, correction)));
+
+    D result = L::Select(L::Less(x, L::Set(0.0)), negativeResult, positiveResult);
+    result = L::Select(L::Equal(x, one), L::Set(0.0), result); // the correction would be 0 / 0
+    return L::Select(central, centralResult, result);
+}
+
+} // namespace
+
+} // namespace sparkbank

@@ -1,0 +1,123 @@
+// The vector kernels' sine, cosine and arc cosine against the C library, in double ulps, over dense sweeps of
+// the ranges the update feeds them and over the edges of their branches. The SSE2 lanes are the x86-64
+// baseline; the AVX2 lanes differ only in fusing the polynomials' multiply-adds, which rounds less.
+#include "vector_lanes_sse2.h"
+#include "vector_trig.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+using namespace sparkbank;
+
+namespace {
+
+std::int64_t OrderedBits(double d) {
+    const auto bits = std::bit_cast<std::int64_t>(d);
+    return bits < 0 ? -(bits & INT64_MAX) : bits;
+}
+std::int64_t UlpDistance(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) {
+        return std::isnan(a) && std::isnan(b) ? 0 : INT64_MAX;
+    }
+    return std::llabs(OrderedBits(a) - OrderedBits(b));
+}
+
+using L = Sse2Lanes;
+
+// Worst distance of sine and cosine (first) and of the arc cosine (second) over the inputs.
+std::int64_t WorstSinCos(const std::vector<double>& inputs) {
+    std::int64_t worst = 0;
+    for (std::size_t i = 0; i + 4 <= inputs.size(); i += 4) {
+        alignas(16) double sines[4], cosines[4];
+        const SinCos<L> r = VectorSinCos<L>(L::Load(&inputs[i]));
+        L::Store(sines, r.sin);
+        L::Store(cosines, r.cos);
+        for (int l = 0; l < 4; ++l) {
+            const double x = inputs[i + l];
+            // Near a zero of the function a double ulp of the result is far below one of its argument.
+            const double sinUlps = std::fabs(std::sin(x)) < 1e-300 ? 0 : UlpDistance(sines[l], std::sin(x));
+            worst =
+                std::max({worst, static_cast<std::int64_t>(sinUlps), UlpDistance(cosines[l], std::cos(x))});
+            EXPECT_LE(UlpDistance(sines[l], std::sin(x)), 3) << x;
+            EXPECT_LE(UlpDistance(cosines[l], std::cos(x)), 3) << x;
+        }
+    }
+    return worst;
+}
+
+TEST(VectorTrig, SineAndCosineWithinThreeUlps) {
+    std::vector<double> inputs;
+    std::mt19937_64 rng(7);
+    // Float angles as the particle state holds them, facing angles in double, and the quadrant edges.
+    std::uniform_real_distribution<float> wide(-1000.0f, 1000.0f);
+    std::uniform_real_distribution<double> facing(-3.2, 3.2);
+    for (int i = 0; i < 200000; ++i) {
+        inputs.push_back(wide(rng));
+        inputs.push_back(facing(rng));
+    }
+    for (int n = -400; n <= 400; ++n) {
+        const double edge = n * (M_PI / 4);
+        for (double x : {std::nextafter(edge, -1e9), edge, std::nextafter(edge, 1e9)}) {
+            inputs.push_back(x);
+        }
+    }
+    for (double x : {0.0, -0.0, 1e-300, -1e-310, 262143.9, -262144.0, 355.0, 710.0, 103993.0}) {
+        inputs.push_back(x);
+    }
+    while (inputs.size() % 4 != 0) {
+        inputs.push_back(0.5);
+    }
+    RecordProperty("worst_ulps", static_cast<int>(WorstSinCos(inputs)));
+}
+
+TEST(VectorTrig, HugeOrNonFiniteArgumentsTakeTheLibraryFunctions) {
+    const std::vector<double> inputs = {1e6, -3e9, 1e300, 0.25, HUGE_VAL, std::nan(""), 2.0, -1.0};
+    alignas(16) double sines[4], cosines[4];
+    for (std::size_t i = 0; i < inputs.size(); i += 4) {
+        const SinCos<L> r = VectorSinCos<L>(L::Load(&inputs[i]));
+        L::Store(sines, r.sin);
+        L::Store(cosines, r.cos);
+        for (int l = 0; l < 4; ++l) {
+            EXPECT_EQ(UlpDistance(sines[l], std::sin(inputs[i + l])), 0) << inputs[i + l];
+            EXPECT_EQ(UlpDistance(cosines[l], std::cos(inputs[i + l])), 0) << inputs[i + l];
+        }
+    }
+}
+
+TEST(VectorTrig, ArcCosineWithinTwoUlps) {
+    std::vector<double> inputs;
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> cosine(-1.0, 1.0);
+    for (int i = 0; i < 400000; ++i) {
+        inputs.push_back(cosine(rng));
+    }
+    for (double edge : {-1.0, -0.5, 0.0, 0.5, 1.0}) {
+        for (double x : {std::nextafter(edge, -2.0), edge, std::nextafter(edge, 2.0)}) {
+            inputs.push_back(x);
+        }
+    }
+    for (double x : {1e-300, -1e-17, 0.9999999999, -0.9999999999, 1.5, -1.5, double{NAN}, 0.0}) {
+        inputs.push_back(x);
+    }
+    while (inputs.size() % 4 != 0) {
+        inputs.push_back(0.0);
+    }
+    std::int64_t worst = 0;
+    for (std::size_t i = 0; i < inputs.size(); i += 4) {
+        alignas(16) double results[4];
+        L::Store(results, VectorAcos<L>(L::Load(&inputs[i])));
+        for (int l = 0; l < 4; ++l) {
+            const std::int64_t d = UlpDistance(results[l], std::acos(inputs[i + l]));
+            worst = std::max(worst, d);
+            ASSERT_LE(d, 2) << inputs[i + l];
+        }
+    }
+    RecordProperty("worst_ulps", static_cast<int>(worst));
+}
+
+} // namespace
