@@ -243,7 +243,8 @@ int FrameNumber(const std::string& log) {
 
 TEST(Engine, StartedByTheSaverMountsItsPackDrawsChangingFramesAndEndsOnItsLifetime) {
     Install install(
-        "[FullScreen behaviour Control]\r\nfpsch_on=1\r\nclock_on=1\r\nmouse_on=0\r\nspeed_mo=2\r\n");
+        "[FullScreen behaviour Control]\r\nfpsch_on=1\r\nclock_on=1\r\nmouse_on=0\r\nmusic_on=1\r\n"
+        "sound_on=1\r\nmusic_vo=99\r\nsound_vo=99\r\nspeed_mo=2\r\n");
     std::vector<std::uint32_t> first, later;
     int firstFrame = -1;
     DWORD saverEnd = 0;
@@ -271,6 +272,10 @@ TEST(Engine, StartedByTheSaverMountsItsPackDrawsChangingFramesAndEndsOnItsLifeti
     EXPECT_EQ(Field(log, "pack_index"), "0");
     EXPECT_EQ(Field(log, "assets"), "loaded") << log;
     EXPECT_EQ(Field(log, "failure"), "(none)");
+    // Music and chimes are on: they play where there is a sound device; without one the engine goes on
+    // silently.
+    const std::string audio = Field(log, "audio");
+    EXPECT_TRUE(audio == "no-device" || audio == "playing") << audio;
     EXPECT_NE(Field(log, "live"), "0");
     const std::vector<std::string> sums = Checksums(log);
     ASSERT_GE(sums.size(), 3u) << log;
@@ -289,7 +294,8 @@ TEST(Engine, StartedByTheSaverMountsItsPackDrawsChangingFramesAndEndsOnItsLifeti
 }
 
 TEST(Engine, EndsOnAKey) {
-    Install install("[FullScreen behaviour Control]\r\nclock_on=0\r\nspeed_mo=0\r\n");
+    Install install(
+        "[FullScreen behaviour Control]\r\nclock_on=0\r\nmusic_on=0\r\nsound_on=0\r\nspeed_mo=0\r\n");
     bool sent = false;
     DWORD saverEnd = 0;
     const DWORD code = install.RunSaver(
@@ -309,6 +315,7 @@ TEST(Engine, EndsOnAKey) {
     const std::string log = ReadText(install.log);
     EXPECT_EQ(Field(log, "quit_reason"), "key") << log;
     EXPECT_NE(log.find("settings=fps:0 clock:0 mouse:0 speed:0"), std::string::npos) << log;
+    EXPECT_EQ(Field(log, "audio"), "off") << "both switched off: no device is asked for";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // zero.exe, the demo engine: the frosty valley with falling snow and glinting motes, drawn in software and
 // shown full screen. It reads "Controls.cfg" from its working folder, mounts its pack through packvfs.dll and
-// reads every asset through its runtime's file functions, and runs its particles through sparkbank.dll.
+// reads every asset through its runtime's file functions, runs its particles through sparkbank.dll, and plays
+// its music and chimes where the system has a sound device.
 #include "assets.h"
+#include "engine_audio.h"
 #include "engine_log.h"
 #include "engine_window.h"
 #include "host_libraries.h"
@@ -121,6 +123,7 @@ int Run(HINSTANCE instance) {
         return Fail("asset " + missing);
     }
     Log("assets=loaded");
+    engine_win::EngineAudio audio(ReadThroughRuntime, settings);
 
     // The host memory is declared first so that it outlives the library that keeps addresses into it.
     engine_win::ProcessMemory memory;
@@ -168,6 +171,7 @@ int Run(HINSTANCE instance) {
         window.Present(settings.showFps ? fpsText : std::string(),
                        settings.showClock ? ClockText() : std::string());
         ++frames;
+        audio.Service();
 
         LARGE_INTEGER done;
         QueryPerformanceCounter(&done);
