@@ -33,33 +33,14 @@ void FlatHost::store32(sparkbank::HostAddress at, std::uint32_t value) {
     std::memcpy(At(at, 4), &value, 4);
 }
 
-void FlatHost::storeVertex(sparkbank::HostAddress vertex, float x, float y, float z, std::uint32_t argb) {
-    std::uint8_t* p = At(vertex, kVertexColourOffset + 4);
-    const float position[3] = {x, y, z};
-    std::memcpy(p, position, sizeof position);
-    std::memcpy(p + kVertexColourOffset, &argb, 4);
-}
-
-void FlatHost::prefetchQuad(const sparkbank::HostAddress (&vertex)[4]) {
-    for (sparkbank::HostAddress v : vertex) {
-        if (v >= kBase && v - kBase < bytes_.size()) {
-            __builtin_prefetch(bytes_.data() + (v - kBase), 1);
-        }
-    }
-}
-
-void FlatHost::storeQuad(const sparkbank::HostAddress (&vertex)[4], const float (&corner)[4][3],
-                         std::uint32_t argb) {
-    for (int k = 0; k < 4; ++k) {
-        std::uint8_t* p = At(vertex[k], kVertexColourOffset + 4);
-        std::memcpy(p, corner[k], sizeof corner[k]);
-        std::memcpy(p + kVertexColourOffset, &argb, 4);
-    }
+bool FlatHost::plainAddresses(std::uintptr_t& origin) const {
+    origin = reinterpret_cast<std::uintptr_t>(bytes_.data()) - kBase;
+    return true;
 }
 
 CoreParticleLibrary::CoreParticleLibrary(FlatHost& host) : bank_(host, [] { return 12345u; }) {
-    // The shipped 32-bit library has no vectorised math: measure what users run.
-    bank_.setMathPath(sparkbank::MathPath::Scalar);
+    // The path the shipped library takes at load when nothing is requested: the fastest this CPU runs.
+    bank_.setMathPath(sparkbank::ChooseMathPath(nullptr));
 }
 
 void CoreParticleLibrary::CreateBank(std::uint32_t surface, std::int32_t vertexCount, std::uint32_t viewer) {

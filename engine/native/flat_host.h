@@ -18,11 +18,8 @@ class FlatHost final : public HostAllocator, public sparkbank::HostMemory {
 
     std::uint32_t load32(sparkbank::HostAddress at) override;
     void store32(sparkbank::HostAddress at, std::uint32_t value) override;
-    // Whole vertices and quads in one go, as the library's Windows binding writes real memory.
-    void storeVertex(sparkbank::HostAddress vertex, float x, float y, float z, std::uint32_t argb) override;
-    void storeQuad(const sparkbank::HostAddress (&vertex)[4], const float (&corner)[4][3],
-                   std::uint32_t argb) override;
-    void prefetchQuad(const sparkbank::HostAddress (&vertex)[4]) override;
+    // The library writes vertices straight into the flat bytes, as its Windows binding writes real memory.
+    bool plainAddresses(std::uintptr_t& origin) const override;
 
   private:
     std::uint8_t* At(sparkbank::HostAddress at, std::uint32_t length);
