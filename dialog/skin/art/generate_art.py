@@ -263,6 +263,9 @@ PIECES = {
     "Title_Botom_Image": (100, 517, 638, 37),
 }
 TV_PANEL = (49, 43, 285, 240)
+# Round the marquee bar (44, 294; 241 x 5) and the monitoring strip (43, 303; 317 x 37): left, top, right,
+# bottom, inclusive.
+CONSOLE = (39, 289, 364, 344)
 
 
 def paint_frame(seed, outline_pts, app_mask):
@@ -285,12 +288,16 @@ def paint_frame(seed, outline_pts, app_mask):
     snowflake(d, 24 + rng.uniform(-3, 3), 200 + rng.uniform(-60, 60), 15, (235, 245, 255), 2)
     snowflake(d, 762, 180 + rng.uniform(-60, 60), 13, (235, 245, 255), 2)
     sparkles(canvas, rng, 500, (0, 0, WIDTH, HEIGHT))
+    # The ice shelf under the TV and beside the pages, behind the TV.
+    d.rounded_rectangle((107, 191, 404, 388), radius=18, outline=(190, 225, 255), width=2)
     # The TV bezel round the slide panel.
     x, y, w, h = TV_PANEL
     d.rounded_rectangle((x - 6, y - 6, x + w + 5, y + h + 5), radius=52, fill=(8, 18, 40),
                         outline=(170, 210, 250), width=2)
-    # The ice shelf under the TV and beside the pages.
-    d.rounded_rectangle((107, 191, 404, 388), radius=18, outline=(190, 225, 255), width=2)
+    # The TV's console under the screen: the marquee bar and the monitoring strip sit inside its rim, in
+    # front of the shelf, so no line of the shelf runs into them.
+    x0, y0, x1, y1 = CONSOLE
+    d.rounded_rectangle((x0, y0, x1, y1), radius=4, fill=(8, 18, 40), outline=(170, 210, 250), width=2)
     # Title.
     glow_text(canvas, (430, 7), "Frostvale 3D", font("DejaVuSerif-Bold.ttf", 26), (240, 248, 255), (60, 150, 255))
     # Snow cap along the top edge and a bright rim round the outline.
@@ -362,6 +369,9 @@ def make_ball():
     # The snow globe keys on its own colour, the one in its bottom-left corner.
     key = (255, 0, 255)
     img = Image.new("RGB", (63, 85), key)
+    # Night sky behind the globe wherever the panel's window shows it (the panel ends at x 51); the key
+    # stays in the bottom-left corner and past the panel, so nothing of the form's background shows round it.
+    img.paste(vgradient(50, 85, (36, 82, 150), (18, 44, 96)), (1, 0))
     d = ImageDraw.Draw(img)
     glass = vgradient(54, 54, (150, 200, 250), (30, 70, 150))
     m = Image.new("L", (54, 54), 0)

@@ -35,12 +35,17 @@ POINT PointOf(LPARAM lparam) {
     return {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
 }
 
-HRGN PolygonRegion(const Outline& outline) {
+// The outline as a region moved by (dx, dy); null when the system cannot make it.
+HRGN OutlineRegion(const Outline& outline, int dx = 0, int dy = 0) {
     std::vector<POINT> points(outline.size());
-    std::transform(outline.begin(), outline.end(), points.begin(), [](const OutlinePoint& p) {
-        return POINT{p.x, p.y};
+    std::transform(outline.begin(), outline.end(), points.begin(), [dx, dy](const OutlinePoint& p) {
+        return POINT{p.x + dx, p.y + dy};
     });
-    HRGN region = CreatePolygonRgn(points.data(), static_cast<int>(points.size()), WINDING);
+    return CreatePolygonRgn(points.data(), static_cast<int>(points.size()), WINDING);
+}
+
+HRGN PolygonRegion(const Outline& outline) {
+    HRGN region = OutlineRegion(outline);
     if (region == nullptr)
         throw std::runtime_error("The window outline cannot be made into a region");
     return region;
@@ -119,6 +124,7 @@ DialogSkin::DialogSkin(AdjustmentForm& form, SkinHooks hooks)
 
 DialogSkin::~DialogSkin() {
     ForgetBackdrop();
+    ForgetScreenPicture();
     if (IsWindow(window_))
         RemoveWindowSubclass(window_, FormSubclass, kSubclassId);
     // The form outlives the skin: its windows must not call back into it.
@@ -355,6 +361,8 @@ void DialogSkin::FinishOpening() {
 
 void DialogSkin::ShowSlide(int n) {
     slide_ = LoadSlide(instance_, n);
+    // Stretched once: the panel and the screen under it (shown while the window grows) copy the same pixels.
+    StretchSlide();
     InvalidateRect(tvPanel_, nullptr, FALSE);
 }
 
@@ -519,6 +527,16 @@ void DialogSkin::PaintBackdrop(HDC buffer) const {
     DrawPicture(buffer, scratch, top_, layout_.topImage, false);
     DrawPicture(buffer, scratch, ballPanel_, layout_.ballHidePanelImage, false);
 
+    // The TV screen shows the slide behind the panel as well: while the window grows the panel is still
+    // hidden, and the screen must not show the pieces of frame and background that lie under it.
+    const Box& tv = layout_.mainTvOutPanel;
+    if (HRGN screen = OutlineRegion(tvOutline_, tv.left, tv.top)) {
+        SelectClipRgn(buffer, screen);
+        DrawSlide(buffer, RECT{tv.left, tv.top, tv.Right(), tv.Bottom()});
+        SelectClipRgn(buffer, nullptr);
+        DeleteObject(screen);
+    }
+
     // The title strip Panel1 with its lowered Panel2 and label, and the slogan over the bottom picture.
     RECT panel1{66, 490, 66 + 391, 490 + 25};
     DrawEdge(buffer, &panel1, EDGE_RAISED, BF_RECT | BF_MIDDLE);
@@ -537,10 +555,32 @@ void DialogSkin::PaintBackdrop(HDC buffer) const {
 void DialogSkin::PaintPanel(HDC dc) const {
     RECT area;
     GetClientRect(tvPanel_, &area);
-    if (slide_.pixels.empty()) {
+    DrawSlide(dc, area);
+}
+
+void DialogSkin::DrawSlide(HDC dc, const RECT& area) const {
+    if (screenPicture_ == nullptr) {
         FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         return;
     }
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, screenPicture_);
+    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+void DialogSkin::StretchSlide() {
+    ForgetScreenPicture();
+    if (slide_.pixels.empty())
+        return;
+    RECT area;
+    GetClientRect(tvPanel_, &area);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    screenPicture_ = CreateCompatibleBitmap(screen, area.right, area.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, screenPicture_);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = slide_.width;
@@ -549,9 +589,18 @@ void DialogSkin::PaintPanel(HDC dc) const {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
     // The 286 x 215 slide stretches over the whole panel.
     StretchDIBits(dc, 0, 0, area.right, area.bottom, 0, 0, slide_.width, slide_.height, slide_.pixels.data(),
                   &info, DIB_RGB_COLORS, SRCCOPY);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+}
+
+void DialogSkin::ForgetScreenPicture() {
+    if (screenPicture_ != nullptr)
+        DeleteObject(screenPicture_);
+    screenPicture_ = nullptr;
 }
 
 LRESULT CALLBACK DialogSkin::PanelProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -572,6 +621,9 @@ LRESULT CALLBACK DialogSkin::PanelProc(HWND window, UINT message, WPARAM wparam,
         EndPaint(window, &paint);
         return 0;
     }
+    case WM_PRINTCLIENT:
+        skin->PaintPanel(reinterpret_cast<HDC>(wparam));
+        return 0;
     case WM_TIMER:
         if (wparam == kSshotsChangerTimer)
             skin->OnSlideTimer();

@@ -85,6 +85,10 @@ class DialogSkin {
     void OnMouseDown(POINT at, bool leftButton);
     void OnMouseMove(POINT at);
     void PaintPanel(HDC dc) const;
+    // The slide as the panel shows it, copied to area (the panel's size).
+    void DrawSlide(HDC dc, const RECT& area) const;
+    void StretchSlide();
+    void ForgetScreenPicture();
     void PaintBackdrop(HDC dc) const;
     void ForgetBackdrop();
     void FinishOpening();
@@ -111,6 +115,7 @@ class DialogSkin {
 
     HWND tvPanel_ = nullptr;
     saver::Picture slide_;
+    HBITMAP screenPicture_ = nullptr; // slide_ stretched to the panel's size
     int slideIndex_ = 0;
     bool slideTimer_ = false;
     std::unique_ptr<MarqueeProgressBar> marquee_;

@@ -463,6 +463,87 @@ TEST_F(SkinTest, MarqueeBarUnderTheTvPanel) {
     EXPECT_TRUE(green) << "colours drawn: " << colours;
 }
 
+// The form's own painting (background and skin pictures), drawn once and read pixel by pixel.
+class SkinPainted {
+  public:
+    explicit SkinPainted(const DialogSkin& skin) {
+        HDC screen = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateCompatibleBitmap(screen, skin::kFinalWidth, skin::kFinalHeight);
+        ReleaseDC(nullptr, screen);
+        old_ = SelectObject(dc_, bitmap_);
+        skin.Paint(dc_);
+    }
+    ~SkinPainted() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    SkinPainted(const SkinPainted&) = delete;
+    SkinPainted& operator=(const SkinPainted&) = delete;
+    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+
+  private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
+// While the window grows the TV panel is still hidden, yet its screen already shows the slide the panel
+// will show: not the background gradient between the frame pieces, nor the frame's lines under the screen.
+TEST_F(SkinTest, TvScreenShowsTheSlideWhileGrowing) {
+    Create();
+    form->Show();
+    for (int i = 0; i < 8; ++i)
+        DispatchOne();
+    ASSERT_TRUE(skin->Opening().Running());
+    ASSERT_FALSE(IsWindowVisible(skin->MainTvOutPanel()));
+    const SkinPainted background(*skin);
+    const Printed panel(skin->MainTvOutPanel());
+    RECT place{};
+    GetWindowRect(skin->MainTvOutPanel(), &place);
+    MapWindowPoints(nullptr, form->Window(), reinterpret_cast<POINT*>(&place), 2);
+    ASSERT_EQ(place.left, 49);
+    // In the gap between the title, left and shelf pieces; on the shelf's top rim; in the lower screen.
+    for (POINT at : {POINT{100, 100}, POINT{250, 80}, POINT{150, 148}, POINT{200, 205}}) {
+        EXPECT_EQ(background.At(place.left + at.x, place.top + at.y), panel.At(at.x, at.y))
+            << at.x << "," << at.y;
+    }
+}
+
+// The marquee bar and the monitoring strip under the TV sit in the console's rim: the ring round the strip
+// is one plain colour, with no line of the frame or the frost running into the strip.
+TEST_F(SkinTest, MonitoringStripSitsInsideTheConsole) {
+    Create();
+    HWND strip = form->Item(MonitoringStrip);
+    RECT r{};
+    GetWindowRect(strip, &r);
+    MapWindowPoints(nullptr, form->Window(), reinterpret_cast<POINT*>(&r), 2);
+    ASSERT_EQ(r.left, 43);
+    ASSERT_EQ(r.top, 303);
+    const SkinPainted background(*skin);
+    const COLORREF rim = background.At(r.left - 1, r.top - 1);
+    std::vector<POINT> ring;
+    for (int x = r.left - 1; x <= r.right; ++x) {
+        ring.push_back({x, r.top - 1});
+        ring.push_back({x, r.bottom});
+    }
+    for (int y = r.top; y < r.bottom; ++y) {
+        ring.push_back({r.left - 1, y});
+        ring.push_back({r.right, y});
+    }
+    int off = 0;
+    for (POINT at : ring) {
+        if (background.At(at.x, at.y) != rim && off++ < 5)
+            ADD_FAILURE() << "differs at " << at.x << "," << at.y;
+    }
+    EXPECT_EQ(off, 0);
+    // The console is darker than the shelf it stands on.
+    const COLORREF shelf = background.At(380, 330);
+    EXPECT_LT(GetRValue(rim) + GetGValue(rim) + GetBValue(rim),
+              GetRValue(shelf) + GetGValue(shelf) + GetBValue(shelf));
+}
+
 TEST_F(SkinTest, SpeedArrowsFillTheirDesignWidth) {
     Create();
     const Picture arrows = Painted(form->Item(CameraSpeedArrows), WM_PAINT);
