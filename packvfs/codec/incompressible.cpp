@@ -7,6 +7,7 @@
 
 #include "common_length.h"
 #include "le_bytes.h"
+#include "token_writer.h"
 
 #include <array>
 #include <vector>
@@ -14,15 +15,22 @@
 namespace jcalg1 {
 namespace {
 
-// Shorter data is left to the encoder: it is quick there, and the estimates below are too rough.
-constexpr std::size_t kMinLength = 1024;
+// Shorter data is left to the encoder: it is quick there, and a few compressible bytes (a picture's
+// headers) weigh too much for the rough estimates below.
+constexpr std::size_t kMinLength = 4096;
 // The bytes' spread: the chance that two bytes picked at random are equal must stay below 1 in this.
 // Evenly spread bytes give 1 in 256; data whose bytes fit a 128-value range, or with many zeros or
 // a few dominant values, gives 1 in 128 or more.
 constexpr std::uint64_t kSpread = 160;
-// Repeats of four bytes or more within the largest window may cover at most 1 byte in this many: the raw
-// literal blocks cost about 1 byte in 228, so covering fewer bytes than that with phrases cannot win.
-constexpr std::uint64_t kRepeatShare = 512;
+// What phrases for the repeats found could save, in bits, may be at most 1 in this many of the data's
+// bits: the raw literal blocks cost 9 bits in 2048, so saving less than that cannot win.
+constexpr std::uint64_t kSavingShare = 256;
+// Phrase prices are taken with the initial index base and this many bits off, as the encoder may do a
+// little better with another base.
+constexpr std::uint32_t kPriceAllowance = 2;
+// Among raw literal blocks, a phrase also costs the bytes up to the next block start as 9-bit literals
+// (128 bits on average); a quarter of that is counted.
+constexpr std::uint32_t kBreakPrice = 32;
 constexpr int kHashBits = 14;
 
 bool BytesEvenlySpread(std::span<const std::uint8_t> data) {
@@ -38,28 +46,39 @@ bool BytesEvenlySpread(std::span<const std::uint8_t> data) {
     return equalPairs <= n * (n - 1) / kSpread;
 }
 
-// Bytes a greedy scan covers with repeats of at least four bytes, each found through the last position
-// of its first four bytes' hash.
-std::uint64_t RepeatedBytes(std::span<const std::uint8_t> data) {
+// Bits that phrases could save over 8-bit literals on the repeats of at least four bytes a greedy scan
+// finds, each through the last position of its first four bytes' hash. Far repeats of a few bytes, which
+// even noise has, save little or nothing.
+std::uint64_t PhraseSaving(std::span<const std::uint8_t> data) {
     std::vector<std::uint32_t> lastSeen(std::size_t{1} << kHashBits, 0); // position + 1, 0 = never
     const std::uint8_t* bytes = data.data();
     const auto size = static_cast<std::uint32_t>(data.size());
-    std::uint64_t repeated = 0;
+    std::uint64_t saving = 0;
     for (std::uint32_t pos = 0; pos + 4 <= size;) {
         const std::uint32_t word = LoadLe32(bytes + pos);
         std::uint32_t& slot = lastSeen[(word * 2654435761u) >> (32 - kHashBits)];
         const std::uint32_t candidate = slot;
         slot = pos + 1;
-        if (candidate != 0 && pos + 1 - candidate <= kMaxWindow && LoadLe32(bytes + candidate - 1) == word) {
-            const std::uint32_t length =
-                4 + CommonLength(bytes + pos + 4, bytes + candidate + 3, size - pos - 4);
-            repeated += length;
-            pos += length;
-        } else {
+        const std::uint32_t distance = pos + 1 - candidate;
+        if (candidate == 0 || distance > kMaxWindow || LoadLe32(bytes + candidate - 1) != word) {
             ++pos;
+            continue;
         }
+        const std::uint32_t length = 4 + CommonLength(bytes + pos + 4, bytes + candidate + 3, size - pos - 4);
+        std::uint32_t price = 3 + kShortIndexBits + kShortLengthBits;
+        if (distance > kMaxShortDistance || length > 5) {
+            const std::uint32_t bonus = LengthBonus(distance);
+            price = length < bonus + 2 ? 8 * length
+                                       : 2 + GammaBits((distance >> kInitialIndexBase) + 3) +
+                                             kInitialIndexBase + GammaBits(length - bonus);
+        }
+        price += kBreakPrice;
+        if (8 * length + kPriceAllowance > price) {
+            saving += 8 * length + kPriceAllowance - price;
+        }
+        pos += length;
     }
-    return repeated;
+    return saving;
 }
 
 } // namespace
@@ -68,7 +87,7 @@ bool LooksIncompressible(std::span<const std::uint8_t> data) {
     if (data.size() < kMinLength || data.size() > UINT32_MAX) {
         return false;
     }
-    return BytesEvenlySpread(data) && RepeatedBytes(data) * kRepeatShare <= data.size();
+    return BytesEvenlySpread(data) && PhraseSaving(data) * kSavingShare <= 8 * data.size();
 }
 
 } // namespace jcalg1

@@ -17,12 +17,13 @@ struct Case {
 };
 
 TEST(Jcalg1Incompressible, SpotsNoiseAndCompressedBlocksWhichTheEncoderCannotShorten) {
-    const Bytes block = Encode(MixedData(60000, 5), kMaxWindow);
+    const Bytes block = Encode(MixedData(150000, 5), kMaxWindow);
     const Case cases[] = {
         {"noise", RandomBytes(20000, 1)},
-        {"noise just over the minimum", RandomBytes(1024, 2)},
+        {"noise just over the minimum", RandomBytes(4096, 2)},
         {"compressed block", Bytes(block.begin() + kHeaderSize, block.end())},
     };
+    ASSERT_GT(block.size(), 8192u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(LooksIncompressible(c.data));
@@ -52,8 +53,8 @@ TEST(Jcalg1Incompressible, LeavesDataThatCompressesToTheEncoder) {
         EXPECT_FALSE(LooksIncompressible(c.data));
         EXPECT_LT(Encode(c.data, kMaxWindow).size(), c.data.size());
     }
-    // Below 1 KB the encoder always decides, even for noise.
-    EXPECT_FALSE(LooksIncompressible(RandomBytes(1023, 8)));
+    // Below 4 KB the encoder always decides, even for noise.
+    EXPECT_FALSE(LooksIncompressible(RandomBytes(4095, 8)));
     EXPECT_FALSE(LooksIncompressible({}));
 }
 
