@@ -167,10 +167,11 @@ class Walk {
         return true;
     }
 
-    // Empty when the file is to be stored (level <= 0 or the encoder could not run).
+    // Empty when the file is to be stored (level <= 0, data that will not compress, or the encoder could
+    // not run).
     std::vector<std::uint8_t> Compress(jcalg1::BlockEncoder& encoder, const std::vector<std::uint8_t>& bytes,
                                        PackProgress* progressTarget) {
-        if (window_ == 0) {
+        if (window_ == 0 || jcalg1::LooksIncompressible(bytes)) {
             return {};
         }
         ProgressContext context{progressTarget, static_cast<std::uint32_t>(bytes.size())};

@@ -234,6 +234,28 @@ TEST(Writer, ProgressNamesEachFileAndReportsAStoredFileOnce) {
     EXPECT_EQ(stored.advances, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{400, 400}}));
 }
 
+TEST(Writer, StoresDataThatWillNotCompressWithoutRunningTheEncoder) {
+    // Noise long enough that the encoder would report progress part-way; a look at the bytes stores it
+    // at once. The text next to it is still compressed.
+    const std::vector<std::uint8_t> noise = Noise(100000);
+    const std::vector<std::uint8_t> text = Compressible(100000);
+    FakeFileSystem fs;
+    fs.AddFolder("in");
+    fs.AddFile("in/noise.png", noise);
+    fs.AddFile("in/text.txt", text);
+    RecordingProgress progress;
+    progress.lastLength = 100000;
+    const auto pack = Pack(fs, "in", 9, &progress);
+    ASSERT_TRUE(pack.result.ok());
+    const auto& records = pack.summary.records;
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].storedSize, records[0].size);
+    EXPECT_LT(records[1].storedSize, records[1].size / 2);
+    ASSERT_FALSE(progress.advances.empty());
+    EXPECT_EQ(progress.advances.front(), (std::pair<std::uint32_t, std::uint32_t>{100000, 100000}));
+    ExpectReadsBack(pack.bytes, {{"in\\noise.png", noise}, {"in\\text.txt", text}});
+}
+
 // Threads are only tried natively: Windows programs with threads are not reliable under the emulator.
 #ifndef _WIN32
 TEST(Writer, SeveralJobsGiveTheSamePackSkipsAndFileOrder) {
