@@ -2,27 +2,16 @@
 // functions whose addresses the runtime keeps in its own slot table at the start of its data section, so that
 // a user library loaded into the engine (the pack library) can find those slots and point them at its own
 // file functions.
+#include "runtime_file_slots.h"
+
 #include <windows.h>
 
 #include <cstdint>
 
 namespace {
 
-struct FileSlots {
-    HANDLE(WINAPI* createFileA)(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
-    DWORD(WINAPI* getFileType)(HANDLE);
-    BOOL(WINAPI* closeHandle)(HANDLE);
-    BOOL(WINAPI* readFile)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
-    DWORD(WINAPI* setFilePointer)(HANDLE, LONG, PLONG, DWORD);
-};
-
 // In .data (not .bss), so it lies within the first bytes after the image's BaseOfData.
-__attribute__((section(".data"), used)) FileSlots g_fileSlots = {};
-
-template <typename F>
-void Take(HMODULE kernel, const char* name, F& slot) {
-    slot = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(kernel, name)));
-}
+__attribute__((section(".data"), used)) RuntimeFileSlots g_fileSlots = {};
 
 // Files larger than this are not engine assets.
 constexpr DWORD kLargestFile = 64u << 20;
@@ -79,13 +68,7 @@ __declspec(dllexport) void Runtime_FreeFile(unsigned char* bytes) {
 
 // 1 when any slot no longer holds KERNEL32's own function: a library has redirected the runtime's files.
 __declspec(dllexport) int Runtime_FilesRedirected() {
-    HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
-    FileSlots real{};
-    Take(kernel, "CreateFileA", real.createFileA);
-    Take(kernel, "GetFileType", real.getFileType);
-    Take(kernel, "CloseHandle", real.closeHandle);
-    Take(kernel, "ReadFile", real.readFile);
-    Take(kernel, "SetFilePointer", real.setFilePointer);
+    const RuntimeFileSlots real = KernelFileSlots();
     return real.createFileA != g_fileSlots.createFileA || real.getFileType != g_fileSlots.getFileType ||
            real.closeHandle != g_fileSlots.closeHandle || real.readFile != g_fileSlots.readFile ||
            real.setFilePointer != g_fileSlots.setFilePointer;
@@ -95,12 +78,7 @@ __declspec(dllexport) int Runtime_FilesRedirected() {
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
-        HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
-        Take(kernel, "CreateFileA", g_fileSlots.createFileA);
-        Take(kernel, "GetFileType", g_fileSlots.getFileType);
-        Take(kernel, "CloseHandle", g_fileSlots.closeHandle);
-        Take(kernel, "ReadFile", g_fileSlots.readFile);
-        Take(kernel, "SetFilePointer", g_fileSlots.setFilePointer);
+        g_fileSlots = KernelFileSlots();
     }
     return TRUE;
 }
