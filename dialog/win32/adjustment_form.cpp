@@ -401,7 +401,8 @@ void AdjustmentForm::CreateAboutPage(HWND page) {
     Add(CpuSpeedCaption, WC_STATICA, "CPU speed :", WS_VISIBLE, 46, 24, 100, 14, cpu);
     Add(CpuSpeedLabel, WC_STATICA, "000", WS_VISIBLE, 46, 42, 100, 14, cpu, boldFont_);
 
-    Add(MoleculePicture, WC_STATICA, "", WS_VISIBLE | SS_BITMAP | SS_NOTIFY, 184, 128, 100, 85, frame);
+    // Drawn over the page with its green background left out; the bitmap comes on the page's first visit.
+    AddPicture(MoleculePicture, nullptr, 184, 128, 100, 85, frame);
 
     HWND video = Add(VideoGroup, kGlGroupBoxClass,
                      " Video Card Info                                                  ",
@@ -817,12 +818,8 @@ void AdjustmentForm::Sync() {
             SendMessageA(Item(TodayPicker), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&date));
         }
     }
-    if (about.PictureLoaded() && SendMessageA(Item(MoleculePicture), STM_GETIMAGE, IMAGE_BITMAP, 0) == 0) {
-        HANDLE picture = LoadImageA(instance_, "Molecula3C_ANE01", IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
-        if (picture != nullptr) {
-            SendMessageA(Item(MoleculePicture), STM_SETIMAGE, IMAGE_BITMAP,
-                         reinterpret_cast<LPARAM>(picture));
-        }
+    if (about.PictureLoaded() && GetPicture(Item(MoleculePicture)) == nullptr) {
+        SetPicture(Item(MoleculePicture), LoadPicture(instance_, "Molecula3C_ANE01"), kPictureKeyGreen);
     }
 }
 

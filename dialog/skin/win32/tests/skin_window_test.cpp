@@ -566,6 +566,16 @@ TEST_F(SkinTest, AboutPagePicturesAreTheSkinArt) {
         EXPECT_EQ(info.bmWidth, p.width) << p.item;
         EXPECT_EQ(info.bmHeight, p.height) << p.item;
     }
+    // The molecule comes on the page's first visit, as a picture whose green background is left out.
+    HWND tabs = form->Item(PageControl);
+    SendMessageA(tabs, TCM_SETCURSEL, 2, 0);
+    NMHDR change{tabs, static_cast<UINT_PTR>(GetDlgCtrlID(tabs)), TCN_SELCHANGE};
+    SendMessageA(GetParent(tabs), WM_NOTIFY, change.idFrom, reinterpret_cast<LPARAM>(&change));
+    HBITMAP molecule = dialog::win32::GetPicture(form->Item(MoleculePicture));
+    ASSERT_NE(molecule, nullptr) << "not drawn as a transparent picture";
+    BITMAP info{};
+    GetObjectA(molecule, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 100);
 }
 
 TEST_F(SkinTest, LinkCellsAndGroupCaptionsDrawAsDesigned) {
