@@ -537,11 +537,11 @@ void DialogSkin::PaintBackdrop(HDC buffer) const {
         DeleteObject(screen);
     }
 
-    // The title strip Panel1 with its lowered Panel2 and label, and the slogan over the bottom picture.
-    RECT panel1{66, 490, 66 + 391, 490 + 25};
-    DrawEdge(buffer, &panel1, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-    RECT panel2{76, 494, 76 + 369, 494 + 17};
-    DrawEdge(buffer, &panel2, BDR_SUNKENOUTER, BF_RECT | BF_MIDDLE);
+    // The raised title strip with its lowered well and label, and the slogan over the bottom picture.
+    RECT titleStrip{66, 490, 66 + 391, 490 + 25};
+    DrawEdge(buffer, &titleStrip, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    RECT titleWell{76, 494, 76 + 369, 494 + 17};
+    DrawEdge(buffer, &titleWell, BDR_SUNKENOUTER, BF_RECT | BF_MIDDLE);
     HFONT bold = CreateFontA(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Verdana");
     HGDIOBJ oldFont = SelectObject(buffer, bold);
     GradientText(buffer, "Frostvale  3D  ScreenSaver   Settings", 84, 496, {0, 0, 255}, {255, 0, 255});
