@@ -1,6 +1,8 @@
 // The demo engine as users get it: frostvale3d.scr started in full-screen mode from an install folder that
 // holds only the programs, the libraries, the pack and "Controls.cfg". The engine writes what it did to a log
 // (FROSTVALE_ZERO_LOG) kept outside that folder.
+#include "screen_bmp.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -135,30 +137,8 @@ std::vector<std::string> Checksums(const std::string& log) {
 
 // The screen's pixels.
 std::vector<std::uint32_t> GrabScreen() {
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const std::uint32_t*>(bits);
-    std::vector<std::uint32_t> pixels(p, p + static_cast<std::size_t>(w) * h);
-    for (auto& px : pixels) {
-        px &= 0xFFFFFF;
-    }
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(dib);
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    return screenCapture::ScreenAreaPixels(0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                           GetSystemMetrics(SM_CYSCREEN));
 }
 
 // An install folder with the saver, the engine, its runtime, both libraries, the pack and the settings.

@@ -1,6 +1,7 @@
 #include "win_test_support.h"
 
 #include "preview_mode.h"
+#include "screen_bmp.h"
 
 #include <cstdio>
 
@@ -267,26 +268,8 @@ std::vector<Picture> ExpectedPreviews() {
 }
 
 std::vector<std::uint32_t> GrabScreen(const RECT& area) {
-    const int w = area.right - area.left, h = area.bottom - area.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP target = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, target);
-    BitBlt(memory, 0, 0, w, h, screen, area.left, area.top, SRCCOPY);
-    GdiFlush();
-    const auto* first = static_cast<const std::uint32_t*>(bits);
-    std::vector<std::uint32_t> pixels(first, first + w * h);
-    for (auto& p : pixels) {
-        p &= 0xFFFFFF;
-    }
-    SelectObject(memory, old);
-    DeleteObject(target);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    return screenCapture::ScreenAreaPixels(area.left, area.top, area.right - area.left,
+                                           area.bottom - area.top);
 }
 
 int ShownPicture(const std::vector<std::uint32_t>& pixels, const std::vector<Picture>& pictures) {
