@@ -2,6 +2,7 @@
 // holds only the programs, the libraries, the pack and "Controls.cfg". The engine writes what it did to a log
 // (FROSTVALE_ZERO_LOG) kept outside that folder.
 #include "screen_bmp.h"
+#include "test_folders.h"
 
 #include <windows.h>
 
@@ -14,14 +15,9 @@
 
 namespace {
 
-constexpr char kInstallKey[] = "SOFTWARE\\Quillon\\Frostvale 3D";
+using namespace testSupport;
 
-std::string ProgramFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
+constexpr char kInstallKey[] = "SOFTWARE\\Quillon\\Frostvale 3D";
 
 std::string EngineFolder() {
     std::string folder = ENGINE_DIR;
@@ -30,40 +26,6 @@ std::string EngineFolder() {
     }
     return folder + "\\";
 }
-
-class TempFolder {
-  public:
-    explicit TempFolder(const char* tag) {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        path_ = std::string(temp) + "zero_" + tag + "_" + std::to_string(GetCurrentProcessId()) + "\\";
-        CreateDirectoryA(path_.c_str(), nullptr);
-    }
-    ~TempFolder() {
-        for (const std::string& name : Names()) {
-            DeleteFileA((path_ + name).c_str());
-        }
-        RemoveDirectoryA(path_.c_str());
-    }
-    const std::string& Path() const { return path_; }
-    std::set<std::string> Names() const {
-        std::set<std::string> names;
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((path_ + "*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-                    names.insert(found.cFileName);
-                }
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        return names;
-    }
-
-  private:
-    std::string path_;
-};
 
 std::string ReadText(const std::string& path) {
     std::string text;
@@ -143,8 +105,8 @@ std::vector<std::uint32_t> GrabScreen() {
 
 // An install folder with the saver, the engine, its runtime, both libraries, the pack and the settings.
 struct Install {
-    TempFolder folder{"install"};
-    TempFolder logs{"log"};
+    TempFolder folder{"engine-install"};
+    TempFolder logs{"engine-log"};
     std::string log = logs.Path() + "zero.log";
     std::set<std::string> files;
 
@@ -160,7 +122,7 @@ struct Install {
             EXPECT_TRUE(CopyFileA(from.c_str(), (folder.Path() + name).c_str(), FALSE)) << from;
         }
         WriteText(folder.Path() + "Controls.cfg", controls);
-        files = folder.Names();
+        files = folder.FileNames();
     }
 
     // Runs the saver in full-screen mode; `poll` sees the log every 50 ms until the saver ends.
@@ -242,9 +204,8 @@ TEST(Engine, StartedByTheSaverMountsItsPackDrawsChangingFramesAndEndsOnItsLifeti
         saverEnd);
     EXPECT_EQ(code, 0u);
     const std::string log = ReadText(install.log);
-    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, Field(log, "working_folder").c_str(), -1,
-                             install.folder.Path().substr(0, install.folder.Path().size() - 1).c_str(), -1),
-              CSTR_EQUAL)
+    EXPECT_TRUE(SamePath(Field(log, "working_folder"),
+                         install.folder.Path().substr(0, install.folder.Path().size() - 1)))
         << Field(log, "working_folder");
     EXPECT_EQ(Field(log, "controls_cfg"), "found");
     EXPECT_NE(log.find("settings=fps:1 clock:1 mouse:0 speed:2"), std::string::npos) << log;
@@ -270,7 +231,7 @@ TEST(Engine, StartedByTheSaverMountsItsPackDrawsChangingFramesAndEndsOnItsLifeti
     EXPECT_NE(first, later);
     EXPECT_GT(std::set<std::uint32_t>(first.begin(), first.end()).size(), 200u);
     // The engine wrote nothing into the install folder.
-    EXPECT_EQ(install.folder.Names(), install.files);
+    EXPECT_EQ(install.folder.FileNames(), install.files);
 }
 
 TEST(Engine, EndsOnAKey) {

@@ -1,6 +1,8 @@
 // The release installer, used as a user would: a silent install into a fresh folder, the installed saver run
 // in its settings and full-screen modes, and a silent uninstall that must leave nothing of ours behind. The
 // cases share one installation (an installer run is slow under emulation) and run in the order written.
+#include "test_folders.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,12 +10,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace testSupport;
 
 constexpr char kSettingsKey[] = "SOFTWARE\\Quillon\\Frostvale 3D";
 constexpr char kCompanyKey[] = "SOFTWARE\\Quillon";
@@ -24,10 +29,6 @@ constexpr char kActiveSetupKey[] =
     "Software\\Microsoft\\Active Setup\\Installed Components\\{86DF198C-4938-44FF-95A5-ECE211537ABC}";
 constexpr char kSaverName[] = "frostvale3d.scr";
 constexpr char kSettingsTitle[] = "Frostvale 3D Screensaver Settings";
-
-bool SamePath(const std::string& a, const std::string& b) {
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
-}
 
 bool FileExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -113,14 +114,6 @@ void WriteText(HKEY root, const char* key, const char* value, const std::optiona
         return;
     }
     RegSetKeyValueA(root, key, value, REG_SZ, text->c_str(), static_cast<DWORD>(text->size() + 1));
-}
-
-// This program's folder, where the build puts the deliverables, with "\".
-std::string BuildFolder() {
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, n);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
 std::string SystemFolder() {
@@ -230,6 +223,7 @@ bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& done) {
 class InstalledRelease : public ::testing::Test {
   protected:
     // A fresh folder with a blank in its name, inside a parent of our own that the test removes.
+    static inline std::unique_ptr<TempFolder> parent_;
     static inline std::string parentFolder_;
     static inline std::string installFolder_;
     static inline std::optional<std::string> savedSaverSetting_;
@@ -238,11 +232,9 @@ class InstalledRelease : public ::testing::Test {
     static inline bool installed_ = false;
 
     static void SetUpTestSuite() {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        parentFolder_ = std::string(temp) + "frostvale3d-release-" + std::to_string(GetCurrentProcessId());
+        parent_ = std::make_unique<TempFolder>("release");
+        parentFolder_ = parent_->Path().substr(0, parent_->Path().size() - 1);
         installFolder_ = parentFolder_ + "\\Frostvale 3D";
-        CreateDirectoryA(parentFolder_.c_str(), nullptr);
 
         savedSaverSetting_ = ReadText(HKEY_CURRENT_USER, kDesktopKey, kSaverValue);
         savedPath_ = ReadText(HKEY_CURRENT_USER, kSettingsKey, "Path");
@@ -259,7 +251,7 @@ class InstalledRelease : public ::testing::Test {
     static void TearDownTestSuite() {
         WriteText(HKEY_CURRENT_USER, kDesktopKey, kSaverValue, savedSaverSetting_);
         WriteText(HKEY_CURRENT_USER, kSettingsKey, "Path", savedPath_);
-        RemoveDirectoryA(parentFolder_.c_str());
+        parent_.reset();
     }
 };
 
@@ -278,9 +270,9 @@ TEST_F(InstalledRelease, SilentInstallPutsTheFilesInPlace) {
     for (const std::string& saver : savers) {
         EXPECT_TRUE(FileExists(saver)) << saver;
     }
-    EXPECT_EQ(ReadFile(savers[0]), ReadFile(BuildFolder() + kSaverName));
+    EXPECT_EQ(ReadFile(savers[0]), ReadFile(ProgramFolder() + kSaverName));
     for (const char* name : {"packvfs.dll", "sparkbank.dll"}) {
-        EXPECT_EQ(ReadFile(installFolder_ + "\\" + name), ReadFile(BuildFolder() + name)) << name;
+        EXPECT_EQ(ReadFile(installFolder_ + "\\" + name), ReadFile(ProgramFolder() + name)) << name;
     }
     for (const char* name : {"zero.exe", "runtime.dll", "frostvale.pak", "Info\\help.html", "packvfs.decls",
                              "sparkbank.decls", "readme.txt", "uninstall.exe"}) {

@@ -14,10 +14,11 @@ namespace saver {
 namespace {
 
 using namespace saver::testing;
+using namespace testSupport;
 
 class ProfileFiles : public ::testing::Test {
   protected:
-    TempFolder folder;
+    TempFolder folder{"saver"};
     SettingsFiles files{folder.Path() + "Controls.cfg", folder.Path() + "ControlsAdj.cfg"};
     win32::Win32ProfileStore store;
     AdjustmentControls controls;

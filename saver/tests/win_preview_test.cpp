@@ -10,6 +10,7 @@ namespace saver {
 namespace {
 
 using namespace saver::testing;
+using namespace testSupport;
 
 struct PreviewWatch {
     HWND host = nullptr;

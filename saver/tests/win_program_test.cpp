@@ -11,6 +11,7 @@ namespace saver {
 namespace {
 
 using namespace saver::testing;
+using namespace testSupport;
 
 std::string SaverProgram() {
     return ProgramFolder() + "frostvale3d.scr";
@@ -139,7 +140,7 @@ TEST(SaverProgram, NonNumericWindowArgumentIsReportedAsApplicationError) {
 }
 
 TEST(SaverProgram, FullScreenStartsTheEngineAndEndsWhenItLeavesTheForeground) {
-    TempFolder install;
+    TempFolder install{"saver"};
     const std::string zero = install.Path() + "zero.exe";
     ASSERT_TRUE(CopyFileA((ProgramFolder() + "zero.exe").c_str(), zero.c_str(), FALSE));
     const std::string controls = "[FullScreen behaviour Control]\r\nfpsch_on=1\r\nmouse_on=0\r\n";
@@ -197,7 +198,7 @@ TEST(SaverProgram, FullScreenStartsTheEngineAndEndsWhenItLeavesTheForeground) {
 }
 
 TEST(SaverProgram, ConfigurationModeShowsOneTitledWindowAndSavesWhenClosed) {
-    TempFolder install;
+    TempFolder install{"saver"};
     InstallValueOverride value(install.Path().substr(0, install.Path().size() - 1));
     ChildProcess saver('"' + SaverProgram() + "\" /c:1234");
     bool otherTitle = false;

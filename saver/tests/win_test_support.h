@@ -3,6 +3,7 @@
 #pragma once
 
 #include "picture.h"
+#include "test_folders.h"
 
 #include <windows.h>
 
@@ -12,22 +13,6 @@
 #include <vector>
 
 namespace saver::testing {
-
-// The folder of the running test program (where the build puts frostvale3d.scr and zero.exe), with "\".
-std::string ProgramFolder();
-
-// A fresh empty folder under the system's temporary folder, removed with its files at the end.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; } // ends with "\"
-
-  private:
-    std::string path_;
-};
 
 std::optional<std::string> ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

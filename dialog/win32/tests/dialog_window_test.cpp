@@ -4,6 +4,7 @@
 #include "gl_controls.h"
 #include "profile_store.h"
 #include "settings_texts.h"
+#include "test_folders.h"
 #include "wine_direct3d.h"
 
 #include <commctrl.h>
@@ -51,21 +52,7 @@ bool HasStyle(HWND window, DWORD style) {
 // One program run in its own install folder.
 class WindowTest : public ::testing::Test {
   public:
-    void SetUp() override {
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        folder = std::string(temp) + "fv3d-dialog-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
-        CreateDirectoryA(folder.c_str(), nullptr);
-        DeleteFileA(EngineFile().c_str());
-        DeleteFileA(DialogFile().c_str());
-    }
-    void TearDown() override {
-        form.reset();
-        DeleteFileA(EngineFile().c_str());
-        DeleteFileA(DialogFile().c_str());
-        RemoveDirectoryA(folder.c_str());
-    }
+    void TearDown() override { form.reset(); }
 
     std::string EngineFile() const { return folder + "Controls.cfg"; }
     std::string DialogFile() const { return folder + "ControlsAdj.cfg"; }
@@ -144,7 +131,8 @@ class WindowTest : public ::testing::Test {
     }
 
     saver::win32::Win32ProfileStore store;
-    std::string folder;
+    testSupport::TempFolder installFolder{"dialog"};
+    std::string folder = installFolder.Path();
     std::unique_ptr<AdjustmentForm> form;
     std::vector<std::pair<std::string, int>> opened;
     std::vector<std::string> errors;
