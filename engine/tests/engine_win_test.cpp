@@ -1,6 +1,7 @@
 // The demo engine as users get it: frostvale3d.scr started in full-screen mode from an install folder that
 // holds only the programs, the libraries, the pack and "Controls.cfg". The engine writes what it did to a log
 // (FROSTVALE_ZERO_LOG) kept outside that folder.
+#include "file_contents.h"
 #include "screen_bmp.h"
 #include "test_folders.h"
 
@@ -25,28 +26,6 @@ std::string EngineFolder() {
         c = c == '/' ? '\\' : c;
     }
     return folder + "\\";
-}
-
-std::string ReadText(const std::string& path) {
-    std::string text;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-            text.append(buffer, got);
-        }
-        CloseHandle(file);
-    }
-    return text;
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
 }
 
 // Points the saver at an install folder for the test's length, then puts back what was there.
@@ -121,7 +100,7 @@ struct Install {
         for (const auto& [from, name] : copies) {
             EXPECT_TRUE(CopyFileA(from.c_str(), (folder.Path() + name).c_str(), FALSE)) << from;
         }
-        WriteText(folder.Path() + "Controls.cfg", controls);
+        WriteFile(folder.Path() + "Controls.cfg", controls);
         files = folder.FileNames();
     }
 
@@ -154,7 +133,7 @@ struct Install {
                 GetExitCodeProcess(process.hProcess, &code);
                 break;
             }
-            const std::string text = ReadText(log);
+            const std::string text = ReadFile(log).value_or("");
             poll(text);
             if (!saverMustEnd && text.find("quit_tick=") != std::string::npos && ++afterEngine > 60) {
                 TerminateProcess(process.hProcess, 0);
@@ -168,8 +147,8 @@ struct Install {
             TerminateProcess(process.hProcess, 99);
         }
         // The engine ends by itself; wait for it even when the saver went first.
-        for (int i = 0; i < 600 && ReadText(log).find("quit_tick=") == std::string::npos; ++i) {
-            poll(ReadText(log));
+        for (int i = 0; i < 600 && ReadFile(log).value_or("").find("quit_tick=") == std::string::npos; ++i) {
+            poll(ReadFile(log).value_or(""));
             Sleep(50);
         }
         CloseHandle(process.hThread);
@@ -203,7 +182,7 @@ TEST(Engine, StartedByTheSaverMountsItsPackDrawsChangingFramesAndEndsOnItsLifeti
         },
         saverEnd);
     EXPECT_EQ(code, 0u);
-    const std::string log = ReadText(install.log);
+    const std::string log = ReadFile(install.log).value_or("");
     EXPECT_TRUE(SamePath(Field(log, "working_folder"),
                          install.folder.Path().substr(0, install.folder.Path().size() - 1)))
         << Field(log, "working_folder");
@@ -253,7 +232,7 @@ TEST(Engine, EndsOnAKey) {
         saverEnd, false);
     EXPECT_TRUE(sent);
     EXPECT_EQ(code, 0u);
-    const std::string log = ReadText(install.log);
+    const std::string log = ReadFile(install.log).value_or("");
     EXPECT_EQ(Field(log, "quit_reason"), "key") << log;
     EXPECT_NE(log.find("settings=fps:0 clock:0 mouse:0 speed:0"), std::string::npos) << log;
     EXPECT_EQ(Field(log, "audio"), "off") << "both switched off: no device is asked for";

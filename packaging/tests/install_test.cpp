@@ -1,15 +1,14 @@
 // The release installer, used as a user would: a silent install into a fresh folder, the installed saver run
 // in its settings and full-screen modes, and a silent uninstall that must leave nothing of ours behind. The
 // cases share one installation (an installer run is slow under emulation) and run in the order written.
+#include "file_contents.h"
 #include "test_folders.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -38,14 +37,6 @@ bool FileExists(const std::string& path) {
 bool FolderExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Names in a folder, "." and ".." left out.

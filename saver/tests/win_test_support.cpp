@@ -3,8 +3,6 @@
 #include "preview_mode.h"
 #include "screen_bmp.h"
 
-#include <cstdio>
-
 namespace saver::testing {
 
 using testSupport::ProgramFolder;
@@ -28,27 +26,6 @@ BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM data) {
 constexpr char kInstallKey[] = "SOFTWARE\\Quillon\\Frostvale 3D";
 
 } // namespace
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
-        bytes.append(buffer, n);
-    }
-    std::fclose(f);
-    return bytes;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-}
 
 InstallValueOverride::InstallValueOverride(const std::optional<std::string>& value) {
     HKEY key;

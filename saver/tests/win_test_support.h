@@ -2,6 +2,7 @@
 // program started and watched from the test.
 #pragma once
 
+#include "file_contents.h"
 #include "picture.h"
 #include "test_folders.h"
 
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace saver::testing {
-
-std::optional<std::string> ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
 
 // Sets (or, given nothing, deletes) the install-folder registry value, and puts back what was there before.
 class InstallValueOverride {

@@ -1,6 +1,7 @@
 // Drives the real settings window through its controls (clicks and keys sent to the windows) and checks the
 // settings files after each way of leaving.
 #include "adjustment_form.h"
+#include "file_contents.h"
 #include "gl_controls.h"
 #include "profile_store.h"
 #include "settings_texts.h"
@@ -10,22 +11,14 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace dialog::win32::testing {
 namespace {
 
 using saver::testing::kDefaultDialogText;
 using saver::testing::kDefaultEngineText;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testSupport::ReadFile;
 
 std::string TextOf(HWND window) {
     char text[256] = "";
@@ -218,9 +211,10 @@ TEST_F(WindowTest, EveryWayOfLeavingSavesTheChangesAndTheNextStartShowsThem) {
         PumpUntil([&] { return terminated > 0; });
         EXPECT_EQ(terminated, 1);
         EXPECT_FALSE(IsWindowVisible(form->Window()));
-        const std::string engine = ReadFile(EngineFile());
+        const std::string engine = ReadFile(EngineFile()).value_or("");
         EXPECT_NE(engine.find("sound_on=0\r\nmusic_vo=99\r\nsound_vo=35\r\n"), std::string::npos) << engine;
-        EXPECT_NE(ReadFile(DialogFile()).find("TrackBar_Volume_Music .Position=0\r\n"), std::string::npos);
+        EXPECT_NE(ReadFile(DialogFile()).value_or("").find("TrackBar_Volume_Music .Position=0\r\n"),
+                  std::string::npos);
 
         Start();
         EXPECT_EQ(TextOf(Item(MusicVolumeReadout)), "100");
@@ -236,17 +230,18 @@ TEST_F(WindowTest, ApplyKeepsTheWindowOpenAndRestoreThenCancelWritesTheDefaults)
     Click(ApplyButton);
     EXPECT_FALSE(IsWindowEnabled(Item(ApplyButton)));
     EXPECT_TRUE(IsWindowVisible(form->Window()));
-    EXPECT_NE(ReadFile(EngineFile()).find("fpsch_on=1"), std::string::npos);
+    EXPECT_NE(ReadFile(EngineFile()).value_or("").find("fpsch_on=1"), std::string::npos);
 
     Click(RestoreButton);
     EXPECT_FALSE(IsWindowEnabled(Item(RestoreButton)));
     EXPECT_TRUE(IsWindowVisible(Item(PageControl)));
     EXPECT_EQ(SendMessageA(Item(ShowFpsBox), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    EXPECT_EQ(ReadFile(EngineFile()).find("fpsch_on"), std::string::npos) << "Restore writes no values";
+    EXPECT_EQ(ReadFile(EngineFile()).value_or("").find("fpsch_on"), std::string::npos)
+        << "Restore writes no values";
 
     Click(CancelButton);
-    EXPECT_EQ(ReadFile(EngineFile()), kDefaultEngineText);
-    EXPECT_EQ(ReadFile(DialogFile()), kDefaultDialogText);
+    EXPECT_EQ(ReadFile(EngineFile()).value_or(""), kDefaultEngineText);
+    EXPECT_EQ(ReadFile(DialogFile()).value_or(""), kDefaultDialogText);
 }
 
 TEST_F(WindowTest, UpArrowClicksMoveTheSpeedIndicatorToFast) {
@@ -264,7 +259,7 @@ TEST_F(WindowTest, UpArrowClicksMoveTheSpeedIndicatorToFast) {
     EXPECT_EQ(TextOf(Item(CameraSpeedIndicator)), "Normal      ");
     PumpUntil([&] { return !form->Model().Speed().downTimer; });
     Click(OkButton);
-    EXPECT_NE(ReadFile(EngineFile()).find("speed_mo=1\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(EngineFile()).value_or("").find("speed_mo=1\r\n"), std::string::npos);
 }
 
 TEST_F(WindowTest, HelpKeyLinksAndLogoOpenTheirDocuments) {
@@ -359,7 +354,8 @@ TEST_F(WindowTest, WithoutDirectDrawTheAboutPageShowsNotAvailableAndTheDialogGoe
     EXPECT_EQ(TextOf(Item(MemoryTotalLabel)), "4294 Mb");
     Click(OkButton);
     EXPECT_EQ(terminated, 1);
-    EXPECT_NE(ReadFile(EngineFile()).find("fpsch_on=1"), std::string::npos) << "the user's choices are saved";
+    EXPECT_NE(ReadFile(EngineFile()).value_or("").find("fpsch_on=1"), std::string::npos)
+        << "the user's choices are saved";
 }
 
 } // namespace
