@@ -2,6 +2,7 @@
 // holds only the programs, the libraries, the pack and "Controls.cfg". The engine writes what it did to a log
 // (FROSTVALE_ZERO_LOG) kept outside that folder.
 #include "file_contents.h"
+#include "install_value_override.h"
 #include "screen_bmp.h"
 #include "test_folders.h"
 
@@ -18,8 +19,6 @@ namespace {
 
 using namespace testSupport;
 
-constexpr char kInstallKey[] = "SOFTWARE\\Quillon\\Frostvale 3D";
-
 std::string EngineFolder() {
     std::string folder = ENGINE_DIR;
     for (char& c : folder) {
@@ -27,34 +26,6 @@ std::string EngineFolder() {
     }
     return folder + "\\";
 }
-
-// Points the saver at an install folder for the test's length, then puts back what was there.
-class InstallPath {
-  public:
-    explicit InstallPath(const std::string& folder) {
-        RegCreateKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_,
-                        nullptr);
-        DWORD size = sizeof saved_;
-        hadValue_ = RegQueryValueExA(key_, "Path", nullptr, nullptr, reinterpret_cast<BYTE*>(saved_),
-                                     &size) == ERROR_SUCCESS;
-        RegSetValueExA(key_, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                       static_cast<DWORD>(folder.size() + 1));
-    }
-    ~InstallPath() {
-        if (hadValue_) {
-            RegSetValueExA(key_, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(saved_),
-                           static_cast<DWORD>(strlen(saved_) + 1));
-        } else {
-            RegDeleteValueA(key_, "Path");
-        }
-        RegCloseKey(key_);
-    }
-
-  private:
-    HKEY key_ = nullptr;
-    bool hadValue_ = false;
-    char saved_[MAX_PATH * 2] = {};
-};
 
 // Value of "name=" on the first log line that has it.
 std::string Field(const std::string& log, const std::string& name) {
@@ -110,7 +81,7 @@ struct Install {
     // start under the emulator), the saver keeps watching another window, as it is specified to.
     DWORD RunSaver(long lifetimeMs, const std::function<void(const std::string&)>& poll, DWORD& endTick,
                    bool saverMustEnd = true) {
-        InstallPath path(folder.Path().substr(0, folder.Path().size() - 1));
+        InstallValueOverride path(folder.Path().substr(0, folder.Path().size() - 1));
         SetEnvironmentVariableA("FROSTVALE_ZERO_LIFETIME_MS", std::to_string(lifetimeMs).c_str());
         SetEnvironmentVariableA("FROSTVALE_ZERO_LOG", log.c_str());
         STARTUPINFOA startup{};

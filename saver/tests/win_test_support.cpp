@@ -23,60 +23,7 @@ BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM data) {
     return TRUE;
 }
 
-constexpr char kInstallKey[] = "SOFTWARE\\Quillon\\Frostvale 3D";
-
 } // namespace
-
-InstallValueOverride::InstallValueOverride(const std::optional<std::string>& value) {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        DWORD size = 0;
-        if (RegQueryValueExA(key, "Path", nullptr, &savedType_, nullptr, &size) == ERROR_SUCCESS) {
-            std::vector<BYTE> data(size);
-            RegQueryValueExA(key, "Path", nullptr, &savedType_, data.data(), &size);
-            saved_ = data;
-        }
-        RegCloseKey(key);
-    }
-    Set(value);
-}
-
-InstallValueOverride::~InstallValueOverride() {
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
-        ERROR_SUCCESS) {
-        if (saved_) {
-            RegSetValueExA(key, "Path", 0, savedType_, saved_->data(), static_cast<DWORD>(saved_->size()));
-        } else {
-            RegDeleteValueA(key, "Path");
-        }
-        RegCloseKey(key);
-    }
-}
-
-void InstallValueOverride::Set(const std::optional<std::string>& value) {
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS) {
-        return;
-    }
-    if (value) {
-        RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
-                       static_cast<DWORD>(value->size() + 1));
-    } else {
-        RegDeleteValueA(key, "Path");
-    }
-    RegCloseKey(key);
-}
-
-void InstallValueOverride::SetDword(DWORD value) {
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
-        ERROR_SUCCESS) {
-        RegSetValueExA(key, "Path", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-        RegCloseKey(key);
-    }
-}
 
 ChildProcess::ChildProcess(const std::string& commandLine, const std::string& environmentExtra) {
     // The child inherits our environment plus the extra "NAME=value" entries (separated by '\n').

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "file_contents.h"
+#include "install_value_override.h"
 #include "picture.h"
 #include "test_folders.h"
 
@@ -14,19 +15,6 @@
 #include <vector>
 
 namespace saver::testing {
-
-// Sets (or, given nothing, deletes) the install-folder registry value, and puts back what was there before.
-class InstallValueOverride {
-  public:
-    explicit InstallValueOverride(const std::optional<std::string>& value);
-    ~InstallValueOverride();
-    void Set(const std::optional<std::string>& value);
-    void SetDword(DWORD value);
-
-  private:
-    std::optional<std::vector<BYTE>> saved_;
-    DWORD savedType_ = 0;
-};
 
 // A started child process. Waiting pumps this thread's messages, so windows of the test stay responsive.
 class ChildProcess {
