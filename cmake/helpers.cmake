@@ -25,7 +25,9 @@ if(WIN32)
   set(_win_test_support ${PROJECT_SOURCE_DIR}/tests/support/win32)
   add_library(frostvale_win_test_support STATIC ${_win_test_support}/test_folders.cpp
                                                 ${_win_test_support}/file_contents.cpp
-                                                ${_win_test_support}/install_value_override.cpp)
+                                                ${_win_test_support}/install_value_override.cpp
+                                                ${_win_test_support}/message_pump.cpp
+                                                ${_win_test_support}/child_process.cpp)
   target_include_directories(frostvale_win_test_support PUBLIC ${_win_test_support})
   target_link_libraries(frostvale_win_test_support PUBLIC user32 advapi32)
   # Shared read-only test data beside the checkout, as Wine sees it through drive Z:.

@@ -1,6 +1,7 @@
 // The demo engine as users get it: frostvale3d.scr started in full-screen mode from an install folder that
 // holds only the programs, the libraries, the pack and "Controls.cfg". The engine writes what it did to a log
 // (FROSTVALE_ZERO_LOG) kept outside that folder.
+#include "child_process.h"
 #include "file_contents.h"
 #include "install_value_override.h"
 #include "screen_bmp.h"
@@ -82,48 +83,45 @@ struct Install {
     DWORD RunSaver(long lifetimeMs, const std::function<void(const std::string&)>& poll, DWORD& endTick,
                    bool saverMustEnd = true) {
         InstallValueOverride path(folder.Path().substr(0, folder.Path().size() - 1));
-        SetEnvironmentVariableA("FROSTVALE_ZERO_LIFETIME_MS", std::to_string(lifetimeMs).c_str());
-        SetEnvironmentVariableA("FROSTVALE_ZERO_LOG", log.c_str());
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        std::string line = "\"" + folder.Path() + "frostvale3d.scr\" /s";
-        const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                            ProgramFolder().c_str(), &startup, &process);
-        SetEnvironmentVariableA("FROSTVALE_ZERO_LIFETIME_MS", nullptr);
-        SetEnvironmentVariableA("FROSTVALE_ZERO_LOG", nullptr);
-        if (!started) {
+        // Started from another folder: the saver must make its install folder the engine's working folder.
+        ChildProcess saver("\"" + folder.Path() + "frostvale3d.scr\" /s",
+                           "FROSTVALE_ZERO_LIFETIME_MS=" + std::to_string(lifetimeMs) +
+                               "\nFROSTVALE_ZERO_LOG=" + log,
+                           ProgramFolder());
+        if (!saver.Started()) {
             ADD_FAILURE() << "the saver did not start";
             return 99;
         }
-        DWORD code = 99;
         int afterEngine = 0;
-        for (int i = 0; i < 1200; ++i) {
-            if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
-                endTick = GetTickCount();
-                GetExitCodeProcess(process.hProcess, &code);
-                break;
-            }
-            const std::string text = ReadFile(log).value_or("");
-            poll(text);
-            if (!saverMustEnd && text.find("quit_tick=") != std::string::npos && ++afterEngine > 60) {
-                TerminateProcess(process.hProcess, 0);
-                WaitForSingleObject(process.hProcess, 5000);
-                code = 0;
-                break;
-            }
+        bool endedByTest = false;
+        const bool ended = saver.Wait(
+            60000,
+            [&] {
+                const std::string text = ReadFile(log).value_or("");
+                poll(text);
+                if (!saverMustEnd && !endedByTest && text.find("quit_tick=") != std::string::npos &&
+                    ++afterEngine > 60) {
+                    saver.End(0);
+                    endedByTest = true;
+                }
+            },
+            50);
+        DWORD code = 99;
+        if (endedByTest) {
+            code = 0;
+        } else if (ended) {
+            endTick = GetTickCount();
+            code = saver.ExitCode();
         }
         if (code == 99) {
             ADD_FAILURE() << "the saver did not end";
-            TerminateProcess(process.hProcess, 99);
+            saver.End(99);
         }
         // The engine ends by itself; wait for it even when the saver went first.
         for (int i = 0; i < 600 && ReadFile(log).value_or("").find("quit_tick=") == std::string::npos; ++i) {
             poll(ReadFile(log).value_or(""));
             Sleep(50);
         }
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
         return code;
     }
 };

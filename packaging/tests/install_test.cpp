@@ -1,6 +1,7 @@
 // The release installer, used as a user would: a silent install into a fresh folder, the installed saver run
 // in its settings and full-screen modes, and a silent uninstall that must leave nothing of ours behind. The
 // cases share one installation (an installer run is slow under emulation) and run in the order written.
+#include "child_process.h"
 #include "file_contents.h"
 #include "test_folders.h"
 
@@ -153,53 +154,6 @@ std::string WindowText(HWND window) {
     return text;
 }
 
-// A started program; Wait polls `poll` about every 50 ms until the program ends or the time is up.
-class Program {
-  public:
-    explicit Program(std::string commandLine) {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &info_)) {
-            info_ = {};
-        }
-    }
-    ~Program() {
-        if (info_.hProcess) {
-            if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
-                TerminateProcess(info_.hProcess, 99);
-            }
-            CloseHandle(info_.hProcess);
-            CloseHandle(info_.hThread);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool Started() const { return info_.hProcess != nullptr; }
-    DWORD Id() const { return info_.dwProcessId; }
-    bool Wait(DWORD timeoutMs, const std::function<void()>& poll = nullptr) const {
-        const DWORD start = GetTickCount();
-        while (WaitForSingleObject(info_.hProcess, 50) == WAIT_TIMEOUT) {
-            if (GetTickCount() - start > timeoutMs) {
-                return false;
-            }
-            if (poll) {
-                poll();
-            }
-        }
-        return true;
-    }
-    DWORD ExitCode() const {
-        DWORD code = 0;
-        GetExitCodeProcess(info_.hProcess, &code);
-        return code;
-    }
-
-  private:
-    PROCESS_INFORMATION info_{};
-};
-
 bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& done) {
     const DWORD start = GetTickCount();
     while (!done()) {
@@ -250,7 +204,7 @@ TEST_F(InstalledRelease, SilentInstallPutsTheFilesInPlace) {
     ASSERT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey))
         << "an earlier installation is still registered";
     // NSIS wants the folder as the last argument, unquoted even with blanks.
-    Program setup("\"" FROSTVALE_SETUP "\" /S /D=" + installFolder_);
+    ChildProcess setup("\"" FROSTVALE_SETUP "\" /S /D=" + installFolder_);
     ASSERT_TRUE(setup.Started()) << "cannot start " FROSTVALE_SETUP ": error " << GetLastError();
     ASSERT_TRUE(setup.Wait(300000)) << "the installer did not finish";
     ASSERT_EQ(setup.ExitCode(), 0u);
@@ -353,20 +307,23 @@ TEST_F(InstalledRelease, ShippedFilesCarryTheVersion) {
 
 TEST_F(InstalledRelease, InstalledSaverKeepsItsSettingsInTheInstallFolder) {
     ASSERT_TRUE(installed_);
-    Program saver("\"" + SystemFolder() + "\\" + kSaverName + "\" /c");
+    ChildProcess saver("\"" + SystemFolder() + "\\" + kSaverName + "\" /c");
     ASSERT_TRUE(saver.Started());
     bool dialogSeen = false;
-    const bool ended = saver.Wait(60000, [&] {
-        for (HWND window : TopLevelWindows()) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(window, &pid);
-            if (!dialogSeen && pid == saver.Id() && IsWindowVisible(window) &&
-                WindowText(window) == kSettingsTitle) {
-                dialogSeen = true;
-                PostMessageA(window, WM_CLOSE, 0, 0);
+    const bool ended = saver.Wait(
+        60000,
+        [&] {
+            for (HWND window : TopLevelWindows()) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(window, &pid);
+                if (!dialogSeen && pid == saver.Id() && IsWindowVisible(window) &&
+                    WindowText(window) == kSettingsTitle) {
+                    dialogSeen = true;
+                    PostMessageA(window, WM_CLOSE, 0, 0);
+                }
             }
-        }
-    });
+        },
+        50);
     ASSERT_TRUE(ended);
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(saver.ExitCode(), 0u);
@@ -377,24 +334,26 @@ TEST_F(InstalledRelease, InstalledSaverKeepsItsSettingsInTheInstallFolder) {
 
 TEST_F(InstalledRelease, InstalledSaverStartsTheInstalledEngine) {
     ASSERT_TRUE(installed_);
-    SetEnvironmentVariableA("FROSTVALE_ZERO_LIFETIME_MS", "4000");
-    Program saver("\"" + SystemFolder() + "\\" + kSaverName + "\" /s");
-    SetEnvironmentVariableA("FROSTVALE_ZERO_LIFETIME_MS", nullptr);
+    ChildProcess saver("\"" + SystemFolder() + "\\" + kSaverName + "\" /s",
+                       "FROSTVALE_ZERO_LIFETIME_MS=4000");
     ASSERT_TRUE(saver.Started());
     std::set<DWORD> looked;
     std::string engineImage;
-    const bool ended = saver.Wait(60000, [&] {
-        for (HWND window : TopLevelWindows()) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(window, &pid);
-            if (engineImage.empty() && IsWindowVisible(window) && looked.insert(pid).second) {
-                const std::string image = ProcessImage(pid);
-                if (SamePath(image, installFolder_ + "\\zero.exe")) {
-                    engineImage = image;
+    const bool ended = saver.Wait(
+        60000,
+        [&] {
+            for (HWND window : TopLevelWindows()) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(window, &pid);
+                if (engineImage.empty() && IsWindowVisible(window) && looked.insert(pid).second) {
+                    const std::string image = ProcessImage(pid);
+                    if (SamePath(image, installFolder_ + "\\zero.exe")) {
+                        engineImage = image;
+                    }
                 }
             }
-        }
-    });
+        },
+        50);
     ASSERT_TRUE(ended) << "the saver did not end after the engine";
     EXPECT_EQ(saver.ExitCode(), 0u);
     EXPECT_FALSE(engineImage.empty()) << "no window of " << installFolder_ << "\\zero.exe was seen";
@@ -402,7 +361,7 @@ TEST_F(InstalledRelease, InstalledSaverStartsTheInstalledEngine) {
 
 TEST_F(InstalledRelease, SilentUninstallLeavesNothingOfOurs) {
     ASSERT_TRUE(installed_);
-    Program uninstall("\"" + installFolder_ + "\\uninstall.exe\" /S");
+    ChildProcess uninstall("\"" + installFolder_ + "\\uninstall.exe\" /S");
     ASSERT_TRUE(uninstall.Started());
     ASSERT_TRUE(uninstall.Wait(60000));
     EXPECT_EQ(uninstall.ExitCode(), 0u);

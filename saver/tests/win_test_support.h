@@ -3,7 +3,9 @@
 #pragma once
 
 #include "file_contents.h"
+#include "child_process.h"
 #include "install_value_override.h"
+#include "message_pump.h"
 #include "picture.h"
 #include "test_folders.h"
 
@@ -15,25 +17,6 @@
 #include <vector>
 
 namespace saver::testing {
-
-// A started child process. Waiting pumps this thread's messages, so windows of the test stay responsive.
-class ChildProcess {
-  public:
-    ChildProcess(const std::string& commandLine, const std::string& environmentExtra = "");
-    ~ChildProcess();
-    bool Started() const { return info_.hProcess != nullptr; }
-    DWORD Id() const { return info_.dwProcessId; }
-    // True when the process ended within timeoutMs; `poll` runs about every 20 ms meanwhile.
-    bool Wait(DWORD timeoutMs, const std::function<void()>& poll = nullptr);
-    DWORD ExitCode() const;
-
-  private:
-    PROCESS_INFORMATION info_{};
-    HANDLE job_ = nullptr;
-};
-
-// Runs this thread's pending messages for about `ms` milliseconds.
-void PumpMessages(DWORD ms);
 
 // Top-level windows that belong to process `pid`.
 std::vector<HWND> WindowsOfProcess(DWORD pid);
