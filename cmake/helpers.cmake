@@ -27,7 +27,8 @@ if(WIN32)
                                                 ${_win_test_support}/file_contents.cpp
                                                 ${_win_test_support}/install_value_override.cpp
                                                 ${_win_test_support}/message_pump.cpp
-                                                ${_win_test_support}/child_process.cpp)
+                                                ${_win_test_support}/child_process.cpp
+                                                ${_win_test_support}/window_queries.cpp)
   target_include_directories(frostvale_win_test_support PUBLIC ${_win_test_support})
   target_link_libraries(frostvale_win_test_support PUBLIC user32 advapi32)
   # Shared read-only test data beside the checkout, as Wine sees it through drive Z:.

@@ -4,6 +4,7 @@
 #include "child_process.h"
 #include "file_contents.h"
 #include "test_folders.h"
+#include "window_queries.h"
 
 #include <windows.h>
 
@@ -135,23 +136,6 @@ std::string ProcessImage(DWORD pid) {
         CloseHandle(process);
     }
     return image;
-}
-
-BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> TopLevelWindows() {
-    std::vector<HWND> windows;
-    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
-
-std::string WindowText(HWND window) {
-    char text[256] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
 }
 
 bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& done) {
@@ -313,11 +297,8 @@ TEST_F(InstalledRelease, InstalledSaverKeepsItsSettingsInTheInstallFolder) {
     const bool ended = saver.Wait(
         60000,
         [&] {
-            for (HWND window : TopLevelWindows()) {
-                DWORD pid = 0;
-                GetWindowThreadProcessId(window, &pid);
-                if (!dialogSeen && pid == saver.Id() && IsWindowVisible(window) &&
-                    WindowText(window) == kSettingsTitle) {
+            for (HWND window : WindowsOfProcess(saver.Id())) {
+                if (!dialogSeen && IsWindowVisible(window) && WindowText(window) == kSettingsTitle) {
                     dialogSeen = true;
                     PostMessageA(window, WM_CLOSE, 0, 0);
                 }

@@ -7,42 +7,6 @@ namespace saver::testing {
 
 using testSupport::ProgramFolder;
 
-namespace {
-struct ProcessWindows {
-    DWORD pid;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM data) {
-    auto* s = reinterpret_cast<ProcessWindows*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == s->pid) {
-        s->found.push_back(window);
-    }
-    return TRUE;
-}
-
-} // namespace
-
-std::vector<HWND> WindowsOfProcess(DWORD pid) {
-    ProcessWindows search{pid, {}};
-    EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-std::string WindowText(HWND window) {
-    char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-std::string ClassName(HWND window) {
-    char name[256] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
 std::vector<Picture> ExpectedPreviews() {
     std::vector<Picture> pictures;
     HMODULE module =

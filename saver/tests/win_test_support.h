@@ -8,6 +8,7 @@
 #include "message_pump.h"
 #include "picture.h"
 #include "test_folders.h"
+#include "window_queries.h"
 
 #include <windows.h>
 
@@ -18,9 +19,6 @@
 
 namespace saver::testing {
 
-// Top-level windows that belong to process `pid`.
-std::vector<HWND> WindowsOfProcess(DWORD pid);
-
 // The five preview pictures decoded from frostvale3d.scr's resources, pure blue painted white.
 std::vector<Picture> ExpectedPreviews();
 
@@ -29,8 +27,5 @@ std::vector<std::uint32_t> GrabScreen(const RECT& area);
 
 // Index of the picture equal to the pixels, or -1.
 int ShownPicture(const std::vector<std::uint32_t>& pixels, const std::vector<Picture>& pictures);
-
-std::string WindowText(HWND window);
-std::string ClassName(HWND window);
 
 } // namespace saver::testing

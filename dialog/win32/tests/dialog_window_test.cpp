@@ -6,6 +6,7 @@
 #include "profile_store.h"
 #include "settings_texts.h"
 #include "test_folders.h"
+#include "window_queries.h"
 #include "wine_direct3d.h"
 
 #include <commctrl.h>
@@ -19,12 +20,7 @@ namespace {
 using saver::testing::kDefaultDialogText;
 using saver::testing::kDefaultEngineText;
 using testSupport::ReadFile;
-
-std::string TextOf(HWND window) {
-    char text[256] = "";
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
+using testSupport::WindowText;
 
 class WineDirect3DWithoutOpenGl : public ::testing::Environment {
   public:
@@ -138,7 +134,7 @@ TEST_F(WindowTest, WindowAndControlsStandWhereTheSkinExpectsThem) {
     GetWindowRect(form->Window(), &window);
     EXPECT_EQ(window.right - window.left, 789);
     EXPECT_EQ(window.bottom - window.top, 554);
-    EXPECT_EQ(TextOf(form->Window()), "Frostvale 3D Screensaver Settings");
+    EXPECT_EQ(WindowText(form->Window()), "Frostvale 3D Screensaver Settings");
 
     struct Place {
         FormItem id;
@@ -156,8 +152,8 @@ TEST_F(WindowTest, WindowAndControlsStandWhereTheSkinExpectsThem) {
         EXPECT_EQ(r.right - r.left, p.width);
         EXPECT_EQ(r.bottom - r.top, p.height);
     }
-    EXPECT_EQ(TextOf(Item(OkButton)), "O&k");
-    EXPECT_EQ(TextOf(Item(RestoreButton)), "&Restore\rDefaults");
+    EXPECT_EQ(WindowText(Item(OkButton)), "O&k");
+    EXPECT_EQ(WindowText(Item(RestoreButton)), "&Restore\rDefaults");
     char tabText[64] = "";
     TCITEMA tab{};
     tab.mask = TCIF_TEXT;
@@ -169,19 +165,19 @@ TEST_F(WindowTest, WindowAndControlsStandWhereTheSkinExpectsThem) {
     EXPECT_FALSE(HasStyle(Item(MusicVolumeSlider), TBS_ENABLESELRANGE));
     EXPECT_EQ(SendMessageA(Item(MusicVolumeSlider), TBM_GETTHUMBLENGTH, 0, 0), 20);
     EXPECT_TRUE(GetGlReverse(Item(CameraSpeedIndicator)));
-    EXPECT_EQ(TextOf(Item(MusicVolumeIndicator)), "");
-    EXPECT_EQ(TextOf(Item(HomeLinkLabel)), "http://www.quillon.example/frostvale-3d-screensaver.shtml");
+    EXPECT_EQ(WindowText(Item(MusicVolumeIndicator)), "");
+    EXPECT_EQ(WindowText(Item(HomeLinkLabel)), "http://www.quillon.example/frostvale-3d-screensaver.shtml");
 }
 
 TEST_F(WindowTest, FirstRunShowsTheDefaultsInTheControls) {
     Start();
     EXPECT_EQ(SendMessageA(Item(MusicVolumeSlider), TBM_GETPOS, 0, 0), 65);
-    EXPECT_EQ(TextOf(Item(MusicVolumeReadout)), "35");
+    EXPECT_EQ(WindowText(Item(MusicVolumeReadout)), "35");
     EXPECT_EQ(GetGlPercent(Item(SoundFxVolumeIndicator)), 36);
     EXPECT_EQ(SendMessageA(Item(ShowClockBox), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(SendMessageA(Item(ShowFpsBox), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(GetGlPercent(Item(CameraSpeedIndicator)), 55);
-    EXPECT_EQ(TextOf(Item(CameraSpeedIndicator)), "Normal      ");
+    EXPECT_EQ(WindowText(Item(CameraSpeedIndicator)), "Normal      ");
     EXPECT_FALSE(IsWindowEnabled(Item(ApplyButton)));
     EXPECT_FALSE(IsWindowEnabled(Item(RestoreButton)));
     EXPECT_TRUE(IsWindowEnabled(Item(HelpButton)));
@@ -204,7 +200,7 @@ TEST_F(WindowTest, EveryWayOfLeavingSavesTheChangesAndTheNextStartShowsThem) {
         SelectTab(1);
         Click(MuteSoundFxBox);
         Key(MusicVolumeSlider, VK_HOME); // top end: loudest
-        EXPECT_EQ(TextOf(Item(MusicVolumeReadout)), "100");
+        EXPECT_EQ(WindowText(Item(MusicVolumeReadout)), "100");
         EXPECT_EQ(GetGlPercent(Item(MusicVolumeIndicator)), 101);
         EXPECT_FALSE(HasStyle(Item(SoundFxVolumeGroup), WS_VISIBLE));
         leave(*this);
@@ -217,7 +213,7 @@ TEST_F(WindowTest, EveryWayOfLeavingSavesTheChangesAndTheNextStartShowsThem) {
                   std::string::npos);
 
         Start();
-        EXPECT_EQ(TextOf(Item(MusicVolumeReadout)), "100");
+        EXPECT_EQ(WindowText(Item(MusicVolumeReadout)), "100");
         EXPECT_EQ(SendMessageA(Item(MuteSoundFxBox), BM_GETCHECK, 0, 0), BST_CHECKED);
         EXPECT_FALSE(HasStyle(Item(SoundFxVolumeGroup), WS_VISIBLE));
     }
@@ -249,14 +245,14 @@ TEST_F(WindowTest, UpArrowClicksMoveTheSpeedIndicatorToFast) {
     RECT arrows;
     GetClientRect(Item(CameraSpeedArrows), &arrows);
     MouseClick(Item(CameraSpeedArrows), arrows.right / 2, arrows.bottom / 4);
-    EXPECT_EQ(TextOf(Item(CameraSpeedIndicator)), "Fast    ");
+    EXPECT_EQ(WindowText(Item(CameraSpeedIndicator)), "Fast    ");
     EXPECT_TRUE(IsWindowEnabled(Item(RestoreButton)));
     PumpUntil([&] { return !form->Model().Speed().upTimer; });
     const int percent = GetGlPercent(Item(CameraSpeedIndicator));
     EXPECT_TRUE(percent == 99 || percent == 100) << percent;
 
     MouseClick(Item(CameraSpeedArrows), arrows.right / 2, arrows.bottom * 3 / 4);
-    EXPECT_EQ(TextOf(Item(CameraSpeedIndicator)), "Normal      ");
+    EXPECT_EQ(WindowText(Item(CameraSpeedIndicator)), "Normal      ");
     PumpUntil([&] { return !form->Model().Speed().downTimer; });
     Click(OkButton);
     EXPECT_NE(ReadFile(EngineFile()).value_or("").find("speed_mo=1\r\n"), std::string::npos);
@@ -310,21 +306,22 @@ TEST_F(WindowTest, AboutPageIsFilledOnItsFirstVisitAndItsClockRuns) {
     Start();
     SelectTab(2);
     EXPECT_TRUE(IsWindowEnabled(Item(ApplyButton)));
-    EXPECT_TRUE(IsNumberThen(TextOf(Item(CpuSpeedLabel)), " MHz")) << TextOf(Item(CpuSpeedLabel));
-    const std::string video = TextOf(Item(VideoMemoryLabel));
+    EXPECT_TRUE(IsNumberThen(WindowText(Item(CpuSpeedLabel)), " MHz")) << WindowText(Item(CpuSpeedLabel));
+    const std::string video = WindowText(Item(VideoMemoryLabel));
     EXPECT_TRUE(IsNumberThen(video, " Mb") || video == "n/a") << video;
-    const std::string load = TextOf(Item(MemoryLoadLabel));
+    const std::string load = WindowText(Item(MemoryLoadLabel));
     EXPECT_TRUE(IsNumberThen(load, "%") && load.size() <= 4 && std::stoi(load) <= 100)
         << load << ": a percent whatever the system reports";
-    EXPECT_TRUE(IsNumberThen(TextOf(Item(MemoryTotalLabel)), " Mb")) << TextOf(Item(MemoryTotalLabel));
+    EXPECT_TRUE(IsNumberThen(WindowText(Item(MemoryTotalLabel)), " Mb"))
+        << WindowText(Item(MemoryTotalLabel));
     SYSTEMTIME shown{}, now{};
     EXPECT_EQ(SendMessageA(Item(TodayPicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown)),
               GDT_VALID);
     GetLocalTime(&now);
     EXPECT_EQ(shown.wYear, now.wYear);
     EXPECT_EQ(shown.wDay, now.wDay);
-    PumpUntil([&] { return TextOf(Item(ClockLabel)) != " 00:00:00 "; }, 3000);
-    const std::string clock = TextOf(Item(ClockLabel));
+    PumpUntil([&] { return WindowText(Item(ClockLabel)) != " 00:00:00 "; }, 3000);
+    const std::string clock = WindowText(Item(ClockLabel));
     EXPECT_TRUE(clock.size() >= 9 && clock.front() == ' ' && clock.back() == ' ' &&
                 clock.find(':') != std::string::npos)
         << clock;
@@ -348,10 +345,10 @@ TEST_F(WindowTest, WithoutDirectDrawTheAboutPageShowsNotAvailableAndTheDialogGoe
     Start(&info);
     Click(ShowFpsBox);
     SelectTab(2);
-    EXPECT_EQ(TextOf(Item(VideoMemoryLabel)), "n/a");
-    EXPECT_EQ(TextOf(Item(CpuSpeedLabel)), "1234 MHz");
-    EXPECT_EQ(TextOf(Item(MemoryLoadLabel)), "57%");
-    EXPECT_EQ(TextOf(Item(MemoryTotalLabel)), "4294 Mb");
+    EXPECT_EQ(WindowText(Item(VideoMemoryLabel)), "n/a");
+    EXPECT_EQ(WindowText(Item(CpuSpeedLabel)), "1234 MHz");
+    EXPECT_EQ(WindowText(Item(MemoryLoadLabel)), "57%");
+    EXPECT_EQ(WindowText(Item(MemoryTotalLabel)), "4294 Mb");
     Click(OkButton);
     EXPECT_EQ(terminated, 1);
     EXPECT_NE(ReadFile(EngineFile()).value_or("").find("fpsch_on=1"), std::string::npos)
