@@ -1,7 +1,13 @@
 // The real frostvale3d.scr, started as Windows starts a screen saver: its resources, preview in a host window
 // made here, full-screen mode with the stand-in engine, configuration mode, and the unhandled-error report.
+#include "child_process.h"
+#include "file_contents.h"
+#include "install_value_override.h"
+#include "message_pump.h"
 #include "picture.h"
-#include "win_test_support.h"
+#include "preview_pictures.h"
+#include "test_folders.h"
+#include "window_queries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,11 @@
-// Helpers for the Windows tests: temporary folders, files, registry values, and child processes of the real
-// program started and watched from the test.
+// The preview pictures as the Windows tests expect to see them, and what the screen shows in their place.
 #pragma once
 
-#include "file_contents.h"
-#include "child_process.h"
-#include "install_value_override.h"
-#include "message_pump.h"
 #include "picture.h"
-#include "test_folders.h"
-#include "window_queries.h"
 
 #include <windows.h>
 
-#include <functional>
-#include <optional>
-#include <string>
+#include <cstdint>
 #include <vector>
 
 namespace saver::testing {

@@ -1,7 +1,10 @@
-#include "win_test_support.h"
+#include "preview_pictures.h"
 
 #include "preview_mode.h"
 #include "screen_bmp.h"
+#include "test_folders.h"
+
+#include <stdexcept>
 
 namespace saver::testing {
 
