@@ -3,6 +3,7 @@
 #include "host_window.h"
 
 #include "byte_source.h"
+#include "library_calls.h"
 #include "pack_reader.h"
 #include "test_folders.h"
 
@@ -75,7 +76,7 @@ struct Library {
 
     template <typename F>
     static void Get(HMODULE m, const char* name, F& f) {
-        f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name)));
+        f = testSupport::ExportOf<F>(m, name);
         ASSERT_NE(f, nullptr) << name;
     }
     void LoadRuntime() {
