@@ -1,7 +1,11 @@
 // The demo engine as users get it: frostvale3d.scr started in full-screen mode from an install folder that
 // holds only the programs, the libraries, the pack and "Controls.cfg". The engine writes what it did to a log
 // (FROSTVALE_ZERO_LOG) kept outside that folder.
+#include "child_process.h"
+#include "file_contents.h"
+#include "install_value_override.h"
 #include "screen_bmp.h"
+#include "test_folders.h"
 
 #include <windows.h>
 
@@ -14,14 +18,7 @@
 
 namespace {
 
-constexpr char kInstallKey[] = "SOFTWARE\\Quillon\\Frostvale 3D";
-
-std::string ProgramFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
+using namespace testSupport;
 
 std::string EngineFolder() {
     std::string folder = ENGINE_DIR;
@@ -30,90 +27,6 @@ std::string EngineFolder() {
     }
     return folder + "\\";
 }
-
-class TempFolder {
-  public:
-    explicit TempFolder(const char* tag) {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        path_ = std::string(temp) + "zero_" + tag + "_" + std::to_string(GetCurrentProcessId()) + "\\";
-        CreateDirectoryA(path_.c_str(), nullptr);
-    }
-    ~TempFolder() {
-        for (const std::string& name : Names()) {
-            DeleteFileA((path_ + name).c_str());
-        }
-        RemoveDirectoryA(path_.c_str());
-    }
-    const std::string& Path() const { return path_; }
-    std::set<std::string> Names() const {
-        std::set<std::string> names;
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((path_ + "*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-                    names.insert(found.cFileName);
-                }
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        return names;
-    }
-
-  private:
-    std::string path_;
-};
-
-std::string ReadText(const std::string& path) {
-    std::string text;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-            text.append(buffer, got);
-        }
-        CloseHandle(file);
-    }
-    return text;
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
-// Points the saver at an install folder for the test's length, then puts back what was there.
-class InstallPath {
-  public:
-    explicit InstallPath(const std::string& folder) {
-        RegCreateKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_,
-                        nullptr);
-        DWORD size = sizeof saved_;
-        hadValue_ = RegQueryValueExA(key_, "Path", nullptr, nullptr, reinterpret_cast<BYTE*>(saved_),
-                                     &size) == ERROR_SUCCESS;
-        RegSetValueExA(key_, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                       static_cast<DWORD>(folder.size() + 1));
-    }
-    ~InstallPath() {
-        if (hadValue_) {
-            RegSetValueExA(key_, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(saved_),
-                           static_cast<DWORD>(strlen(saved_) + 1));
-        } else {
-            RegDeleteValueA(key_, "Path");
-        }
-        RegCloseKey(key_);
-    }
-
-  private:
-    HKEY key_ = nullptr;
-    bool hadValue_ = false;
-    char saved_[MAX_PATH * 2] = {};
-};
 
 // Value of "name=" on the first log line that has it.
 std::string Field(const std::string& log, const std::string& name) {
@@ -143,8 +56,8 @@ std::vector<std::uint32_t> GrabScreen() {
 
 // An install folder with the saver, the engine, its runtime, both libraries, the pack and the settings.
 struct Install {
-    TempFolder folder{"install"};
-    TempFolder logs{"log"};
+    TempFolder folder{"engine-install"};
+    TempFolder logs{"engine-log"};
     std::string log = logs.Path() + "zero.log";
     std::set<std::string> files;
 
@@ -159,8 +72,8 @@ struct Install {
         for (const auto& [from, name] : copies) {
             EXPECT_TRUE(CopyFileA(from.c_str(), (folder.Path() + name).c_str(), FALSE)) << from;
         }
-        WriteText(folder.Path() + "Controls.cfg", controls);
-        files = folder.Names();
+        WriteFile(folder.Path() + "Controls.cfg", controls);
+        files = folder.FileNames();
     }
 
     // Runs the saver in full-screen mode; `poll` sees the log every 50 ms until the saver ends.
@@ -169,49 +82,46 @@ struct Install {
     // start under the emulator), the saver keeps watching another window, as it is specified to.
     DWORD RunSaver(long lifetimeMs, const std::function<void(const std::string&)>& poll, DWORD& endTick,
                    bool saverMustEnd = true) {
-        InstallPath path(folder.Path().substr(0, folder.Path().size() - 1));
-        SetEnvironmentVariableA("FROSTVALE_ZERO_LIFETIME_MS", std::to_string(lifetimeMs).c_str());
-        SetEnvironmentVariableA("FROSTVALE_ZERO_LOG", log.c_str());
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        std::string line = "\"" + folder.Path() + "frostvale3d.scr\" /s";
-        const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                            ProgramFolder().c_str(), &startup, &process);
-        SetEnvironmentVariableA("FROSTVALE_ZERO_LIFETIME_MS", nullptr);
-        SetEnvironmentVariableA("FROSTVALE_ZERO_LOG", nullptr);
-        if (!started) {
+        InstallValueOverride path(folder.Path().substr(0, folder.Path().size() - 1));
+        // Started from another folder: the saver must make its install folder the engine's working folder.
+        ChildProcess saver("\"" + folder.Path() + "frostvale3d.scr\" /s",
+                           "FROSTVALE_ZERO_LIFETIME_MS=" + std::to_string(lifetimeMs) +
+                               "\nFROSTVALE_ZERO_LOG=" + log,
+                           ProgramFolder());
+        if (!saver.Started()) {
             ADD_FAILURE() << "the saver did not start";
             return 99;
         }
-        DWORD code = 99;
         int afterEngine = 0;
-        for (int i = 0; i < 1200; ++i) {
-            if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
-                endTick = GetTickCount();
-                GetExitCodeProcess(process.hProcess, &code);
-                break;
-            }
-            const std::string text = ReadText(log);
-            poll(text);
-            if (!saverMustEnd && text.find("quit_tick=") != std::string::npos && ++afterEngine > 60) {
-                TerminateProcess(process.hProcess, 0);
-                WaitForSingleObject(process.hProcess, 5000);
-                code = 0;
-                break;
-            }
+        bool endedByTest = false;
+        const bool ended = saver.Wait(
+            60000,
+            [&] {
+                const std::string text = ReadFile(log).value_or("");
+                poll(text);
+                if (!saverMustEnd && !endedByTest && text.find("quit_tick=") != std::string::npos &&
+                    ++afterEngine > 60) {
+                    saver.End(0);
+                    endedByTest = true;
+                }
+            },
+            50);
+        DWORD code = 99;
+        if (endedByTest) {
+            code = 0;
+        } else if (ended) {
+            endTick = GetTickCount();
+            code = saver.ExitCode();
         }
         if (code == 99) {
             ADD_FAILURE() << "the saver did not end";
-            TerminateProcess(process.hProcess, 99);
+            saver.End(99);
         }
         // The engine ends by itself; wait for it even when the saver went first.
-        for (int i = 0; i < 600 && ReadText(log).find("quit_tick=") == std::string::npos; ++i) {
-            poll(ReadText(log));
+        for (int i = 0; i < 600 && ReadFile(log).value_or("").find("quit_tick=") == std::string::npos; ++i) {
+            poll(ReadFile(log).value_or(""));
             Sleep(50);
         }
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
         return code;
     }
 };
@@ -241,10 +151,9 @@ TEST(Engine, StartedByTheSaverMountsItsPackDrawsChangingFramesAndEndsOnItsLifeti
         },
         saverEnd);
     EXPECT_EQ(code, 0u);
-    const std::string log = ReadText(install.log);
-    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, Field(log, "working_folder").c_str(), -1,
-                             install.folder.Path().substr(0, install.folder.Path().size() - 1).c_str(), -1),
-              CSTR_EQUAL)
+    const std::string log = ReadFile(install.log).value_or("");
+    EXPECT_TRUE(SamePath(Field(log, "working_folder"),
+                         install.folder.Path().substr(0, install.folder.Path().size() - 1)))
         << Field(log, "working_folder");
     EXPECT_EQ(Field(log, "controls_cfg"), "found");
     EXPECT_NE(log.find("settings=fps:1 clock:1 mouse:0 speed:2"), std::string::npos) << log;
@@ -270,7 +179,7 @@ TEST(Engine, StartedByTheSaverMountsItsPackDrawsChangingFramesAndEndsOnItsLifeti
     EXPECT_NE(first, later);
     EXPECT_GT(std::set<std::uint32_t>(first.begin(), first.end()).size(), 200u);
     // The engine wrote nothing into the install folder.
-    EXPECT_EQ(install.folder.Names(), install.files);
+    EXPECT_EQ(install.folder.FileNames(), install.files);
 }
 
 TEST(Engine, EndsOnAKey) {
@@ -292,7 +201,7 @@ TEST(Engine, EndsOnAKey) {
         saverEnd, false);
     EXPECT_TRUE(sent);
     EXPECT_EQ(code, 0u);
-    const std::string log = ReadText(install.log);
+    const std::string log = ReadFile(install.log).value_or("");
     EXPECT_EQ(Field(log, "quit_reason"), "key") << log;
     EXPECT_NE(log.find("settings=fps:0 clock:0 mouse:0 speed:0"), std::string::npos) << log;
     EXPECT_EQ(Field(log, "audio"), "off") << "both switched off: no device is asked for";

@@ -1,19 +1,25 @@
 // The release installer, used as a user would: a silent install into a fresh folder, the installed saver run
 // in its settings and full-screen modes, and a silent uninstall that must leave nothing of ours behind. The
 // cases share one installation (an installer run is slow under emulation) and run in the order written.
+#include "child_process.h"
+#include "file_contents.h"
+#include "test_folders.h"
+#include "window_queries.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace testSupport;
 
 constexpr char kSettingsKey[] = "SOFTWARE\\Quillon\\Frostvale 3D";
 constexpr char kCompanyKey[] = "SOFTWARE\\Quillon";
@@ -25,10 +31,6 @@ constexpr char kActiveSetupKey[] =
 constexpr char kSaverName[] = "frostvale3d.scr";
 constexpr char kSettingsTitle[] = "Frostvale 3D Screensaver Settings";
 
-bool SamePath(const std::string& a, const std::string& b) {
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
-}
-
 bool FileExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -37,14 +39,6 @@ bool FileExists(const std::string& path) {
 bool FolderExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Names in a folder, "." and ".." left out.
@@ -115,14 +109,6 @@ void WriteText(HKEY root, const char* key, const char* value, const std::optiona
     RegSetKeyValueA(root, key, value, REG_SZ, text->c_str(), static_cast<DWORD>(text->size() + 1));
 }
 
-// This program's folder, where the build puts the deliverables, with "\".
-std::string BuildFolder() {
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, n);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
 std::string SystemFolder() {
     char path[MAX_PATH];
     const UINT n = GetSystemDirectoryA(path, MAX_PATH);
@@ -152,70 +138,6 @@ std::string ProcessImage(DWORD pid) {
     return image;
 }
 
-BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> TopLevelWindows() {
-    std::vector<HWND> windows;
-    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
-
-std::string WindowText(HWND window) {
-    char text[256] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-// A started program; Wait polls `poll` about every 50 ms until the program ends or the time is up.
-class Program {
-  public:
-    explicit Program(std::string commandLine) {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &info_)) {
-            info_ = {};
-        }
-    }
-    ~Program() {
-        if (info_.hProcess) {
-            if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
-                TerminateProcess(info_.hProcess, 99);
-            }
-            CloseHandle(info_.hProcess);
-            CloseHandle(info_.hThread);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool Started() const { return info_.hProcess != nullptr; }
-    DWORD Id() const { return info_.dwProcessId; }
-    bool Wait(DWORD timeoutMs, const std::function<void()>& poll = nullptr) const {
-        const DWORD start = GetTickCount();
-        while (WaitForSingleObject(info_.hProcess, 50) == WAIT_TIMEOUT) {
-            if (GetTickCount() - start > timeoutMs) {
-                return false;
-            }
-            if (poll) {
-                poll();
-            }
-        }
-        return true;
-    }
-    DWORD ExitCode() const {
-        DWORD code = 0;
-        GetExitCodeProcess(info_.hProcess, &code);
-        return code;
-    }
-
-  private:
-    PROCESS_INFORMATION info_{};
-};
-
 bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& done) {
     const DWORD start = GetTickCount();
     while (!done()) {
@@ -230,6 +152,7 @@ bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& done) {
 class InstalledRelease : public ::testing::Test {
   protected:
     // A fresh folder with a blank in its name, inside a parent of our own that the test removes.
+    static inline std::unique_ptr<TempFolder> parent_;
     static inline std::string parentFolder_;
     static inline std::string installFolder_;
     static inline std::optional<std::string> savedSaverSetting_;
@@ -238,11 +161,9 @@ class InstalledRelease : public ::testing::Test {
     static inline bool installed_ = false;
 
     static void SetUpTestSuite() {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        parentFolder_ = std::string(temp) + "frostvale3d-release-" + std::to_string(GetCurrentProcessId());
+        parent_ = std::make_unique<TempFolder>("release");
+        parentFolder_ = parent_->Path().substr(0, parent_->Path().size() - 1);
         installFolder_ = parentFolder_ + "\\Frostvale 3D";
-        CreateDirectoryA(parentFolder_.c_str(), nullptr);
 
         savedSaverSetting_ = ReadText(HKEY_CURRENT_USER, kDesktopKey, kSaverValue);
         savedPath_ = ReadText(HKEY_CURRENT_USER, kSettingsKey, "Path");
@@ -259,7 +180,7 @@ class InstalledRelease : public ::testing::Test {
     static void TearDownTestSuite() {
         WriteText(HKEY_CURRENT_USER, kDesktopKey, kSaverValue, savedSaverSetting_);
         WriteText(HKEY_CURRENT_USER, kSettingsKey, "Path", savedPath_);
-        RemoveDirectoryA(parentFolder_.c_str());
+        parent_.reset();
     }
 };
 
@@ -267,7 +188,7 @@ TEST_F(InstalledRelease, SilentInstallPutsTheFilesInPlace) {
     ASSERT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey))
         << "an earlier installation is still registered";
     // NSIS wants the folder as the last argument, unquoted even with blanks.
-    Program setup("\"" FROSTVALE_SETUP "\" /S /D=" + installFolder_);
+    ChildProcess setup("\"" FROSTVALE_SETUP "\" /S /D=" + installFolder_);
     ASSERT_TRUE(setup.Started()) << "cannot start " FROSTVALE_SETUP ": error " << GetLastError();
     ASSERT_TRUE(setup.Wait(300000)) << "the installer did not finish";
     ASSERT_EQ(setup.ExitCode(), 0u);
@@ -278,9 +199,9 @@ TEST_F(InstalledRelease, SilentInstallPutsTheFilesInPlace) {
     for (const std::string& saver : savers) {
         EXPECT_TRUE(FileExists(saver)) << saver;
     }
-    EXPECT_EQ(ReadFile(savers[0]), ReadFile(BuildFolder() + kSaverName));
+    EXPECT_EQ(ReadFile(savers[0]), ReadFile(ProgramFolder() + kSaverName));
     for (const char* name : {"packvfs.dll", "sparkbank.dll"}) {
-        EXPECT_EQ(ReadFile(installFolder_ + "\\" + name), ReadFile(BuildFolder() + name)) << name;
+        EXPECT_EQ(ReadFile(installFolder_ + "\\" + name), ReadFile(ProgramFolder() + name)) << name;
     }
     for (const char* name : {"zero.exe", "runtime.dll", "frostvale.pak", "Info\\help.html", "packvfs.decls",
                              "sparkbank.decls", "readme.txt", "uninstall.exe"}) {
@@ -370,20 +291,20 @@ TEST_F(InstalledRelease, ShippedFilesCarryTheVersion) {
 
 TEST_F(InstalledRelease, InstalledSaverKeepsItsSettingsInTheInstallFolder) {
     ASSERT_TRUE(installed_);
-    Program saver("\"" + SystemFolder() + "\\" + kSaverName + "\" /c");
+    ChildProcess saver("\"" + SystemFolder() + "\\" + kSaverName + "\" /c");
     ASSERT_TRUE(saver.Started());
     bool dialogSeen = false;
-    const bool ended = saver.Wait(60000, [&] {
-        for (HWND window : TopLevelWindows()) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(window, &pid);
-            if (!dialogSeen && pid == saver.Id() && IsWindowVisible(window) &&
-                WindowText(window) == kSettingsTitle) {
-                dialogSeen = true;
-                PostMessageA(window, WM_CLOSE, 0, 0);
+    const bool ended = saver.Wait(
+        60000,
+        [&] {
+            for (HWND window : WindowsOfProcess(saver.Id())) {
+                if (!dialogSeen && IsWindowVisible(window) && WindowText(window) == kSettingsTitle) {
+                    dialogSeen = true;
+                    PostMessageA(window, WM_CLOSE, 0, 0);
+                }
             }
-        }
-    });
+        },
+        50);
     ASSERT_TRUE(ended);
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(saver.ExitCode(), 0u);
@@ -394,24 +315,26 @@ TEST_F(InstalledRelease, InstalledSaverKeepsItsSettingsInTheInstallFolder) {
 
 TEST_F(InstalledRelease, InstalledSaverStartsTheInstalledEngine) {
     ASSERT_TRUE(installed_);
-    SetEnvironmentVariableA("FROSTVALE_ZERO_LIFETIME_MS", "4000");
-    Program saver("\"" + SystemFolder() + "\\" + kSaverName + "\" /s");
-    SetEnvironmentVariableA("FROSTVALE_ZERO_LIFETIME_MS", nullptr);
+    ChildProcess saver("\"" + SystemFolder() + "\\" + kSaverName + "\" /s",
+                       "FROSTVALE_ZERO_LIFETIME_MS=4000");
     ASSERT_TRUE(saver.Started());
     std::set<DWORD> looked;
     std::string engineImage;
-    const bool ended = saver.Wait(60000, [&] {
-        for (HWND window : TopLevelWindows()) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(window, &pid);
-            if (engineImage.empty() && IsWindowVisible(window) && looked.insert(pid).second) {
-                const std::string image = ProcessImage(pid);
-                if (SamePath(image, installFolder_ + "\\zero.exe")) {
-                    engineImage = image;
+    const bool ended = saver.Wait(
+        60000,
+        [&] {
+            for (HWND window : TopLevelWindows()) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(window, &pid);
+                if (engineImage.empty() && IsWindowVisible(window) && looked.insert(pid).second) {
+                    const std::string image = ProcessImage(pid);
+                    if (SamePath(image, installFolder_ + "\\zero.exe")) {
+                        engineImage = image;
+                    }
                 }
             }
-        }
-    });
+        },
+        50);
     ASSERT_TRUE(ended) << "the saver did not end after the engine";
     EXPECT_EQ(saver.ExitCode(), 0u);
     EXPECT_FALSE(engineImage.empty()) << "no window of " << installFolder_ << "\\zero.exe was seen";
@@ -419,7 +342,7 @@ TEST_F(InstalledRelease, InstalledSaverStartsTheInstalledEngine) {
 
 TEST_F(InstalledRelease, SilentUninstallLeavesNothingOfOurs) {
     ASSERT_TRUE(installed_);
-    Program uninstall("\"" + installFolder_ + "\\uninstall.exe\" /S");
+    ChildProcess uninstall("\"" + installFolder_ + "\\uninstall.exe\" /S");
     ASSERT_TRUE(uninstall.Started());
     ASSERT_TRUE(uninstall.Wait(60000));
     EXPECT_EQ(uninstall.ExitCode(), 0u);

@@ -1,12 +1,14 @@
 // The Windows binding in this process: real private-profile files, the registry value, the preview painter,
 // the password provider call.
+#include "file_contents.h"
+#include "install_value_override.h"
 #include "password_change.h"
 #include "preview_mode.h"
 #include "profile_store.h"
 #include "registry.h"
 #include "resources.h"
 #include "settings_texts.h"
-#include "win_test_support.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +16,11 @@ namespace saver {
 namespace {
 
 using namespace saver::testing;
+using namespace testSupport;
 
 class ProfileFiles : public ::testing::Test {
   protected:
-    TempFolder folder;
+    TempFolder folder{"saver"};
     SettingsFiles files{folder.Path() + "Controls.cfg", folder.Path() + "ControlsAdj.cfg"};
     win32::Win32ProfileStore store;
     AdjustmentControls controls;

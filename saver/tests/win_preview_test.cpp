@@ -1,8 +1,9 @@
 // Preview mode run in this process (which carries the program's resources), inside a host window made here:
 // the picture on screen, the same picture on every tick, and the end when the host is destroyed.
 #include "preview_mode.h"
+#include "preview_pictures.h"
 #include "saver_windows.h"
-#include "win_test_support.h"
+#include "window_queries.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ namespace saver {
 namespace {
 
 using namespace saver::testing;
+using namespace testSupport;
 
 struct PreviewWatch {
     HWND host = nullptr;

@@ -1,7 +1,13 @@
 // The real frostvale3d.scr, started as Windows starts a screen saver: its resources, preview in a host window
 // made here, full-screen mode with the stand-in engine, configuration mode, and the unhandled-error report.
+#include "child_process.h"
+#include "file_contents.h"
+#include "install_value_override.h"
+#include "message_pump.h"
 #include "picture.h"
-#include "win_test_support.h"
+#include "preview_pictures.h"
+#include "test_folders.h"
+#include "window_queries.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +17,7 @@ namespace saver {
 namespace {
 
 using namespace saver::testing;
+using namespace testSupport;
 
 std::string SaverProgram() {
     return ProgramFolder() + "frostvale3d.scr";
@@ -139,7 +146,7 @@ TEST(SaverProgram, NonNumericWindowArgumentIsReportedAsApplicationError) {
 }
 
 TEST(SaverProgram, FullScreenStartsTheEngineAndEndsWhenItLeavesTheForeground) {
-    TempFolder install;
+    TempFolder install{"saver"};
     const std::string zero = install.Path() + "zero.exe";
     ASSERT_TRUE(CopyFileA((ProgramFolder() + "zero.exe").c_str(), zero.c_str(), FALSE));
     const std::string controls = "[FullScreen behaviour Control]\r\nfpsch_on=1\r\nmouse_on=0\r\n";
@@ -197,7 +204,7 @@ TEST(SaverProgram, FullScreenStartsTheEngineAndEndsWhenItLeavesTheForeground) {
 }
 
 TEST(SaverProgram, ConfigurationModeShowsOneTitledWindowAndSavesWhenClosed) {
-    TempFolder install;
+    TempFolder install{"saver"};
     InstallValueOverride value(install.Path().substr(0, install.Path().size() - 1));
     ChildProcess saver('"' + SaverProgram() + "\" /c:1234");
     bool otherTitle = false;

@@ -1,6 +1,7 @@
 // A stand-in engine: lays out surfaces, vertex arrays and a viewer in its own memory as the engine does,
 // loads sparkbank.dll by name and drives its five exports, checking the vertex memory they write.
 #include "dll_exports.h"
+#include "library_calls.h"
 
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace sparkbank::test;
+using namespace testSupport;
 
 struct Library {
     HMODULE module = LoadLibraryA("sparkbank.dll");
@@ -25,8 +27,7 @@ struct Library {
 
     template <class F>
     F exported(const char* name) const {
-        // Through void*: FARPROC is a catch-all function type that each export is cast back from.
-        return module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+        return module ? ExportOf<F>(module, name) : nullptr;
     }
     bool complete() const { return createBank && addBank && deleteBank && addParticle && updateParticle; }
 };
@@ -34,10 +35,6 @@ struct Library {
 Library& library() {
     static Library lib;
     return lib;
-}
-
-std::uint32_t address(const void* p) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
 }
 
 constexpr std::uint8_t kGuard = 0xA5;
@@ -62,10 +59,10 @@ struct Surface {
         }
         region.swap(moved);
         vertices = count;
-        const std::uint32_t array = address(region.data() + 64);
+        const std::uint32_t array = Address(region.data() + 64);
         std::memcpy(object + 28, &array, 4);
     }
-    std::uint32_t id() const { return address(object); }
+    std::uint32_t id() const { return Address(object); }
     float coordinate(std::uint32_t n, int axis) const {
         float v;
         std::memcpy(&v, region.data() + 64 + 64 * n + 4 * axis, 4);
@@ -102,7 +99,7 @@ struct Surface {
 struct Viewer {
     alignas(4) float words[19] = {};
     void place(float x, float y, float z) { words[16] = x, words[17] = y, words[18] = z; }
-    std::uint32_t id() const { return address(words); }
+    std::uint32_t id() const { return Address(words); }
 };
 
 // Emits a plain particle (no motion, white, opaque, size 1, roll 0) with the few given values changed.

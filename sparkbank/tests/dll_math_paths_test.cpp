@@ -2,6 +2,7 @@
 // DLL loads) writes every coordinate within 2 float ulps of the scalar path and the same colours, and no
 // path depends on the host's floating-point settings or changes them.
 #include "dll_exports.h"
+#include "library_calls.h"
 
 #include <windows.h>
 
@@ -16,15 +17,7 @@
 namespace {
 
 using namespace sparkbank::test;
-
-std::uint32_t Address(const void* p) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
-}
-
-template <class F>
-F Exported(HMODULE module, const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
+using namespace testSupport;
 
 // The x87 control word and MXCSR a host runs with.
 struct FloatSettings {
@@ -62,10 +55,10 @@ std::vector<std::uint32_t> RunScenario(const char* path, const FloatSettings* se
     if (module == nullptr) {
         return {};
     }
-    const auto createBank = Exported<CreateBankFn>(module, "CreateBank_tm");
-    const auto deleteBank = Exported<DeleteBankFn>(module, "DeleteBank_tm");
-    const auto addParticle = Exported<AddParticleFn>(module, "AddParticle_tm");
-    const auto update = Exported<UpdateParticleFn>(module, "UpdateParticle_tm");
+    const auto createBank = ExportOf<CreateBankFn>(module, "CreateBank_tm");
+    const auto deleteBank = ExportOf<DeleteBankFn>(module, "DeleteBank_tm");
+    const auto addParticle = ExportOf<AddParticleFn>(module, "AddParticle_tm");
+    const auto update = ExportOf<UpdateParticleFn>(module, "UpdateParticle_tm");
 
     alignas(4) std::uint8_t surface[80] = {};
     std::vector<std::uint8_t> vertices(64 * 4 * kQuads);

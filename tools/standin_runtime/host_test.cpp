@@ -3,14 +3,15 @@
 #include "host_window.h"
 
 #include "byte_source.h"
+#include "library_calls.h"
 #include "pack_reader.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -24,17 +25,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr DWORD kMountFailed = 16777215;
-
-std::string TempRoot() {
-    static std::string root = [] {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        std::string r = std::string(temp) + "pvfs_host_" + std::to_string(GetCurrentProcessId()) + "\\";
-        CreateDirectoryA(r.c_str(), nullptr);
-        return r;
-    }();
-    return root;
-}
 
 void WriteFileBytes(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -86,7 +76,7 @@ struct Library {
 
     template <typename F>
     static void Get(HMODULE m, const char* name, F& f) {
-        f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name)));
+        f = testSupport::ExportOf<F>(m, name);
         ASSERT_NE(f, nullptr) << name;
     }
     void LoadRuntime() {
@@ -138,7 +128,8 @@ std::array<std::uint32_t, 5> RealAddresses() {
 
 // Two source trees, each a folder named Data, and their packs (made once, by the library under test).
 struct Fixture {
-    std::string root = TempRoot();
+    testSupport::TempFolder folder{"packvfs-host"};
+    std::string root = folder.Path();
     std::string src1 = root + "one\\Data";
     std::string src2 = root + "two\\data\\";
     std::string pack1 = root + "one.pak";
@@ -171,8 +162,6 @@ class PackHost : public ::testing::Test {
         fx->MakeTrees();
     }
     static void TearDownTestSuite() {
-        std::error_code ignored;
-        std::filesystem::remove_all(fx->root, ignored);
         delete fx;
         fx = nullptr;
     }

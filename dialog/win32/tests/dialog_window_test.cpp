@@ -1,36 +1,26 @@
 // Drives the real settings window through its controls (clicks and keys sent to the windows) and checks the
 // settings files after each way of leaving.
 #include "adjustment_form.h"
+#include "file_contents.h"
 #include "gl_controls.h"
 #include "profile_store.h"
 #include "settings_texts.h"
+#include "test_folders.h"
+#include "window_queries.h"
 #include "wine_direct3d.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace dialog::win32::testing {
 namespace {
 
 using saver::testing::kDefaultDialogText;
 using saver::testing::kDefaultEngineText;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string TextOf(HWND window) {
-    char text[256] = "";
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
+using testSupport::ReadFile;
+using testSupport::WindowText;
 
 class WineDirect3DWithoutOpenGl : public ::testing::Environment {
   public:
@@ -51,21 +41,7 @@ bool HasStyle(HWND window, DWORD style) {
 // One program run in its own install folder.
 class WindowTest : public ::testing::Test {
   public:
-    void SetUp() override {
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        folder = std::string(temp) + "fv3d-dialog-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
-        CreateDirectoryA(folder.c_str(), nullptr);
-        DeleteFileA(EngineFile().c_str());
-        DeleteFileA(DialogFile().c_str());
-    }
-    void TearDown() override {
-        form.reset();
-        DeleteFileA(EngineFile().c_str());
-        DeleteFileA(DialogFile().c_str());
-        RemoveDirectoryA(folder.c_str());
-    }
+    void TearDown() override { form.reset(); }
 
     std::string EngineFile() const { return folder + "Controls.cfg"; }
     std::string DialogFile() const { return folder + "ControlsAdj.cfg"; }
@@ -144,7 +120,8 @@ class WindowTest : public ::testing::Test {
     }
 
     saver::win32::Win32ProfileStore store;
-    std::string folder;
+    testSupport::TempFolder installFolder{"dialog"};
+    std::string folder = installFolder.Path();
     std::unique_ptr<AdjustmentForm> form;
     std::vector<std::pair<std::string, int>> opened;
     std::vector<std::string> errors;
@@ -157,7 +134,7 @@ TEST_F(WindowTest, WindowAndControlsStandWhereTheSkinExpectsThem) {
     GetWindowRect(form->Window(), &window);
     EXPECT_EQ(window.right - window.left, 789);
     EXPECT_EQ(window.bottom - window.top, 554);
-    EXPECT_EQ(TextOf(form->Window()), "Frostvale 3D Screensaver Settings");
+    EXPECT_EQ(WindowText(form->Window()), "Frostvale 3D Screensaver Settings");
 
     struct Place {
         FormItem id;
@@ -175,8 +152,8 @@ TEST_F(WindowTest, WindowAndControlsStandWhereTheSkinExpectsThem) {
         EXPECT_EQ(r.right - r.left, p.width);
         EXPECT_EQ(r.bottom - r.top, p.height);
     }
-    EXPECT_EQ(TextOf(Item(OkButton)), "O&k");
-    EXPECT_EQ(TextOf(Item(RestoreButton)), "&Restore\rDefaults");
+    EXPECT_EQ(WindowText(Item(OkButton)), "O&k");
+    EXPECT_EQ(WindowText(Item(RestoreButton)), "&Restore\rDefaults");
     char tabText[64] = "";
     TCITEMA tab{};
     tab.mask = TCIF_TEXT;
@@ -188,19 +165,19 @@ TEST_F(WindowTest, WindowAndControlsStandWhereTheSkinExpectsThem) {
     EXPECT_FALSE(HasStyle(Item(MusicVolumeSlider), TBS_ENABLESELRANGE));
     EXPECT_EQ(SendMessageA(Item(MusicVolumeSlider), TBM_GETTHUMBLENGTH, 0, 0), 20);
     EXPECT_TRUE(GetGlReverse(Item(CameraSpeedIndicator)));
-    EXPECT_EQ(TextOf(Item(MusicVolumeIndicator)), "");
-    EXPECT_EQ(TextOf(Item(HomeLinkLabel)), "http://www.quillon.example/frostvale-3d-screensaver.shtml");
+    EXPECT_EQ(WindowText(Item(MusicVolumeIndicator)), "");
+    EXPECT_EQ(WindowText(Item(HomeLinkLabel)), "http://www.quillon.example/frostvale-3d-screensaver.shtml");
 }
 
 TEST_F(WindowTest, FirstRunShowsTheDefaultsInTheControls) {
     Start();
     EXPECT_EQ(SendMessageA(Item(MusicVolumeSlider), TBM_GETPOS, 0, 0), 65);
-    EXPECT_EQ(TextOf(Item(MusicVolumeReadout)), "35");
+    EXPECT_EQ(WindowText(Item(MusicVolumeReadout)), "35");
     EXPECT_EQ(GetGlPercent(Item(SoundFxVolumeIndicator)), 36);
     EXPECT_EQ(SendMessageA(Item(ShowClockBox), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(SendMessageA(Item(ShowFpsBox), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(GetGlPercent(Item(CameraSpeedIndicator)), 55);
-    EXPECT_EQ(TextOf(Item(CameraSpeedIndicator)), "Normal      ");
+    EXPECT_EQ(WindowText(Item(CameraSpeedIndicator)), "Normal      ");
     EXPECT_FALSE(IsWindowEnabled(Item(ApplyButton)));
     EXPECT_FALSE(IsWindowEnabled(Item(RestoreButton)));
     EXPECT_TRUE(IsWindowEnabled(Item(HelpButton)));
@@ -223,19 +200,20 @@ TEST_F(WindowTest, EveryWayOfLeavingSavesTheChangesAndTheNextStartShowsThem) {
         SelectTab(1);
         Click(MuteSoundFxBox);
         Key(MusicVolumeSlider, VK_HOME); // top end: loudest
-        EXPECT_EQ(TextOf(Item(MusicVolumeReadout)), "100");
+        EXPECT_EQ(WindowText(Item(MusicVolumeReadout)), "100");
         EXPECT_EQ(GetGlPercent(Item(MusicVolumeIndicator)), 101);
         EXPECT_FALSE(HasStyle(Item(SoundFxVolumeGroup), WS_VISIBLE));
         leave(*this);
         PumpUntil([&] { return terminated > 0; });
         EXPECT_EQ(terminated, 1);
         EXPECT_FALSE(IsWindowVisible(form->Window()));
-        const std::string engine = ReadFile(EngineFile());
+        const std::string engine = ReadFile(EngineFile()).value_or("");
         EXPECT_NE(engine.find("sound_on=0\r\nmusic_vo=99\r\nsound_vo=35\r\n"), std::string::npos) << engine;
-        EXPECT_NE(ReadFile(DialogFile()).find("TrackBar_Volume_Music .Position=0\r\n"), std::string::npos);
+        EXPECT_NE(ReadFile(DialogFile()).value_or("").find("TrackBar_Volume_Music .Position=0\r\n"),
+                  std::string::npos);
 
         Start();
-        EXPECT_EQ(TextOf(Item(MusicVolumeReadout)), "100");
+        EXPECT_EQ(WindowText(Item(MusicVolumeReadout)), "100");
         EXPECT_EQ(SendMessageA(Item(MuteSoundFxBox), BM_GETCHECK, 0, 0), BST_CHECKED);
         EXPECT_FALSE(HasStyle(Item(SoundFxVolumeGroup), WS_VISIBLE));
     }
@@ -248,17 +226,18 @@ TEST_F(WindowTest, ApplyKeepsTheWindowOpenAndRestoreThenCancelWritesTheDefaults)
     Click(ApplyButton);
     EXPECT_FALSE(IsWindowEnabled(Item(ApplyButton)));
     EXPECT_TRUE(IsWindowVisible(form->Window()));
-    EXPECT_NE(ReadFile(EngineFile()).find("fpsch_on=1"), std::string::npos);
+    EXPECT_NE(ReadFile(EngineFile()).value_or("").find("fpsch_on=1"), std::string::npos);
 
     Click(RestoreButton);
     EXPECT_FALSE(IsWindowEnabled(Item(RestoreButton)));
     EXPECT_TRUE(IsWindowVisible(Item(PageControl)));
     EXPECT_EQ(SendMessageA(Item(ShowFpsBox), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    EXPECT_EQ(ReadFile(EngineFile()).find("fpsch_on"), std::string::npos) << "Restore writes no values";
+    EXPECT_EQ(ReadFile(EngineFile()).value_or("").find("fpsch_on"), std::string::npos)
+        << "Restore writes no values";
 
     Click(CancelButton);
-    EXPECT_EQ(ReadFile(EngineFile()), kDefaultEngineText);
-    EXPECT_EQ(ReadFile(DialogFile()), kDefaultDialogText);
+    EXPECT_EQ(ReadFile(EngineFile()).value_or(""), kDefaultEngineText);
+    EXPECT_EQ(ReadFile(DialogFile()).value_or(""), kDefaultDialogText);
 }
 
 TEST_F(WindowTest, UpArrowClicksMoveTheSpeedIndicatorToFast) {
@@ -266,17 +245,17 @@ TEST_F(WindowTest, UpArrowClicksMoveTheSpeedIndicatorToFast) {
     RECT arrows;
     GetClientRect(Item(CameraSpeedArrows), &arrows);
     MouseClick(Item(CameraSpeedArrows), arrows.right / 2, arrows.bottom / 4);
-    EXPECT_EQ(TextOf(Item(CameraSpeedIndicator)), "Fast    ");
+    EXPECT_EQ(WindowText(Item(CameraSpeedIndicator)), "Fast    ");
     EXPECT_TRUE(IsWindowEnabled(Item(RestoreButton)));
     PumpUntil([&] { return !form->Model().Speed().upTimer; });
     const int percent = GetGlPercent(Item(CameraSpeedIndicator));
     EXPECT_TRUE(percent == 99 || percent == 100) << percent;
 
     MouseClick(Item(CameraSpeedArrows), arrows.right / 2, arrows.bottom * 3 / 4);
-    EXPECT_EQ(TextOf(Item(CameraSpeedIndicator)), "Normal      ");
+    EXPECT_EQ(WindowText(Item(CameraSpeedIndicator)), "Normal      ");
     PumpUntil([&] { return !form->Model().Speed().downTimer; });
     Click(OkButton);
-    EXPECT_NE(ReadFile(EngineFile()).find("speed_mo=1\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(EngineFile()).value_or("").find("speed_mo=1\r\n"), std::string::npos);
 }
 
 TEST_F(WindowTest, HelpKeyLinksAndLogoOpenTheirDocuments) {
@@ -327,21 +306,22 @@ TEST_F(WindowTest, AboutPageIsFilledOnItsFirstVisitAndItsClockRuns) {
     Start();
     SelectTab(2);
     EXPECT_TRUE(IsWindowEnabled(Item(ApplyButton)));
-    EXPECT_TRUE(IsNumberThen(TextOf(Item(CpuSpeedLabel)), " MHz")) << TextOf(Item(CpuSpeedLabel));
-    const std::string video = TextOf(Item(VideoMemoryLabel));
+    EXPECT_TRUE(IsNumberThen(WindowText(Item(CpuSpeedLabel)), " MHz")) << WindowText(Item(CpuSpeedLabel));
+    const std::string video = WindowText(Item(VideoMemoryLabel));
     EXPECT_TRUE(IsNumberThen(video, " Mb") || video == "n/a") << video;
-    const std::string load = TextOf(Item(MemoryLoadLabel));
+    const std::string load = WindowText(Item(MemoryLoadLabel));
     EXPECT_TRUE(IsNumberThen(load, "%") && load.size() <= 4 && std::stoi(load) <= 100)
         << load << ": a percent whatever the system reports";
-    EXPECT_TRUE(IsNumberThen(TextOf(Item(MemoryTotalLabel)), " Mb")) << TextOf(Item(MemoryTotalLabel));
+    EXPECT_TRUE(IsNumberThen(WindowText(Item(MemoryTotalLabel)), " Mb"))
+        << WindowText(Item(MemoryTotalLabel));
     SYSTEMTIME shown{}, now{};
     EXPECT_EQ(SendMessageA(Item(TodayPicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown)),
               GDT_VALID);
     GetLocalTime(&now);
     EXPECT_EQ(shown.wYear, now.wYear);
     EXPECT_EQ(shown.wDay, now.wDay);
-    PumpUntil([&] { return TextOf(Item(ClockLabel)) != " 00:00:00 "; }, 3000);
-    const std::string clock = TextOf(Item(ClockLabel));
+    PumpUntil([&] { return WindowText(Item(ClockLabel)) != " 00:00:00 "; }, 3000);
+    const std::string clock = WindowText(Item(ClockLabel));
     EXPECT_TRUE(clock.size() >= 9 && clock.front() == ' ' && clock.back() == ' ' &&
                 clock.find(':') != std::string::npos)
         << clock;
@@ -365,13 +345,14 @@ TEST_F(WindowTest, WithoutDirectDrawTheAboutPageShowsNotAvailableAndTheDialogGoe
     Start(&info);
     Click(ShowFpsBox);
     SelectTab(2);
-    EXPECT_EQ(TextOf(Item(VideoMemoryLabel)), "n/a");
-    EXPECT_EQ(TextOf(Item(CpuSpeedLabel)), "1234 MHz");
-    EXPECT_EQ(TextOf(Item(MemoryLoadLabel)), "57%");
-    EXPECT_EQ(TextOf(Item(MemoryTotalLabel)), "4294 Mb");
+    EXPECT_EQ(WindowText(Item(VideoMemoryLabel)), "n/a");
+    EXPECT_EQ(WindowText(Item(CpuSpeedLabel)), "1234 MHz");
+    EXPECT_EQ(WindowText(Item(MemoryLoadLabel)), "57%");
+    EXPECT_EQ(WindowText(Item(MemoryTotalLabel)), "4294 Mb");
     Click(OkButton);
     EXPECT_EQ(terminated, 1);
-    EXPECT_NE(ReadFile(EngineFile()).find("fpsch_on=1"), std::string::npos) << "the user's choices are saved";
+    EXPECT_NE(ReadFile(EngineFile()).value_or("").find("fpsch_on=1"), std::string::npos)
+        << "the user's choices are saved";
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#include "preview_pictures.h"
+
+#include "preview_mode.h"
+#include "screen_bmp.h"
+#include "test_folders.h"
+
+#include <stdexcept>
+
+namespace saver::testing {
+
+using testSupport::ProgramFolder;
+
+std::vector<Picture> ExpectedPreviews() {
+    std::vector<Picture> pictures;
+    HMODULE module =
+        LoadLibraryExA((ProgramFolder() + "frostvale3d.scr").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module == nullptr) {
+        return pictures;
+    }
+    // The program's own loading path, pure blue painted white included.
+    for (int n = 0; n < kPreviewPictureCount; ++n) {
+        try {
+            pictures.push_back(win32::LoadPreviewPicture(n, module));
+        } catch (const std::runtime_error&) {
+        }
+    }
+    FreeLibrary(module);
+    return pictures;
+}
+
+std::vector<std::uint32_t> GrabScreen(const RECT& area) {
+    return screenCapture::ScreenAreaPixels(area.left, area.top, area.right - area.left,
+                                           area.bottom - area.top);
+}
+
+int ShownPicture(const std::vector<std::uint32_t>& pixels, const std::vector<Picture>& pictures) {
+    for (std::size_t n = 0; n < pictures.size(); ++n) {
+        if (pictures[n].pixels == pixels) {
+            return static_cast<int>(n);
+        }
+    }
+    return -1;
+}
+
+} // namespace saver::testing
