@@ -27,10 +27,10 @@ class WindowsFileSystem final : public PackFileSystem {
         if (search == INVALID_HANDLE_VALUE) {
             return false;
         }
+        const std::unique_ptr<void, decltype(&FindClose)> searchCloser(search, &FindClose);
         do {
             entries.push_back({found.cFileName, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
         } while (FindNextFileA(search, &found));
-        FindClose(search);
         return true;
     }
 
@@ -40,17 +40,17 @@ class WindowsFileSystem final : public PackFileSystem {
         if (file == INVALID_HANDLE_VALUE) {
             return false;
         }
-        bool ok = false;
+        // Closed on every way out: sizing the buffer throws for a file this process cannot hold.
+        const std::unique_ptr<void, decltype(&CloseHandle)> fileCloser(file, &CloseHandle);
         LARGE_INTEGER length{};
-        if (GetFileSizeEx(file, &length) && length.QuadPart < 0x7FFFFFFF) {
-            bytes.resize(static_cast<std::size_t>(length.QuadPart));
-            DWORD got = 0;
-            ok = bytes.empty() ||
-                 (::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
-                  got == bytes.size());
+        if (!GetFileSizeEx(file, &length) || length.QuadPart >= 0x7FFFFFFF) {
+            return false;
         }
-        CloseHandle(file);
-        return ok;
+        bytes.resize(static_cast<std::size_t>(length.QuadPart));
+        DWORD got = 0;
+        return bytes.empty() ||
+               (::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+                got == bytes.size());
     }
 };
 

@@ -342,7 +342,7 @@ TEST_F(PackHost, FileTooLargeForMemoryIsLeftOutOfAValidPack) {
     CreateDirectoryA((fx->root + "big").c_str(), nullptr);
     CreateDirectoryA(folder.c_str(), nullptr);
     WriteFileBytes(folder + "\\small.txt", fx->pic);
-    // Nearly 2 GB on disk but sparse: a 32-bit process cannot hold it, and reading it is never tried.
+    // Nearly 2 GB on disk but sparse: a 32-bit process cannot hold it, so sizing its buffer fails.
     const std::string hugePath = folder + "\\huge.bin";
     HANDLE huge = CreateFileA(hugePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(huge, INVALID_HANDLE_VALUE);
@@ -354,7 +354,8 @@ TEST_F(PackHost, FileTooLargeForMemoryIsLeftOutOfAValidPack) {
 
     const std::string pack = fx->root + "big.pak";
     EXPECT_EQ(lib.create(pack.c_str(), folder.c_str(), 0, 0), 0u);
-    DeleteFileA(hugePath.c_str());
+    // The failed read closed the file again: nothing keeps it open.
+    EXPECT_TRUE(DeleteFileA(hugePath.c_str())) << GetLastError();
     const DWORD index = lib.insert(pack.c_str());
     EXPECT_NE(index, kMountFailed);
     EXPECT_EQ(lib.Load("huge\\small.txt"), fx->pic);
