@@ -21,8 +21,8 @@
 //   the arc cosine of c in double and A the float nearest it, e = A - a is exact (A and a are within a factor
 //   of 2) and below 2^-24 A, sin A = S cos e + c sin e and cos A = c cos e - S sin e with S = sqrt(1 - c^2)
 //   formed as sqrt((1 - c)(1 + c)) (one factor exact wherever the other cancels: under 2 ulps), cos e taken
-//   as 1 - e^2 / 2 and sin e as e (dropped terms below 2^-70): under 3 ulps, plus a's own 2 ulps times e's
-//   factor of at most 1.
+//   as 1 - e^2 / 2 and sin e as e (dropped terms below 2^-70): within 4 ulps of 1 absolute, plus the error
+//   of a itself (2 ulps of an angle up to pi, so 2^-50), which moves the angle the sine and cosine are of.
 // The callers round every one of these results to float, or use them inside double expressions whose
 // results are rounded to float, so a few double ulps stay far below the 2 float ulps the paths agree to.
 #pragma once
