@@ -81,11 +81,14 @@ struct Scene {
             // start.
             emit(snowfall ? uniform(0, kSnowLife) : 1e9f, i % 2);
         }
+        for (std::size_t i = 0; snowfall && i < kSnowflakes; ++i) {
+            snowflakes.push_back(randomEmission(kSnowLife, i % 2));
+        }
     }
     float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
     // A snowflake lives kSnowLife updates: 1 in 50 dies in every update.
     static constexpr float kSnowLife = 50;
-    void emit(float life, std::uint32_t growthMode) {
+    Emission randomEmission(float life, std::uint32_t growthMode) {
         Emission e{};
         e.x = uniform(-20, 20), e.y = uniform(-20, 20), e.z = uniform(-20, 20);
         e.pitchDegrees = uniform(-180, 180), e.yawDegrees = uniform(-180, 180);
@@ -99,14 +102,23 @@ struct Scene {
         e.alpha = 255;
         e.size = uniform(0.2f, 1), e.growth = 1.0001f, e.growthMode = static_cast<std::int32_t>(growthMode);
         e.life = life;
-        lib.addParticle(kSurface, e);
+        return e;
     }
+    void emit(float life, std::uint32_t growthMode) {
+        lib.addParticle(kSurface, randomEmission(life, growthMode));
+    }
+    // The snowfall's new flakes cycle through emissions drawn beforehand: the engine's own random numbers are
+    // not the library's work.
+    static constexpr std::size_t kSnowflakes = 4096;
+    std::vector<Emission> snowflakes;
+    std::size_t nextSnowflake = 0;
     // One frame of the engine: the update, then (in a snowfall) as many new particles as died.
     std::uint32_t frame(std::uint32_t particles) {
         const std::uint32_t live = lib.updateParticles();
         if (snowfall) {
             for (std::uint32_t i = live; i < particles; ++i) {
-                emit(kSnowLife, i % 2);
+                lib.addParticle(kSurface, snowflakes[nextSnowflake]);
+                nextSnowflake = (nextSnowflake + 1) % kSnowflakes;
             }
         }
         return live;
@@ -118,6 +130,8 @@ const char* PathName(MathPath path) {
     return path == MathPath::Scalar ? "scalar" : path == MathPath::Sse2 ? "sse2" : "avx2";
 }
 
+constexpr int kWarmUpFrames = 20;
+
 void UpdateBench(benchmark::State& state, MathPath path, bool snowfall) {
     if (!MathPathAvailable(path)) {
         state.SkipWithError("this CPU cannot run the path");
@@ -126,6 +140,11 @@ void UpdateBench(benchmark::State& state, MathPath path, bool snowfall) {
     const auto particles = static_cast<std::uint32_t>(state.range(0));
     Scene scene(particles, snowfall);
     scene.lib.setMathPath(path);
+    // The engine runs for minutes: time the steady state, after the snowfall's first turnover has made the
+    // library lay its particle list out in order again once (that first time on fresh memory).
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+        scene.frame(particles);
+    }
     for (auto _ : state) {
         benchmark::DoNotOptimize(scene.frame(particles));
     }
