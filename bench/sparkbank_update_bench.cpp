@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace sparkbank;
@@ -130,7 +132,30 @@ const char* PathName(MathPath path) {
     return path == MathPath::Scalar ? "scalar" : path == MathPath::Sse2 ? "sse2" : "avx2";
 }
 
-constexpr int kWarmUpFrames = 20;
+// The engine runs for minutes: the benchmark times the steady state. A snowfall gets there after a full
+// turnover of its flakes, once the library has laid its particle list out in order a few times and its
+// memory has all been touched; an immortal scene after its first update. The library does no less work
+// per update after the warm-up, only no longer on fresh memory.
+int WarmUpFrames(bool snowfall) {
+    return snowfall ? static_cast<int>(Scene::kSnowLife) : 1;
+}
+
+// Google Benchmark calls a benchmark several times while it settles the iteration count: the warmed scene
+// of the last call is kept for the next call of the same benchmark.
+Scene& WarmScene(std::uint32_t particles, bool snowfall, MathPath path) {
+    static std::unique_ptr<Scene> scene;
+    static std::tuple<std::uint32_t, bool, MathPath> key;
+    if (!scene || key != std::tuple{particles, snowfall, path}) {
+        scene.reset(); // one scene at a time: a million particles take a few hundred megabytes
+        scene = std::make_unique<Scene>(particles, snowfall);
+        scene->lib.setMathPath(path);
+        key = {particles, snowfall, path};
+        for (int frame = 0; frame < WarmUpFrames(snowfall); ++frame) {
+            scene->frame(particles);
+        }
+    }
+    return *scene;
+}
 
 void UpdateBench(benchmark::State& state, MathPath path, bool snowfall) {
     if (!MathPathAvailable(path)) {
@@ -138,13 +163,7 @@ void UpdateBench(benchmark::State& state, MathPath path, bool snowfall) {
         return;
     }
     const auto particles = static_cast<std::uint32_t>(state.range(0));
-    Scene scene(particles, snowfall);
-    scene.lib.setMathPath(path);
-    // The engine runs for minutes: time the steady state, after the snowfall's first turnover has made the
-    // library lay its particle list out in order again once (that first time on fresh memory).
-    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
-        scene.frame(particles);
-    }
+    Scene& scene = WarmScene(particles, snowfall, path);
     for (auto _ : state) {
         benchmark::DoNotOptimize(scene.frame(particles));
     }

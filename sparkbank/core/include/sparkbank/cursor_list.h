@@ -120,11 +120,15 @@ class CursorList {
     std::size_t slotCount() const { return nodes_.size(); }
 
     // Lays the entries out in list order, so that walks read memory front to back again after inserts and
-    // removals have scattered them, with room for a quarter more at the end. Order, cursor and count stay;
-    // pointers and indices to entries do not. Strong guarantee: if storage cannot grow, nothing changes.
+    // removals have scattered them, with room for more at the end. Order, cursor and count stay; pointers
+    // and indices to entries do not. Strong guarantee: if storage cannot grow, nothing changes.
     void compact() {
         spare_.clear();
-        spare_.reserve(count_ + count_ / 4);
+        // The two slot vectors take turns; one grows only when the list has outgrown it, and then with room
+        // to spare, so that a count that wavers does not make every compaction start on fresh memory.
+        if (spare_.capacity() < count_ + count_ / 8) {
+            spare_.reserve(count_ + count_ / 4);
+        }
         Index newCursor = kNone;
         for (Index i = head_; i != kNone; i = nodes_[i].next) {
             const auto at = static_cast<Index>(spare_.size());
