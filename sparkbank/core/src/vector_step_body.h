@@ -1,10 +1,10 @@
 // The update step four particles at a time, written once for every instruction set: L supplies the lane type
 // D (four doubles) and its operations; four floats are an SSE register everywhere. The single-precision steps
-// use the same IEEE operations as the scalar step; the double-precision part (motion, size, facing, corners)
-// uses the same operations in the same order, never fused, so it rounds exactly like the scalar code; only
-// the sines, cosines and arc cosines come from the vector kernels (a few double ulps, see vector_trig.h),
-// whose results round to the same floats as the C library's in all but rare cases. Internal linkage
-// throughout: each instruction set's translation unit keeps its own copy.
+// use the same IEEE operations as the scalar step; the double-precision part (motion, size, the facing
+// angles' arguments, corners) uses the same operations in the same order, never fused, so it rounds exactly
+// like the scalar code; only the sines, cosines and arc cosines come from the vector kernels (a few double
+// ulps, see vector_trig.h), whose results round to the same floats as the C library's in all but rare cases.
+// Internal linkage throughout: each instruction set's translation unit keeps its own copy.
 #pragma once
 
 #include "vector_step.h"
