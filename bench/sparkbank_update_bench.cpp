@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace sparkbank;
@@ -81,11 +83,14 @@ struct Scene {
             // start.
             emit(snowfall ? uniform(0, kSnowLife) : 1e9f, i % 2);
         }
+        for (std::size_t i = 0; snowfall && i < kSnowflakes; ++i) {
+            snowflakes.push_back(randomEmission(kSnowLife, i % 2));
+        }
     }
     float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
     // A snowflake lives kSnowLife updates: 1 in 50 dies in every update.
     static constexpr float kSnowLife = 50;
-    void emit(float life, std::uint32_t growthMode) {
+    Emission randomEmission(float life, std::uint32_t growthMode) {
         Emission e{};
         e.x = uniform(-20, 20), e.y = uniform(-20, 20), e.z = uniform(-20, 20);
         e.pitchDegrees = uniform(-180, 180), e.yawDegrees = uniform(-180, 180);
@@ -99,14 +104,23 @@ struct Scene {
         e.alpha = 255;
         e.size = uniform(0.2f, 1), e.growth = 1.0001f, e.growthMode = static_cast<std::int32_t>(growthMode);
         e.life = life;
-        lib.addParticle(kSurface, e);
+        return e;
     }
+    void emit(float life, std::uint32_t growthMode) {
+        lib.addParticle(kSurface, randomEmission(life, growthMode));
+    }
+    // The snowfall's new flakes cycle through emissions drawn beforehand: the engine's own random numbers are
+    // not the library's work.
+    static constexpr std::size_t kSnowflakes = 4096;
+    std::vector<Emission> snowflakes;
+    std::size_t nextSnowflake = 0;
     // One frame of the engine: the update, then (in a snowfall) as many new particles as died.
     std::uint32_t frame(std::uint32_t particles) {
         const std::uint32_t live = lib.updateParticles();
         if (snowfall) {
             for (std::uint32_t i = live; i < particles; ++i) {
-                emit(kSnowLife, i % 2);
+                lib.addParticle(kSurface, snowflakes[nextSnowflake]);
+                nextSnowflake = (nextSnowflake + 1) % kSnowflakes;
             }
         }
         return live;
@@ -118,14 +132,38 @@ const char* PathName(MathPath path) {
     return path == MathPath::Scalar ? "scalar" : path == MathPath::Sse2 ? "sse2" : "avx2";
 }
 
+// The engine runs for minutes: the benchmark times the steady state. A snowfall gets there after a full
+// turnover of its flakes, once the library has laid its particle list out in order a few times and its
+// memory has all been touched; an immortal scene after its first update. The library does no less work
+// per update after the warm-up, only no longer on fresh memory.
+int WarmUpFrames(bool snowfall) {
+    return snowfall ? static_cast<int>(Scene::kSnowLife) : 1;
+}
+
+// Google Benchmark calls a benchmark several times while it settles the iteration count: the warmed scene
+// of the last call is kept for the next call of the same benchmark.
+Scene& WarmScene(std::uint32_t particles, bool snowfall, MathPath path) {
+    static std::unique_ptr<Scene> scene;
+    static std::tuple<std::uint32_t, bool, MathPath> key;
+    if (!scene || key != std::tuple{particles, snowfall, path}) {
+        scene.reset(); // one scene at a time: a million particles take a few hundred megabytes
+        scene = std::make_unique<Scene>(particles, snowfall);
+        scene->lib.setMathPath(path);
+        key = {particles, snowfall, path};
+        for (int frame = 0; frame < WarmUpFrames(snowfall); ++frame) {
+            scene->frame(particles);
+        }
+    }
+    return *scene;
+}
+
 void UpdateBench(benchmark::State& state, MathPath path, bool snowfall) {
     if (!MathPathAvailable(path)) {
         state.SkipWithError("this CPU cannot run the path");
         return;
     }
     const auto particles = static_cast<std::uint32_t>(state.range(0));
-    Scene scene(particles, snowfall);
-    scene.lib.setMathPath(path);
+    Scene& scene = WarmScene(particles, snowfall, path);
     for (auto _ : state) {
         benchmark::DoNotOptimize(scene.frame(particles));
     }

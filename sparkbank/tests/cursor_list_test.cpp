@@ -27,6 +27,38 @@ TEST(CursorList, InsertGoesAfterTheCursorAndBecomesIt) {
     EXPECT_EQ(list.count(), 4u);
 }
 
+// A list that loses entries anywhere and grows at its end (a snowfall's particles) stays laid out in list
+// order while its storage has room: every link leads forward in memory, over the holes.
+TEST(CursorList, EntriesAddedAtTheEndKeepTheListInMemoryOrder) {
+    CursorList<int> list;
+    for (int v = 0; v < 64; ++v) {
+        list.insert(v);
+    }
+    list.compact(); // leaves room past the last entry
+    int next = 64;
+    for (int round = 0; round < 4; ++round) {
+        list.startWalk();
+        while (list.stepForward()) {
+            if (list.current() % 5 == round) {
+                list.remove();
+            }
+        }
+        for (int added = 0; added < 3; ++added) { // the walk left the cursor on the last entry
+            list.insert(next++);
+        }
+    }
+    ASSERT_GT(list.slotCount(), list.count()); // there are holes
+    std::vector<int> walked;
+    list.startWalk();
+    for (auto i = list.following(); i != CursorList<int>::kNone; i = list.nextOf(i)) {
+        walked.push_back(list.at(i));
+        const auto after = list.nextOf(i);
+        EXPECT_TRUE(after == CursorList<int>::kNone || after > i) << list.at(i);
+    }
+    EXPECT_EQ(walked, contents(list));
+    EXPECT_EQ(walked.back(), next - 1);
+}
+
 TEST(CursorList, RemoveMovesTheCursorBackAndUnsetsItAtTheHead) {
     CursorList<int> list;
     for (int v : {1, 2, 3}) {

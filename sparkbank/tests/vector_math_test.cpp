@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -125,6 +127,53 @@ TEST_P(VectorPath, MatchesTheScalarStepWithinTwoUlps) {
     }
     EXPECT_LE(worstState, 2);
     RecordProperty("worst_corner_ulps", static_cast<int>(worstCorner));
+}
+
+// The update's own vertex writes: each vertex gets exactly its corner's 12 position bytes and the colour
+// word, and every other byte of the vertex array stays as the host left it. The quads' vertices are
+// scattered through the array, so that a lane or corner mix-up lands in the wrong vertex.
+TEST_P(VectorPath, WritesEachVertexsPositionAndColourOnly) {
+    if (!MathPathAvailable(GetParam())) {
+        GTEST_SKIP() << "this CPU cannot run the path";
+    }
+    std::mt19937 rng(77);
+    const ViewerPosition viewer{1.0f, -2.0f, 3.0f};
+    constexpr std::size_t kCount = 11; // two full groups of four and a short one
+    constexpr std::uint8_t kHostByte = 0xA5;
+    std::vector<HostAddress> slots(4 * kCount);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        slots[i] = static_cast<HostAddress>(i);
+    }
+    std::shuffle(slots.begin(), slots.end(), rng);
+    std::vector<Particle> particles(kCount), copies;
+    for (std::size_t i = 0; i < kCount; ++i) {
+        particles[i] = randomParticle(rng, viewer);
+        for (int k = 0; k < 4; ++k) {
+            particles[i].vertex[k] = kVertexStride * slots[4 * i + static_cast<std::size_t>(k)];
+        }
+    }
+    copies = particles;
+    std::vector<Particle*> pointers(kCount), copyPointers(kCount);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        pointers[i] = &particles[i];
+        copyPointers[i] = &copies[i];
+    }
+    std::vector<QuadOutput> expected(kCount), unused(kCount);
+    stepParticles(pointers.data(), kCount, viewer, expected.data(), GetParam());
+    std::vector<std::uint8_t> vertices(kVertexStride * slots.size(), kHostByte);
+    const auto origin = reinterpret_cast<std::uintptr_t>(vertices.data());
+    stepParticles(copyPointers.data(), kCount, viewer, unused.data(), GetParam(), &origin);
+
+    for (std::size_t i = 0; i < kCount; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            const std::uint8_t* v = vertices.data() + copies[i].vertex[k];
+            std::uint8_t want[kVertexStride];
+            std::memset(want, kHostByte, sizeof want);
+            std::memcpy(want, expected[i].corner[k], sizeof expected[i].corner[k]);
+            std::memcpy(want + kVertexColourOffset, &expected[i].argb, sizeof expected[i].argb);
+            ASSERT_EQ(std::memcmp(v, want, kVertexStride), 0) << "particle " << i << " vertex " << k;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, VectorPath, ::testing::Values(MathPath::Sse2, MathPath::Avx2),

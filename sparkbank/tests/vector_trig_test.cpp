@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -118,6 +119,47 @@ TEST(VectorTrig, ArcCosineWithinTwoUlps) {
         }
     }
     RecordProperty("worst_ulps", static_cast<int>(worst));
+}
+
+// The facing angles' arc cosine rounded to float, with its sine and cosine taken from the arc cosine's
+// argument: the angle is the float nearest the C library's arc cosine, and the sine and cosine are those of
+// that float angle to within the arc cosine's own error (2 ulps of an angle up to pi: 2^-50) and 4 ulps of 1
+// (absolute errors: the corners scale them by the size).
+TEST(VectorTrig, FloatArcCosineWithItsSineAndCosine) {
+    std::vector<double> inputs;
+    std::mt19937_64 rng(13);
+    std::uniform_real_distribution<double> cosine(-1.0, 1.0);
+    for (int i = 0; i < 400000; ++i) {
+        inputs.push_back(cosine(rng));
+    }
+    // Near 1 and -1 the angle's float rounding is widest against it; near 0 the cosine cancels.
+    for (double edge : {-1.0, -0.5, 0.0, 0.5, 1.0}) {
+        for (double step = 1e-17; step < 1e-3; step *= 3.7) {
+            inputs.push_back(std::clamp(edge - step, -1.0, 1.0));
+            inputs.push_back(std::clamp(edge + step, -1.0, 1.0));
+        }
+        inputs.push_back(edge);
+    }
+    while (inputs.size() % 4 != 0) {
+        inputs.push_back(1.0);
+    }
+    double worst = 0;
+    for (std::size_t i = 0; i < inputs.size(); i += 4) {
+        alignas(16) double angles[4], sines[4], cosines[4];
+        const FloatArcCosine<L> r = VectorFloatAcos<L>(L::Load(&inputs[i]));
+        L::Store(angles, r.angle);
+        L::Store(sines, r.sinCos.sin);
+        L::Store(cosines, r.sinCos.cos);
+        for (int l = 0; l < 4; ++l) {
+            const double angle = static_cast<float>(std::acos(inputs[i + l]));
+            ASSERT_EQ(angles[l], angle) << inputs[i + l];
+            const double error =
+                std::max(std::fabs(sines[l] - std::sin(angle)), std::fabs(cosines[l] - std::cos(angle)));
+            worst = std::max(worst, error);
+            ASSERT_LE(error, 0x1p-50 + 0x1p-51) << inputs[i + l];
+        }
+    }
+    RecordProperty("worst_error_in_2^-53", static_cast<int>(worst / 0x1p-53));
 }
 
 } // namespace

@@ -49,7 +49,7 @@ std::uint32_t SparkBank::updateParticles() {
                              memory_.loadFloat(*viewer + kViewerPositionOffset + 8)};
     std::uintptr_t origin = 0;
     const bool plain = memory_.plainAddresses(origin);
-    std::size_t jumps = 0; // links that do not lead to the next slot in memory
+    std::size_t backward = 0; // links that lead back in memory
     particleList.startWalk();
     for (;;) {
         // The math of a batch runs ahead of the walk: particles never affect each other's math, and each
@@ -58,7 +58,7 @@ std::uint32_t SparkBank::updateParticles() {
         for (auto i = particleList.following(); i != CursorList<Particle>::kNone && n < kBatch;
              i = particleList.nextOf(i)) {
             batch_[n++] = &particleList.at(i);
-            jumps += particleList.nextOf(i) != i + 1 ? 1 : 0;
+            backward += particleList.nextOf(i) < i ? 1 : 0; // kNone, the end, is past every slot
         }
         if (n == 0) {
             break;
@@ -82,9 +82,12 @@ std::uint32_t SparkBank::updateParticles() {
     while (bankList.stepForward()) {
         memory_.store32(bankList.current().surface + kSurfaceDirtyWordOffset, 0);
     }
-    // Particles that die and are emitted again scatter the list through memory, and a scattered walk waits
-    // for memory at every step: once an eighth of its links jump, the list is laid out in order again.
-    if (jumps > particleList.count() / 8) {
+    // Particles that die and are emitted again leave holes in the list's memory, and those emitted into
+    // reused slots scatter it: a walk forward over holes reads memory in order, one that leads back waits
+    // for memory at every such step. Once a sixteenth of the links lead back, or a quarter of the slots are
+    // holes, the list is laid out in order again.
+    const std::size_t live = particleList.count();
+    if (backward > live / 16 || particleList.slotCount() - live > live / 4) {
         try {
             particleList.compact();
         } catch (const std::bad_alloc&) {

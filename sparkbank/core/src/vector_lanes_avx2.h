@@ -25,6 +25,7 @@ struct Avx2Lanes {
     static D And(D a, D b) { return _mm256_and_pd(a, b); }
     static D AndNot(D mask, D b) { return _mm256_andnot_pd(mask, b); }
     static D Xor(D a, D b) { return _mm256_xor_pd(a, b); }
+    static D Or(D a, D b) { return _mm256_or_pd(a, b); }
     static D Less(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
     static D LessEqual(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
     static D Equal(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }

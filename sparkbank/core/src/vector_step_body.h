@@ -1,10 +1,10 @@
 // The update step four particles at a time, written once for every instruction set: L supplies the lane type
 // D (four doubles) and its operations; four floats are an SSE register everywhere. The single-precision steps
-// use the same IEEE operations as the scalar step; the double-precision part (motion, size, facing, corners)
-// uses the same operations in the same order, never fused, so it rounds exactly like the scalar code; only
-// the sines, cosines and arc cosines come from the vector kernels (a few double ulps, see vector_trig.h),
-// whose results round to the same floats as the C library's in all but rare cases. Internal linkage
-// throughout: each instruction set's translation unit keeps its own copy.
+// use the same IEEE operations as the scalar step; the double-precision part (motion, size, the facing
+// angles' arguments, corners) uses the same operations in the same order, never fused, so it rounds exactly
+// like the scalar code; only the sines, cosines and arc cosines come from the vector kernels (a few double
+// ulps, see vector_trig.h), whose results round to the same floats as the C library's in all but rare cases.
+// Internal linkage throughout: each instruction set's translation unit keeps its own copy.
 #pragma once
 
 #include "vector_step.h"
@@ -138,6 +138,11 @@ inline __m128i Channel(__m128 v) {
     return _mm_and_si128(_mm_cvtps_epi32(v), _mm_castps_si128(_mm_cmpord_ps(v, v)));
 }
 
+// The cosine and sine of the facing pitch's offset, rounded to double: the step turns by them instead of
+// taking the sine and cosine of the offset angle.
+constexpr double kFacingPitchOffsetCosine = 7.96326710733263345120e-04;
+constexpr double kFacingPitchOffsetSine = 9.99999682931834610322e-01;
+
 // How far ahead of the particles being computed their vertices are fetched: about one memory latency.
 constexpr std::size_t kPrefetchAhead = 8;
 
@@ -147,13 +152,29 @@ inline void PrefetchQuad(std::uintptr_t origin, const Particle& p) {
     }
 }
 
-// This file's own copy of the quad store (an inline function shared with the baseline code could be linked
-// in this instruction set's build).
-inline void WriteQuad(std::uintptr_t origin, const HostAddress (&vertex)[4], const QuadOutput& quad) {
-    for (int k = 0; k < 4; ++k) {
-        auto* v = reinterpret_cast<std::uint8_t*>(origin + vertex[k]);
-        std::memcpy(v, quad.corner[k], sizeof quad.corner[k]);
-        std::memcpy(v + kVertexColourOffset, &quad.argb, sizeof quad.argb);
+// One lane's corners as StepParticlesWith's transposes leave them: words[j] holds floats 4 j to 4 j + 3 of
+// the lane's corner[4][3] (corner 0's x, y, z and corner 1's x; corner 1's y, z and corner 2's x, y; ...).
+struct LaneCorners {
+    __m128 words[3];
+};
+
+// Lane's quad into its vertices: each vertex's 12 position bytes and its colour word, nothing in between.
+inline void WriteQuad(std::uintptr_t origin, const HostAddress (&vertex)[4], const LaneCorners& lane,
+                      std::uint32_t argb) {
+    auto at = [origin](HostAddress v, std::uintptr_t offset) {
+        return reinterpret_cast<float*>(origin + v + offset);
+    };
+    const __m128 r0 = lane.words[0], r1 = lane.words[1], r2 = lane.words[2];
+    _mm_storel_pi(reinterpret_cast<__m64*>(at(vertex[0], 0)), r0); // corner 0: x, y
+    _mm_store_ss(at(vertex[0], 8), _mm_movehl_ps(r0, r0));         //           z
+    _mm_store_ss(at(vertex[1], 0), _mm_shuffle_ps(r0, r0, 3));     // corner 1: x
+    _mm_storel_pi(reinterpret_cast<__m64*>(at(vertex[1], 4)), r1); //           y, z
+    _mm_storeh_pi(reinterpret_cast<__m64*>(at(vertex[2], 0)), r1); // corner 2: x, y
+    _mm_store_ss(at(vertex[2], 8), r2);                            //           z
+    _mm_store_ss(at(vertex[3], 0), _mm_shuffle_ps(r2, r2, 1));     // corner 3: x
+    _mm_storeh_pi(reinterpret_cast<__m64*>(at(vertex[3], 4)), r2); //           y, z
+    for (HostAddress v : vertex) {
+        std::memcpy(reinterpret_cast<void*>(origin + v + kVertexColourOffset), &argb, sizeof argb);
     }
 }
 
@@ -166,7 +187,6 @@ void StepParticlesWith(Particle* const* particles, std::size_t count, const View
     const D one = L::Set(1.0);
     const D half = L::Set(0.5);
     const D reach = L::Set(kCornerReach);
-    const D pitchOffset = L::Set(kFacingPitchOffset);
     const D vx = L::Set(viewer.x), vy = L::Set(viewer.y), vz = L::Set(viewer.z);
     const __m128 zeroF = _mm_setzero_ps();
     const __m128 fullF = _mm_set1_ps(255.0f);
@@ -241,15 +261,18 @@ void StepParticlesWith(Particle* const* particles, std::size_t count, const View
         const D pitchCosine = L::Select(L::Equal(d, zero), zero, L::Div(dy, d));
         const D yawCosine = L::Select(L::Equal(h, zero), one, L::Div(dz, h));
         const D yawSign = L::Select(L::Less(dx, zero), one, L::Set(-1.0));
-        // The arc cosines are rounded to float before use.
-        const D facingP = L::Sub(L::Widen(L::Narrow(VectorAcos<L>(pitchCosine))), pitchOffset);
-        const D facingY = L::Mul(L::Widen(L::Narrow(VectorAcos<L>(yawCosine))), yawSign);
+        // The arc cosines are rounded to float before use. The facing yaw is that angle with the sign of
+        // yawSign, the facing pitch that angle less 1.57: their sines and cosines follow from the angles'
+        // own.
+        const FloatArcCosine<L> pitchArc = VectorFloatAcos<L>(pitchCosine);
+        const FloatArcCosine<L> yawArc = VectorFloatAcos<L>(yawCosine);
+        const D offsetCos = L::Set(kFacingPitchOffsetCosine), offsetSin = L::Set(kFacingPitchOffsetSine);
+        const D sP = L::NegMulAdd(pitchArc.sinCos.cos, offsetSin, L::Mul(pitchArc.sinCos.sin, offsetCos));
+        const D cP = L::MulAdd(pitchArc.sinCos.sin, offsetSin, L::Mul(pitchArc.sinCos.cos, offsetCos));
+        const D sY = L::Mul(yawArc.sinCos.sin, yawSign), cY = yawArc.sinCos.cos;
 
         // Step 10: corners.
-        const SinCos<L> facingPitch = VectorSinCos<L>(facingP);
-        const SinCos<L> facingYaw = VectorSinCos<L>(facingY);
         const SinCos<L> roll = VectorSinCos<L>(L::Widen(f[kRoll]));
-        const D sP = facingPitch.sin, cP = facingPitch.cos, sY = facingYaw.sin, cY = facingYaw.cos;
         const D reachSize = L::Mul(reach, L::Widen(f[kSize]));
         const D s = L::Mul(reachSize, roll.sin), c = L::Mul(reachSize, roll.cos);
         const D cSP = L::Mul(c, sP), sSP = L::Mul(s, sP);
@@ -279,13 +302,15 @@ void StepParticlesWith(Particle* const* particles, std::size_t count, const View
         alignas(16) std::uint32_t colours[kLanes];
         _mm_store_si128(reinterpret_cast<__m128i*>(colours), argb);
         for (std::size_t l = 0; l < lanes; ++l) {
-            QuadOutput& quad = out[base + l];
-            for (int group = 0; group < 3; ++group) {
-                _mm_storeu_ps(&quad.corner[0][0] + 4 * group, corners[4 * group + l]);
-            }
-            quad.argb = colours[l];
+            const LaneCorners laneCorners{{corners[l], corners[4 + l], corners[8 + l]}};
             if (vertexOrigin != nullptr) {
-                WriteQuad(*vertexOrigin, lane[l]->vertex, quad);
+                WriteQuad(*vertexOrigin, lane[l]->vertex, laneCorners, colours[l]);
+            } else {
+                QuadOutput& quad = out[base + l];
+                for (int group = 0; group < 3; ++group) {
+                    _mm_storeu_ps(&quad.corner[0][0] + 4 * group, laneCorners.words[group]);
+                }
+                quad.argb = colours[l];
             }
         }
     }

@@ -13,7 +13,16 @@
 //   infinity) take the C library's functions for the whole group of four.
 // - The arc cosine is the classic rational approximation of asin(sqrt(z)) / sqrt(z) (error below 2^-58),
 //   with the argument folded to z = x^2 below |x| = 0.5 and to z = (1 - |x|) / 2 above it, where the square
-//   root is carried in two parts: under 1 ulp before the evaluation's roundings, under 2 ulps in all.
+//   root is carried in two parts. Each branch's small term (r, r s, or r s plus the root's correction) is
+//   one quotient: above 0.5, r s + n / m is formed as (p s m + n q) / (q m), six roundings of a sum of two
+//   non-negative terms, so under 4 ulps of a term below 0.05 s, that is under 0.2 ulps of the result; under
+//   2 ulps in all.
+// - The sine and cosine of the arc cosine rounded to float come without a further sine and cosine: with a
+//   the arc cosine of c in double and A the float nearest it, e = A - a is exact (A and a are within a factor
+//   of 2) and below 2^-24 A, sin A = S cos e + c sin e and cos A = c cos e - S sin e with S = sqrt(1 - c^2)
+//   formed as sqrt((1 - c)(1 + c)) (one factor exact wherever the other cancels: under 2 ulps), cos e taken
+//   as 1 - e^2 / 2 and sin e as e (dropped terms below 2^-70): within 4 ulps of 1 absolute, plus the error
+//   of a itself (2 ulps of an angle up to pi, so 2^-50), which moves the angle the sine and cosine are of.
 // The callers round every one of these results to float, or use them inside double expressions whose
 // results are rounded to float, so a few double ulps stay far below the 2 float ulps the paths agree to.
 #pragma once
@@ -75,8 +84,9 @@ struct SinCos {
     typename L::D sin, cos;
 };
 
+// Inlined into the step, so that its work interleaves with the step's own.
 template <class L>
-SinCos<L> VectorSinCos(typename L::D x) {
+[[gnu::always_inline]] inline SinCos<L> VectorSinCos(typename L::D x) {
     using D = typename L::D;
     const D signBit = L::Set(-0.0);
     if (!L::All(L::LessEqual(L::AndNot(signBit, x), L::Set(kReducedLimit)))) {
@@ -121,11 +131,12 @@ SinCos<L> VectorSinCos(typename L::D x) {
 }
 
 template <class L>
-typename L::D VectorAcos(typename L::D x) {
+[[gnu::always_inline]] inline typename L::D VectorAcos(typename L::D x) {
     using D = typename L::D;
-    const D one = L::Set(1.0), half = L::Set(0.5);
+    const D one = L::Set(1.0), half = L::Set(0.5), zero = L::Set(0.0);
     const D ax = L::AndNot(L::Set(-0.0), x);
     const D central = L::Less(ax, half);
+    const D negative = L::Less(x, zero);
     const D z = L::Select(central, L::Mul(x, x), L::Mul(L::Sub(one, ax), half));
     D p = L::MulAdd(z, L::Set(kAsinP5), L::Set(kAsinP4));
     p = L::MulAdd(z, p, L::Set(kAsinP3));
@@ -137,24 +148,50 @@ typename L::D VectorAcos(typename L::D x) {
     q = L::MulAdd(z, q, L::Set(kAsinQ2));
     q = L::MulAdd(z, q, L::Set(kAsinQ1));
     q = L::MulAdd(z, q, one);
-    const D r = L::Div(p, q);
+
+    // Above 0.5 the root is a 26-bit head (whose square is exact) plus the correction n / m.
+    const D s = L::Sqrt(z);
+    const D head = L::And(s, L::Set(BitsAsDouble(0xFFFFFFFF00000000ull)));
+    const D n = L::Sub(z, L::Mul(head, head));
+    const D m = L::Add(s, head);
+    // The one quotient of each branch: r = p / q in the centre, r s below -0.5, r s + n / m above 0.5.
+    const D ps = L::Mul(p, s);
+    const D numerator = L::Select(central, p, L::Select(negative, ps, L::Add(L::Mul(ps, m), L::Mul(n, q))));
+    const D denominator = L::Select(L::Or(central, negative), q, L::Mul(q, m));
+    const D quotient = L::Div(numerator, denominator);
 
     // |x| < 0.5: pi/2 - asin(x).
     const D centralResult =
-        L::Sub(L::Set(kPiOver2High), L::Sub(x, L::Sub(L::Set(kPiOver2Low), L::Mul(x, r))));
+        L::Sub(L::Set(kPiOver2High), L::Sub(x, L::Sub(L::Set(kPiOver2Low), L::Mul(x, quotient))));
     // x <= -0.5: pi - 2 asin(sqrt(z)).
-    const D s = L::Sqrt(z);
     const D two = L::Set(2.0);
     const D negativeResult =
-        L::Sub(L::Set(kPi), L::Mul(two, L::Add(s, L::Sub(L::Mul(r, s), L::Set(kPiOver2Low)))));
-    // x >= 0.5: 2 asin(sqrt(z)), the root as a 26-bit head (whose square is exact) and a correction.
-    const D head = L::And(s, L::Set(BitsAsDouble(0xFFFFFFFF00000000ull)));
-    const D correction = L::Div(L::Sub(z, L::Mul(head, head)), L::Add(s, head));
-    const D positiveResult = L::Mul(two, L::Add(head, L::MulAdd(r, s, correction)));
+        L::Sub(L::Set(kPi), L::Mul(two, L::Add(s, L::Sub(quotient, L::Set(kPiOver2Low)))));
+    // x >= 0.5: 2 asin(sqrt(z)).
+    const D positiveResult = L::Mul(two, L::Add(head, quotient));
 
-    D result = L::Select(L::Less(x, L::Set(0.0)), negativeResult, positiveResult);
-    result = L::Select(L::Equal(x, one), L::Set(0.0), result); // the correction would be 0 / 0
+    D result = L::Select(negative, negativeResult, positiveResult);
+    result = L::Select(L::Equal(x, one), zero, result); // the correction would be 0 / 0
     return L::Select(central, centralResult, result);
+}
+
+// The arc cosine of c rounded to float, as the facing angles use it, with its sine and cosine.
+template <class L>
+struct FloatArcCosine {
+    typename L::D angle;
+    SinCos<L> sinCos;
+};
+
+template <class L>
+[[gnu::always_inline]] inline FloatArcCosine<L> VectorFloatAcos(typename L::D c) {
+    using D = typename L::D;
+    const D exact = VectorAcos<L>(c);
+    const D angle = L::Widen(L::Narrow(exact));
+    const D e = L::Sub(angle, exact);
+    const D one = L::Set(1.0);
+    const D sine = L::Sqrt(L::Mul(L::Sub(one, c), L::Add(one, c))); // of the arc cosine itself
+    const D cosE = L::NegMulAdd(L::Mul(L::Set(0.5), e), e, one);
+    return {angle, {L::MulAdd(sine, cosE, L::Mul(c, e)), L::NegMulAdd(sine, e, L::Mul(c, cosE))}};
 }
 
 } // namespace

@@ -9,8 +9,9 @@
 //                  the cursor entry during a walk lets the walk go on with the entry that followed it;
 //   walk back    - the cursor is put on the tail, then each step moves to the entry before; a step before the
 //                  head reports the end and leaves the cursor on the head.
-// Entries live in one slot vector linked by index (slots of removed entries are reused), so a long list is
-// walked through mostly contiguous memory. Pointers to entries stay valid until the next insert.
+// Entries live in one slot vector linked by index (slots of removed entries are reused, except by entries
+// added at the end while the vector has room), so a long list is walked through mostly contiguous memory.
+// Pointers to entries stay valid until the next insert.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +28,11 @@ class CursorList {
 
     // Strong guarantee: if storage cannot grow, the list and its cursor are unchanged.
     T& insert(const T& value) {
+        // A new last entry takes a fresh slot past the others while the storage has room for it, so that a
+        // list that grows at its end and loses entries anywhere stays laid out in list order (with holes).
+        const bool append = freeSlots_.empty() || (following() == kNone && nodes_.size() < nodes_.capacity());
         Index slot;
-        if (freeSlots_.empty()) {
+        if (append) {
             // Room for every slot to be freed later, so that remove never allocates.
             if (freeSlots_.capacity() < nodes_.size() + 1) {
                 freeSlots_.reserve(2 * nodes_.size() + 1);
@@ -112,13 +116,19 @@ class CursorList {
     Index nextOf(Index index) const { return nodes_[index].next; }
     T& at(Index index) { return nodes_[index].value; }
     Index cursorIndex() const { return cursor_; }
+    // Slots in use or free: count() plus the holes left by removals.
+    std::size_t slotCount() const { return nodes_.size(); }
 
     // Lays the entries out in list order, so that walks read memory front to back again after inserts and
-    // removals have scattered them. Order, cursor and count stay; pointers and indices to entries do not.
-    // Strong guarantee: if storage cannot grow, nothing changes.
+    // removals have scattered them, with room for more at the end. Order, cursor and count stay; pointers
+    // and indices to entries do not. Strong guarantee: if storage cannot grow, nothing changes.
     void compact() {
         spare_.clear();
-        spare_.reserve(count_);
+        // The two slot vectors take turns; one grows only when the list has outgrown it, and then with room
+        // to spare, so that a count that wavers does not make every compaction start on fresh memory.
+        if (spare_.capacity() < count_ + count_ / 8) {
+            spare_.reserve(count_ + count_ / 4);
+        }
         Index newCursor = kNone;
         for (Index i = head_; i != kNone; i = nodes_[i].next) {
             const auto at = static_cast<Index>(spare_.size());
