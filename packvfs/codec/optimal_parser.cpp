@@ -13,7 +13,7 @@ constexpr std::uint32_t kLiteralBlockCost = 8 + kLiteralBlockBytes * 8 + 1;
 // A literal the planned 7-bit mode cannot hold needs a switch to 8 bits and back.
 constexpr std::uint32_t kMisfitLiteralCost = 9 + (8 + 1) + (8 + 1 + 8);
 // Phrases are priced length by length up to here, and at their full length beyond.
-constexpr std::uint32_t kFullyPricedLength = 64;
+constexpr std::uint32_t kFullyPricedLength = 32;
 // Reuses are priced length by length only up to here: their price grows slowly with the length, so a shorter
 // reuse rarely leads to a cheaper path.
 constexpr std::uint32_t kReusePricedLength = 8;
@@ -113,10 +113,6 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
             } else if (oneByteDistance != 0) {
                 relax(1, path.cost + kOneByteCost, last, TokenKind::OneByte, oneByteDistance, from);
             }
-            if (left >= kLiteralBlockBytes) {
-                relax(kLiteralBlockBytes, path.cost + kLiteralBlockCost, last, TokenKind::LiteralBlock, 0,
-                      from);
-            }
             if (last <= pos) {
                 // Longer reuses are taken outright by the caller, as long matches are.
                 const std::uint32_t reuse =
@@ -134,6 +130,12 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
         // A phrase with a new index forgets the last one: only the cheapest path here can start it.
         const Path& start = here.paths[best];
         const auto from = static_cast<std::uint8_t>(best);
+        // Raw blocks cost a little over 8 bits a byte: they can only beat 9-bit literals, and only the
+        // cheapest path needs to try them.
+        if (left >= kLiteralBlockBytes && in.plan[at / kPlanChunk].width == 8) {
+            relax(kLiteralBlockBytes, start.cost + kLiteralBlockCost, start.lastIndex,
+                  TokenKind::LiteralBlock, 0, from);
+        }
         std::uint32_t covered = 1;
         for (std::uint32_t m = in.offsets[at]; m < in.offsets[at + 1] && covered < left; ++m) {
             const Match match = in.matches[m];
