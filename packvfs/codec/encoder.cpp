@@ -27,7 +27,7 @@ constexpr std::uint32_t kStretchLength = 8 * 1024;
 constexpr std::uint32_t kProgressStep = 64 * 1024;
 constexpr unsigned kMaxIndexBase = (1u << kIndexBaseBits) - 1;
 constexpr std::uint32_t kIndexBaseChangeCost = 3 + kShortIndexBits + kShortLengthBits + kIndexBaseBits;
-static_assert(kStretchLength % kPlanChunk == 0);
+static_assert(kStretchLength % kPlanChunk == 0 && kStretchLength < 64 * 1024);
 
 struct Stretch {
     std::uint32_t begin = 0;

@@ -84,7 +84,8 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
         const std::uint8_t byte = data[pos];
         auto relax = [&](std::uint32_t length, std::uint32_t cost, std::uint32_t lastIndex, TokenKind kind,
                          std::uint32_t distance, std::uint8_t from) {
-            Relax(at + length, Path{cost, lastIndex}, Arrival{length, distance, kind, from});
+            Relax(at + length, Path{cost, lastIndex},
+                  Arrival{distance, static_cast<std::uint16_t>(length), kind, from});
         };
 
         std::uint32_t oneByteDistance = 0;
