@@ -3,6 +3,7 @@
 #include "common_length.h"
 
 #include <algorithm>
+#include <array>
 
 namespace jcalg1 {
 namespace {
@@ -77,6 +78,15 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
         return 2 + GammaBits((static_cast<std::uint64_t>(index) >> base) + 3) + base;
     };
 
+    // Where each byte value was last seen, for the one-byte phrase: seeded with the bytes just before the
+    // stretch that it can reach.
+    constexpr std::uint32_t kNever = 0xFFFFFFFFu;
+    std::array<std::uint32_t, 256> lastSeen;
+    lastSeen.fill(kNever);
+    for (std::uint32_t pos = in.begin - std::min(in.begin, kMaxOneByteDistance); pos < in.begin; ++pos) {
+        lastSeen[data[pos]] = pos;
+    }
+
     for (std::uint32_t at = 0; at < count; ++at) {
         const Node& here = nodes_[at];
         const std::uint32_t pos = in.begin + at;
@@ -88,16 +98,11 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
                   Arrival{distance, static_cast<std::uint16_t>(length), kind, from});
         };
 
-        std::uint32_t oneByteDistance = 0;
-        if (byte != 0) {
-            const std::uint32_t reach = std::min(kMaxOneByteDistance, pos);
-            for (std::uint32_t d = 1; d <= reach; ++d) {
-                if (data[pos - d] == byte) {
-                    oneByteDistance = d;
-                    break;
-                }
-            }
-        }
+        // The nearest earlier copy of a non-zero byte (zero has its own token), if it is within reach.
+        const std::uint32_t seen = lastSeen[byte];
+        lastSeen[byte] = pos;
+        const std::uint32_t oneByteDistance =
+            byte != 0 && seen != kNever && pos - seen <= kMaxOneByteDistance ? pos - seen : 0;
         const std::uint32_t literalCost = LiteralCost(in.plan[at / kPlanChunk], byte);
 
         int best = 0;
