@@ -280,8 +280,7 @@ class Encoder {
         in.plan = plan;
         in.indexBase = base;
         // One optimal parse with the sketch's choices: checking them with further parses (the old base,
-        // plain 8-bit literals) changed the sizes by a few bytes in a hundred thousand and cost half the
-        // time.
+        // plain 8-bit literals) saved a few bytes in a hundred thousand for a fifth of the time.
         tokens_.clear();
         parser_.Parse(in, tokens_);
         writer_.SetIndexBase(in.indexBase);
