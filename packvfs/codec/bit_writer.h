@@ -43,4 +43,13 @@ class BitWriter {
     int count_ = 0; // bits waiting in pending_, always below 32 between calls
 };
 
+class BitCounter {
+  public:
+    void Put(std::uint32_t, int n) { bits_ += static_cast<std::uint64_t>(n); }
+    std::uint64_t Bits() const { return bits_; }
+
+  private:
+    std::uint64_t bits_ = 0;
+};
+
 } // namespace jcalg1

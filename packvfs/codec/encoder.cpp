@@ -279,12 +279,45 @@ class Encoder {
         std::vector<LiteralMode> plan = PlanLiterals(data_, s.begin, sketch_, chunks, start);
         in.plan = plan;
         in.indexBase = base;
-        // One optimal parse with the sketch's choices: checking them with further parses (the old base,
-        // plain 8-bit literals) saved a few bytes in a hundred thousand for a fifth of the time.
+        // The sketch's index base is kept without a second parse to check it: that saved a few bytes in a
+        // hundred thousand for a fifth of the time.
         tokens_.clear();
         parser_.Parse(in, tokens_);
+        if (HasMisfits(s.begin, s.end, plan)) {
+            // Bytes a 7-bit chunk cannot send as literals may steer the parse into dearer phrases: keep
+            // the plan only if it beats plain 8-bit literals, both priced exactly.
+            std::vector<LiteralMode> wide(chunks, LiteralMode{8, 0});
+            in.plan = wide;
+            sketch_.clear();
+            parser_.Parse(in, sketch_);
+            if (Price(s.begin, sketch_, wide, in.indexBase) <= Price(s.begin, tokens_, plan, in.indexBase)) {
+                tokens_.swap(sketch_);
+                plan.swap(wide);
+            }
+        }
         writer_.SetIndexBase(in.indexBase);
         WriteTokens(writer_, data_, s.begin, tokens_, plan);
+    }
+
+    // Whether some non-zero byte lies outside its chunk's 7-bit literal range (zero has its own token).
+    bool HasMisfits(std::uint32_t begin, std::uint32_t end, std::span<const LiteralMode> plan) const {
+        for (std::uint32_t pos = begin; pos < end; ++pos) {
+            const std::uint8_t byte = data_[pos];
+            if (byte != 0 && !plan[(pos - begin) / kPlanChunk].Fits(byte)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::uint64_t Price(std::uint32_t begin, std::span<const Token> tokens, std::span<const LiteralMode> plan,
+                        unsigned base) const {
+        BitCounter counter;
+        StreamState state = state_;
+        TokenWriter<BitCounter> writer(counter, state);
+        writer.SetIndexBase(base);
+        WriteTokens(writer, data_, begin, tokens, plan);
+        return counter.Bits();
     }
 
     // A match of at least the nice length at pos: extend it, prefer reusing the last index when that

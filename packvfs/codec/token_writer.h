@@ -1,4 +1,4 @@
-// Writes tokens in the block's bit layout into a bit sink (a BitWriter), and keeps the decoder-visible
+// Writes tokens in the block's bit layout into a BitWriter or a BitCounter, and keeps the decoder-visible
 // state (literal width and base, index base, last index) in step with what it has written.
 #pragma once
 
