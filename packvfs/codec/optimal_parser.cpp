@@ -33,10 +33,11 @@ inline void OptimalParser::Relax(std::uint32_t to, Path path, Arrival arrival) {
     if (path.cost >= node.admitBelow) {
         return; // no better than any path there, including one with the same last index
     }
-    // Branch-free search for a path with the same last index: which one matches is unpredictable.
+    // Branch-free search for a path with the same last index: which one matches is unpredictable. Unused
+    // slots hold an index no path has.
     int slot = kPathsPerNode;
     for (int p = kPathsPerNode - 1; p >= 0; --p) {
-        slot = p < node.count && node.paths[p].lastIndex == path.lastIndex ? p : slot;
+        slot = node.paths[p].lastIndex == path.lastIndex ? p : slot;
     }
     if (slot < kPathsPerNode) {
         if (path.cost >= node.paths[slot].cost) {
@@ -67,8 +68,12 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
         arrivals_.resize((count + 1) * std::size_t{kPathsPerNode});
     }
     for (std::uint32_t at = 0; at <= count; ++at) {
-        nodes_[at].count = 0;
-        nodes_[at].admitBelow = kNoLimit;
+        Node& node = nodes_[at];
+        for (Path& path : node.paths) {
+            path.lastIndex = kNoIndex;
+        }
+        node.count = 0;
+        node.admitBelow = kNoLimit;
     }
     nodes_[0].paths[0] = Path{0, in.lastIndex};
     nodes_[0].count = 1;

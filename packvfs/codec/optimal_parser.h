@@ -53,6 +53,7 @@ class OptimalParser {
     // by reusing its last index.
     static constexpr int kPathsPerNode = 3;
     static constexpr std::uint32_t kNoLimit = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kNoIndex = 0xFFFFFFFFu; // above any distance
 
     struct Path {
         std::uint32_t cost;
