@@ -19,11 +19,15 @@ namespace {
 // Matches this long are taken at once (extended as far as they go) instead of being parsed.
 constexpr std::uint32_t kNiceLength = 128;
 constexpr std::uint32_t kDepthLimit = 48;
-constexpr std::uint32_t kStretchLength = 32 * 1024;
+// While the finder steps over the bytes of a match taken at once, it looks no further than this: those
+// positions are never parsed, only made findable for later ones.
+constexpr std::uint32_t kSkipLength = 32;
+// Short stretches keep the parser's nodes in the processor's caches.
+constexpr std::uint32_t kStretchLength = 8 * 1024;
 constexpr std::uint32_t kProgressStep = 64 * 1024;
 constexpr unsigned kMaxIndexBase = (1u << kIndexBaseBits) - 1;
 constexpr std::uint32_t kIndexBaseChangeCost = 3 + kShortIndexBits + kShortLengthBits + kIndexBaseBits;
-static_assert(kStretchLength % kPlanChunk == 0);
+static_assert(kStretchLength % kPlanChunk == 0 && kStretchLength < 64 * 1024);
 
 struct Stretch {
     std::uint32_t begin = 0;
@@ -207,9 +211,9 @@ class Encoder {
             std::vector<std::uint8_t>& out, BlockEncoder::Workspace& workspace)
         : data_(data), size_(static_cast<std::uint32_t>(data.size())), progress_(progress), out_(out),
           bits_(out), writer_(bits_, state_),
-          finder_(data, window, kNiceLength, kDepthLimit, workspace.tables), parser_(workspace.parser),
-          stretch_(workspace.stretch), matchBuffer_(workspace.matchBuffer), sketch_(workspace.sketch),
-          tokens_(workspace.tokens) {
+          finder_(data, window, kNiceLength, kSkipLength, kDepthLimit, workspace.tables),
+          parser_(workspace.parser), stretch_(workspace.stretch), matchBuffer_(workspace.matchBuffer),
+          sketch_(workspace.sketch), tokens_(workspace.tokens) {
         matchBuffer_.resize(kNiceLength);
         const std::size_t stretch = std::min<std::size_t>(kStretchLength, data.size());
         stretch_.offsets.reserve(stretch + 1);
@@ -275,19 +279,10 @@ class Encoder {
         std::vector<LiteralMode> plan = PlanLiterals(data_, s.begin, sketch_, chunks, start);
         in.plan = plan;
         in.indexBase = base;
+        // The sketch's index base is kept without a second parse to check it: that saved a few bytes in a
+        // hundred thousand for a fifth of the time.
         tokens_.clear();
-        std::uint64_t cost = parser_.Parse(in, tokens_);
-        if (base != state_.indexBase) {
-            // The greedy sketch favours long far matches; check the change pays under the optimal parse.
-            cost += kIndexBaseChangeCost;
-            in.indexBase = state_.indexBase;
-            sketch_.clear();
-            if (parser_.Parse(in, sketch_) <= cost) {
-                tokens_.swap(sketch_);
-            } else {
-                in.indexBase = base;
-            }
-        }
+        parser_.Parse(in, tokens_);
         if (HasMisfits(s.begin, s.end, plan)) {
             // Bytes a 7-bit chunk cannot send as literals may steer the parse into dearer phrases: keep
             // the plan only if it beats plain 8-bit literals, both priced exactly.

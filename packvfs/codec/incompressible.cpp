@@ -15,9 +15,10 @@
 namespace jcalg1 {
 namespace {
 
-// Shorter data is left to the encoder: it is quick there, and a few compressible bytes (a picture's
-// headers) weigh too much for the rough estimates below.
-constexpr std::size_t kMinLength = 4096;
+// Shorter data is left to the encoder: a few compressible bytes (a picture's headers) weigh too much there
+// for the rough estimates below. Small compressed pictures (icons) are common and cost the encoder as much
+// per byte as large ones, so the limit is low.
+constexpr std::size_t kMinLength = 512;
 // The bytes' spread: the chance that two bytes picked at random are equal must stay below 1 in this.
 // Evenly spread bytes give 1 in 256; data whose bytes fit a 128-value range, or with many zeros or
 // a few dominant values, gives 1 in 128 or more.

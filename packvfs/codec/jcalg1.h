@@ -63,7 +63,7 @@ class BlockEncoder {
 
 // A quick, conservative look (about a hundredth of an encoding) for data that no block would make shorter:
 // bytes spread evenly over all values and hardly any repeats, as in already-compressed pictures, archives
-// and audio. False for anything shorter than 4 KB; the answer depends on the bytes alone.
+// and audio. False for anything shorter than 512 bytes; the answer depends on the bytes alone.
 bool LooksIncompressible(std::span<const std::uint8_t> data);
 
 enum class DecodeStatus {

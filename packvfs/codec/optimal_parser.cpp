@@ -3,6 +3,7 @@
 #include "common_length.h"
 
 #include <algorithm>
+#include <array>
 
 namespace jcalg1 {
 namespace {
@@ -13,7 +14,7 @@ constexpr std::uint32_t kLiteralBlockCost = 8 + kLiteralBlockBytes * 8 + 1;
 // A literal the planned 7-bit mode cannot hold needs a switch to 8 bits and back.
 constexpr std::uint32_t kMisfitLiteralCost = 9 + (8 + 1) + (8 + 1 + 8);
 // Phrases are priced length by length up to here, and at their full length beyond.
-constexpr std::uint32_t kFullyPricedLength = 64;
+constexpr std::uint32_t kFullyPricedLength = 32;
 // Reuses are priced length by length only up to here: their price grows slowly with the length, so a shorter
 // reuse rarely leads to a cheaper path.
 constexpr std::uint32_t kReusePricedLength = 8;
@@ -32,10 +33,11 @@ inline void OptimalParser::Relax(std::uint32_t to, Path path, Arrival arrival) {
     if (path.cost >= node.admitBelow) {
         return; // no better than any path there, including one with the same last index
     }
-    // Branch-free search for a path with the same last index: which one matches is unpredictable.
+    // Branch-free search for a path with the same last index: which one matches is unpredictable. Unused
+    // slots hold an index no path has.
     int slot = kPathsPerNode;
     for (int p = kPathsPerNode - 1; p >= 0; --p) {
-        slot = p < node.count && node.paths[p].lastIndex == path.lastIndex ? p : slot;
+        slot = node.paths[p].lastIndex == path.lastIndex ? p : slot;
     }
     if (slot < kPathsPerNode) {
         if (path.cost >= node.paths[slot].cost) {
@@ -66,8 +68,12 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
         arrivals_.resize((count + 1) * std::size_t{kPathsPerNode});
     }
     for (std::uint32_t at = 0; at <= count; ++at) {
-        nodes_[at].count = 0;
-        nodes_[at].admitBelow = kNoLimit;
+        Node& node = nodes_[at];
+        for (Path& path : node.paths) {
+            path.lastIndex = kNoIndex;
+        }
+        node.count = 0;
+        node.admitBelow = kNoLimit;
     }
     nodes_[0].paths[0] = Path{0, in.lastIndex};
     nodes_[0].count = 1;
@@ -77,6 +83,15 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
         return 2 + GammaBits((static_cast<std::uint64_t>(index) >> base) + 3) + base;
     };
 
+    // Where each byte value was last seen, for the one-byte phrase: seeded with the bytes just before the
+    // stretch that it can reach.
+    constexpr std::uint32_t kNever = 0xFFFFFFFFu;
+    std::array<std::uint32_t, 256> lastSeen;
+    lastSeen.fill(kNever);
+    for (std::uint32_t pos = in.begin - std::min(in.begin, kMaxOneByteDistance); pos < in.begin; ++pos) {
+        lastSeen[data[pos]] = pos;
+    }
+
     for (std::uint32_t at = 0; at < count; ++at) {
         const Node& here = nodes_[at];
         const std::uint32_t pos = in.begin + at;
@@ -84,19 +99,15 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
         const std::uint8_t byte = data[pos];
         auto relax = [&](std::uint32_t length, std::uint32_t cost, std::uint32_t lastIndex, TokenKind kind,
                          std::uint32_t distance, std::uint8_t from) {
-            Relax(at + length, Path{cost, lastIndex}, Arrival{length, distance, kind, from});
+            Relax(at + length, Path{cost, lastIndex},
+                  Arrival{distance, static_cast<std::uint16_t>(length), kind, from});
         };
 
-        std::uint32_t oneByteDistance = 0;
-        if (byte != 0) {
-            const std::uint32_t reach = std::min(kMaxOneByteDistance, pos);
-            for (std::uint32_t d = 1; d <= reach; ++d) {
-                if (data[pos - d] == byte) {
-                    oneByteDistance = d;
-                    break;
-                }
-            }
-        }
+        // The nearest earlier copy of a non-zero byte (zero has its own token), if it is within reach.
+        const std::uint32_t seen = lastSeen[byte];
+        lastSeen[byte] = pos;
+        const std::uint32_t oneByteDistance =
+            byte != 0 && seen != kNever && pos - seen <= kMaxOneByteDistance ? pos - seen : 0;
         const std::uint32_t literalCost = LiteralCost(in.plan[at / kPlanChunk], byte);
 
         int best = 0;
@@ -112,10 +123,6 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
                 relax(1, path.cost + kOneByteCost, last, TokenKind::ZeroByte, 0, from);
             } else if (oneByteDistance != 0) {
                 relax(1, path.cost + kOneByteCost, last, TokenKind::OneByte, oneByteDistance, from);
-            }
-            if (left >= kLiteralBlockBytes) {
-                relax(kLiteralBlockBytes, path.cost + kLiteralBlockCost, last, TokenKind::LiteralBlock, 0,
-                      from);
             }
             if (last <= pos) {
                 // Longer reuses are taken outright by the caller, as long matches are.
@@ -134,6 +141,12 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
         // A phrase with a new index forgets the last one: only the cheapest path here can start it.
         const Path& start = here.paths[best];
         const auto from = static_cast<std::uint8_t>(best);
+        // Raw blocks cost a little over 8 bits a byte: they can only beat 9-bit literals, and only the
+        // cheapest path needs to try them.
+        if (left >= kLiteralBlockBytes && in.plan[at / kPlanChunk].width == 8) {
+            relax(kLiteralBlockBytes, start.cost + kLiteralBlockCost, start.lastIndex,
+                  TokenKind::LiteralBlock, 0, from);
+        }
         std::uint32_t covered = 1;
         for (std::uint32_t m = in.offsets[at]; m < in.offsets[at + 1] && covered < left; ++m) {
             const Match match = in.matches[m];

@@ -33,7 +33,7 @@ inline constexpr std::uint32_t kPlanChunk = 1024;
 
 struct ParseInput {
     std::span<const std::uint8_t> data; // the whole input: copies may reach before the stretch
-    std::uint32_t begin;                // the stretch [begin, end)
+    std::uint32_t begin;                // the stretch [begin, end), shorter than 64 KB
     std::uint32_t end;
     std::span<const std::uint32_t> offsets; // per position of the stretch, plus one: its slice of matches
     std::span<const Match> matches;
@@ -53,15 +53,18 @@ class OptimalParser {
     // by reusing its last index.
     static constexpr int kPathsPerNode = 3;
     static constexpr std::uint32_t kNoLimit = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kNoIndex = 0xFFFFFFFFu; // above any distance
 
     struct Path {
         std::uint32_t cost;
         std::uint32_t lastIndex;
     };
     // How the path arrived: kept apart from the costs that every relaxation scans.
+    // Eight bytes, so that a stretch's arrivals stay in the processor's caches; no token is longer than
+    // the stretch.
     struct Arrival {
-        std::uint32_t length;
         std::uint32_t distance;
+        std::uint16_t length;
         TokenKind kind;
         std::uint8_t from; // path index at the token's start node
     };

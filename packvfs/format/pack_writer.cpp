@@ -18,6 +18,10 @@ std::uint32_t WindowForLevel(int level) {
 
 namespace {
 
+// How far helper threads may run ahead of the writer: files, and bytes of finished blocks.
+constexpr std::size_t kAheadFiles = 1024;
+constexpr std::size_t kHeldBlockBytes = 64 * 1024 * 1024;
+
 struct ProgressContext {
     PackProgress* progress;
     std::uint32_t length;
@@ -92,12 +96,14 @@ class Walk {
                 },
                 [this](std::size_t i) { return Commit(jobs_[i], false); });
         }
-        // Each helper may hold one file ahead of the writer, so memory stays near one file per job.
+        // Helpers run well ahead of the writer, so that one large file does not leave the others idle while
+        // it is compressed; the finished blocks waiting for their turn are bounded in bytes.
         encoders_.resize(jobs);
+        const HeldWeight held{kHeldBlockBytes, [this](std::size_t i) { return jobs_[i].block.size(); }};
         return RunOrdered(
-            jobs_.size(), jobs, 2 * std::size_t{jobs},
+            jobs_.size(), jobs, kAheadFiles,
             [this](std::size_t i, unsigned worker) { Prepare(jobs_[i], encoders_[worker], nullptr, 0); },
-            [this](std::size_t i) { return Commit(jobs_[i], true); });
+            [this](std::size_t i) { return Commit(jobs_[i], true); }, held);
     }
 
     bool topFolderUnreadable = false;

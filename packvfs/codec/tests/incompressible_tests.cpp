@@ -20,7 +20,7 @@ TEST(Jcalg1Incompressible, SpotsNoiseAndCompressedBlocksWhichTheEncoderCannotSho
     const Bytes block = Encode(MixedData(150000, 5), kMaxWindow);
     const Case cases[] = {
         {"noise", RandomBytes(20000, 1)},
-        {"noise just over the minimum", RandomBytes(4096, 2)},
+        {"noise of the minimum length", RandomBytes(512, 2)},
         {"compressed block", Bytes(block.begin() + kHeaderSize, block.end())},
     };
     ASSERT_GT(block.size(), 8192u);
@@ -53,8 +53,8 @@ TEST(Jcalg1Incompressible, LeavesDataThatCompressesToTheEncoder) {
         EXPECT_FALSE(LooksIncompressible(c.data));
         EXPECT_LT(Encode(c.data, kMaxWindow).size(), c.data.size());
     }
-    // Below 4 KB the encoder always decides, even for noise.
-    EXPECT_FALSE(LooksIncompressible(RandomBytes(4095, 8)));
+    // Below 512 bytes the encoder always decides, even for noise.
+    EXPECT_FALSE(LooksIncompressible(RandomBytes(511, 8)));
     EXPECT_FALSE(LooksIncompressible({}));
 }
 

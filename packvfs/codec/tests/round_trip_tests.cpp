@@ -125,6 +125,25 @@ TEST(Jcalg1RoundTrip, TextUsesSevenBitLiterals) {
     EXPECT_LE(RoundTrip(text, kMaxWindow).size(), kHeaderSize + 2000 + 8);
 }
 
+TEST(Jcalg1RoundTrip, RecordsWhoseBytesMostlyFitSevenBitsKeepTheirSize) {
+    // Four little-endian 32-bit fields per record, one of them with a random low byte: most literals fit a
+    // 7-bit range, but the misfits would push a parse held to it into dearer phrases. Plain 8-bit
+    // literals keep such data near 31% of its size; a 7-bit plan kept regardless gives about 35%.
+    Bytes records;
+    std::uint32_t state = 2024;
+    for (std::uint32_t i = 0; records.size() < 120000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        for (const std::uint32_t field : {i, i * 3 / 7, 0x10000u + (state & 0xFF), 1000000u + i / 16}) {
+            for (int b = 0; b < 4; ++b) {
+                records.push_back(static_cast<std::uint8_t>(field >> (8 * b)));
+            }
+        }
+    }
+    EXPECT_LT(RoundTrip(records, kMaxWindow).size(), records.size() * 33 / 100);
+}
+
 TEST(Jcalg1RoundTrip, ProgressIsMonotonicAndEndsAtTheInputSize) {
     struct Seen {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> calls;

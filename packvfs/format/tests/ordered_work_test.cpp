@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace packvfs {
@@ -74,6 +77,43 @@ TEST(RunOrdered, AFalseCommitStopsAndAFailedPrepareThrowsInItsTurn) {
                          }),
                      std::runtime_error);
         EXPECT_EQ(committed.size(), 7u) << workers;
+    }
+}
+
+// A slow first item: the other workers run ahead only until the finished items waiting for their commit
+// weigh more than the limit; a limit below any single item still lets every item through, in order.
+TEST(RunOrdered, HeldWeightBoundsWhatWaitsForItsCommit) {
+    constexpr std::size_t kWeight = 10;
+    for (unsigned workers : kWorkerCounts) {
+        for (const std::size_t limit : {std::size_t{25}, std::size_t{0}}) {
+            std::atomic<std::size_t> waiting = 0; // weight prepared and not yet committed
+            std::atomic<std::size_t> mostWaiting = 0;
+            std::vector<std::size_t> committed;
+            const HeldWeight held{limit, [](std::size_t) { return kWeight; }};
+            const bool ok = RunOrdered(
+                60, workers, 100,
+                [&](std::size_t i, unsigned) {
+                    if (i == 0) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    }
+                    const std::size_t now = waiting += kWeight;
+                    std::size_t seen = mostWaiting;
+                    while (now > seen && !mostWaiting.compare_exchange_weak(seen, now)) {
+                    }
+                },
+                [&](std::size_t i) {
+                    waiting -= kWeight;
+                    committed.push_back(i);
+                    return true;
+                },
+                held);
+            EXPECT_TRUE(ok);
+            ASSERT_EQ(committed.size(), 60u);
+            EXPECT_TRUE(std::is_sorted(committed.begin(), committed.end()));
+            // Each worker may finish one item past the limit, and one more may be counted here before the
+            // run has seen it.
+            EXPECT_LE(mostWaiting.load(), limit + 2 * workers * kWeight) << workers << " " << limit;
+        }
     }
 }
 
