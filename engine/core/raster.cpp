@@ -1,6 +1,7 @@
 #include "raster.h"
 
 #include "blend.h"
+#include "span_blend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,14 @@ Gradients PlaneOf(const TexturedPoint (&p)[3], double scale) {
     return g;
 }
 
+bool Usable(const AlphaTexture& texture) {
+    return texture.texels != nullptr && texture.sizeLog2 >= 0 && texture.sizeLog2 <= kMaxTextureSizeLog2;
+}
+
+// Masks keeping the first 0..3 of four 16-bit lanes.
+alignas(8) constexpr std::uint16_t kFirstLanes[4][4] = {
+    {0, 0, 0, 0}, {0xFFFF, 0, 0, 0}, {0xFFFF, 0xFFFF, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF, 0}};
+
 // Fills the spans a walker yields with the texture, u and v following the plane through the first three
 // points.
 template <BlendMode Mode, int N, typename Walker>
@@ -69,66 +78,92 @@ void TexturedSpans(FrameView frame, const TexturedPoint (&points)[N], const Alph
         return;
     }
     const std::int32_t stepU = static_cast<std::int32_t>(g.dudx), stepV = static_cast<std::int32_t>(g.dvdx);
-    const std::uint32_t mask = static_cast<std::uint32_t>(side - 1);
-    const int shift = texture.sizeLog2;
-    const std::uint8_t* texels = texture.texels;
+    const span_blend::TintBlender blender(rgb, alpha);
     walk([&](int y, int xBegin, int xEnd) {
         const double cx = xBegin + 0.5 - g.x0, cy = y + 0.5 - g.y0;
         // Wrapping arithmetic: only the low bits of the texel index are used.
         auto u = static_cast<std::uint32_t>(static_cast<std::int64_t>(g.u0 + g.dudx * cx + g.dudy * cy));
         auto v = static_cast<std::uint32_t>(static_cast<std::int64_t>(g.v0 + g.dvdx * cx + g.dvdy * cy));
         std::uint32_t* row = frame.Row(y);
-        for (int x = xBegin; x < xEnd; ++x) {
-            const std::uint32_t texel = texels[((v >> 16) & mask) << shift | ((u >> 16) & mask)];
-            if (texel != 0) {
-                const std::uint32_t weight = AlphaWeight(MulAlpha(texel, alpha));
-                row[x] =
-                    Mode == BlendMode::Over ? BlendOver(row[x], rgb, weight) : BlendAdd(row[x], rgb, weight);
+        span_blend::RowSampler sampler(texture, u, v, stepU, stepV);
+        auto blendFour = [&](int at, __m128i coverages) {
+            auto* pixels = reinterpret_cast<__m128i*>(row + at);
+            _mm_storeu_si128(pixels, blender.Blend<Mode>(_mm_loadu_si128(pixels), coverages));
+        };
+        const __m128i zero = _mm_setzero_si128();
+        int x = xBegin;
+        for (; x + 4 <= xEnd; x += 4) {
+            const __m128i coverages = sampler.Next();
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(coverages, zero)) != 0xFFFF) {
+                blendFour(x, coverages);
             }
-            u += static_cast<std::uint32_t>(stepU);
-            v += static_cast<std::uint32_t>(stepV);
+        }
+        const int rest = xEnd - x;
+        if (rest == 0) {
+            return;
+        }
+        // The last one to three pixels as a group of four whose other lanes have no coverage, so those pixels
+        // keep their values: the group reaches past the span where the row has room, else back into it.
+        const __m128i coverages = _mm_and_si128(
+            sampler.Next(), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kFirstLanes[rest])));
+        if (x + 4 <= frame.width) {
+            blendFour(x, coverages);
+        } else if (xEnd >= 4) {
+            blendFour(xEnd - 4, _mm_sll_epi64(coverages, _mm_cvtsi32_si128(16 * (4 - rest))));
+        } else {
+            // A frame too narrow for a group: pixel by pixel.
+            alignas(16) std::uint16_t lane[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lane), coverages);
+            for (int i = 0; i < rest; ++i) {
+                row[x + i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(blender.Blend<Mode>(
+                    _mm_cvtsi32_si128(static_cast<int>(row[x + i])), _mm_cvtsi32_si128(lane[i]))));
+            }
         }
     });
 }
 
-// Rows of a convex polygon by the coverage rule: each row's span runs between the edges it crosses.
-template <int N, typename Span>
-void WalkConvex(int width, int height, const TexturedPoint (&p)[N], Span&& span) {
-    float top = p[0].y, bottom = p[0].y;
-    for (int i = 1; i < N; ++i) {
-        top = std::min(top, p[i].y);
-        bottom = std::max(bottom, p[i].y);
-    }
-    const int rowBegin = std::max(raster_detail::FirstCentreAtOrAfter(top), 0);
-    const int rowEnd = std::min(raster_detail::FirstCentreAtOrAfter(bottom), height);
-    // Each edge from its upper to its lower end, as x = x0 + (y - y0) * slope.
-    struct Edge {
-        float y0, y1, x0, slope;
-    } edges[N];
-    int count = 0;
-    for (int i = 0; i < N; ++i) {
+// Rows of a convex quad by the coverage rule: each row's span runs between the edges it crosses. The four
+// edges are evaluated side by side, without a branch per edge.
+template <typename Span>
+void WalkQuad(int width, RowRange clip, const TexturedPoint (&p)[4], Span&& span) {
+    const float top = std::min(std::min(p[0].y, p[1].y), std::min(p[2].y, p[3].y));
+    const float bottom = std::max(std::max(p[0].y, p[1].y), std::max(p[2].y, p[3].y));
+    const int rowBegin = std::max(raster_detail::FirstCentreAtOrAfter(top), clip.begin);
+    const int rowEnd = std::min(raster_detail::FirstCentreAtOrAfter(bottom), clip.end);
+    // Each edge from its upper to its lower end, as x = x0 + (y - y0) * slope; a level edge spans no height
+    // and is never crossed.
+    alignas(16) float y0[4] = {}, y1[4] = {}, x0[4] = {}, slope[4] = {};
+    for (int i = 0; i < 4; ++i) {
         const TexturedPoint& a = p[i];
-        const TexturedPoint& b = p[(i + 1) % N];
+        const TexturedPoint& b = p[(i + 1) % 4];
         if (a.y == b.y) {
             continue;
         }
         const TexturedPoint& upper = a.y < b.y ? a : b;
         const TexturedPoint& lower = a.y < b.y ? b : a;
-        edges[count++] = {upper.y, lower.y, upper.x, (lower.x - upper.x) / (lower.y - upper.y)};
+        y0[i] = upper.y;
+        y1[i] = lower.y;
+        x0[i] = upper.x;
+        slope[i] = (lower.x - upper.x) / (lower.y - upper.y);
     }
+    const __m128 edgeY0 = _mm_load_ps(y0), edgeY1 = _mm_load_ps(y1), edgeX0 = _mm_load_ps(x0),
+                 edgeSlope = _mm_load_ps(slope);
+    const __m128 far = _mm_set1_ps(1e30f), nearFar = _mm_set1_ps(-1e30f);
     for (int y = rowBegin; y < rowEnd; ++y) {
-        const float centreY = y + 0.5f;
-        float left = 1e30f, right = -1e30f;
-        for (int e = 0; e < count; ++e) {
-            const Edge& edge = edges[e];
-            if (centreY >= edge.y0 && centreY < edge.y1) {
-                const float x = edge.x0 + (centreY - edge.y0) * edge.slope;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-        const int xBegin = std::max(raster_detail::FirstCentreAtOrAfter(left), 0);
-        const int xEnd = std::min(raster_detail::FirstCentreAtOrAfter(right), width);
+        const __m128 centreY = _mm_set1_ps(y + 0.5f);
+        const __m128 x = _mm_add_ps(edgeX0, _mm_mul_ps(_mm_sub_ps(centreY, edgeY0), edgeSlope));
+        // Edges this row's centre line crosses; an edge whose x is not a number (a corner at infinity)
+        // takes no part, as if it were not crossed.
+        const __m128 crossed = _mm_and_ps(
+            _mm_and_ps(_mm_cmpge_ps(centreY, edgeY0), _mm_cmplt_ps(centreY, edgeY1)), _mm_cmpord_ps(x, x));
+        __m128 low = _mm_or_ps(_mm_and_ps(crossed, x), _mm_andnot_ps(crossed, far));
+        __m128 high = _mm_or_ps(_mm_and_ps(crossed, x), _mm_andnot_ps(crossed, nearFar));
+        low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
+        low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(2, 3, 0, 1)));
+        high = _mm_max_ps(high, _mm_shuffle_ps(high, high, _MM_SHUFFLE(1, 0, 3, 2)));
+        high = _mm_max_ps(high, _mm_shuffle_ps(high, high, _MM_SHUFFLE(2, 3, 0, 1)));
+        const int xBegin = std::max(raster_detail::FirstCentreAtOrAfter(_mm_cvtss_f32(low)), 0);
+        const int xEnd = std::min(raster_detail::FirstCentreAtOrAfter(_mm_cvtss_f32(high)), width);
         if (xBegin < xEnd) {
             span(y, xBegin, xEnd);
         }
@@ -137,9 +172,14 @@ void WalkConvex(int width, int height, const TexturedPoint (&p)[N], Span&& span)
 
 } // namespace
 
+RowRange RowsBetween(float top, float bottom, int height) {
+    return {std::max(raster_detail::FirstCentreAtOrAfter(top), 0),
+            std::min(raster_detail::FirstCentreAtOrAfter(bottom), height)};
+}
+
 void DrawTexturedTriangle(FrameView frame, const TexturedPoint (&points)[3], const AlphaTexture& texture,
                           std::uint32_t rgb, std::uint32_t alpha, BlendMode mode) {
-    if (alpha == 0 || texture.texels == nullptr) {
+    if (alpha == 0 || !Usable(texture)) {
         return;
     }
     const ScreenPoint corners[3] = {
@@ -153,11 +193,12 @@ void DrawTexturedTriangle(FrameView frame, const TexturedPoint (&points)[3], con
 }
 
 void DrawTexturedQuad(FrameView frame, const TexturedPoint (&points)[4], const AlphaTexture& texture,
-                      std::uint32_t rgb, std::uint32_t alpha, BlendMode mode) {
-    if (alpha == 0 || texture.texels == nullptr) {
+                      std::uint32_t rgb, std::uint32_t alpha, BlendMode mode, RowRange rows) {
+    if (alpha == 0 || !Usable(texture)) {
         return;
     }
-    auto walk = [&](auto&& span) { WalkConvex(frame.width, frame.height, points, span); };
+    const RowRange clip{std::max(rows.begin, 0), std::min(rows.end, frame.height)};
+    auto walk = [&](auto&& span) { WalkQuad(frame.width, clip, points, span); };
     if (mode == BlendMode::Over) {
         TexturedSpans<BlendMode::Over>(frame, points, texture, rgb, alpha, walk);
     } else {

@@ -9,6 +9,7 @@
 #include "frame.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -16,8 +17,9 @@ struct ScreenPoint {
     float x, y;
 };
 
-// An 8-bit coverage picture whose sides are powers of two; texture coordinates wrap, so a picture with an
-// empty border needs no clamping.
+// An 8-bit coverage picture whose sides are powers of two up to 256; texture coordinates wrap, so a picture
+// with an empty border needs no clamping. Drawing with a larger picture draws nothing.
+inline constexpr int kMaxTextureSizeLog2 = 8;
 struct AlphaTexture {
     const std::uint8_t* texels = nullptr;
     int sizeLog2 = 0; // side = 1 << sizeLog2
@@ -30,6 +32,15 @@ struct TexturedPoint {
 
 enum class BlendMode { Over, Add };
 
+// Frame rows [begin, end).
+struct RowRange {
+    int begin, end;
+};
+
+// The rows whose pixel centres lie from `top` (included) to `bottom` (excluded), within [0, height): the
+// rows a shape spanning those heights can cover.
+RowRange RowsBetween(float top, float bottom, int height);
+
 // A solid triangle; alpha 255 writes the colour, lower values blend it over what is there.
 void FillTriangle(FrameView frame, const ScreenPoint (&points)[3], std::uint32_t rgb,
                   std::uint32_t alpha = 255);
@@ -39,9 +50,11 @@ void DrawTexturedTriangle(FrameView frame, const TexturedPoint (&points)[3], con
                           std::uint32_t rgb, std::uint32_t alpha, BlendMode mode);
 
 // A convex quad (corners in order around it, either way), texture coordinates affine across it: the particle
-// quads, in one pass instead of two triangles. Same coverage rule and blending as DrawTexturedTriangle.
+// quads, in one pass instead of two triangles. Same coverage rule and blending as DrawTexturedTriangle. Only
+// the frame rows in `rows` are drawn: a quad drawn in pieces over adjoining ranges is drawn exactly once.
 void DrawTexturedQuad(FrameView frame, const TexturedPoint (&points)[4], const AlphaTexture& texture,
-                      std::uint32_t rgb, std::uint32_t alpha, BlendMode mode);
+                      std::uint32_t rgb, std::uint32_t alpha, BlendMode mode,
+                      RowRange rows = {0, std::numeric_limits<int>::max()});
 
 // Calls span(y, xBegin, xEnd) for every row of the triangle inside [0, width) x [0, height), xEnd exclusive,
 // following the coverage rule above. The building block of both drawing calls.
