@@ -1,10 +1,10 @@
 #include "particles.h"
 
+#include "four_lanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include <xmmintrin.h>
 
 namespace engine {
 
@@ -50,16 +50,6 @@ class QuadProjector {
 
     __m128 eyeX_, eyeY_, eyeZ_, sinYaw_, cosYaw_, sinPitch_, cosPitch_, focal_, centreX_, centreY_;
 };
-
-// The smallest and the largest of four numbers.
-float Least(__m128 v) {
-    v = _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
-    return _mm_cvtss_f32(_mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1))));
-}
-float Most(__m128 v) {
-    v = _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
-    return _mm_cvtss_f32(_mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1))));
-}
 
 } // namespace
 

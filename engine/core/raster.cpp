@@ -1,6 +1,7 @@
 #include "raster.h"
 
 #include "blend.h"
+#include "four_lanes.h"
 #include "span_blend.h"
 
 #include <algorithm>
@@ -55,6 +56,16 @@ Gradients PlaneOf(const TexturedPoint (&p)[3], double scale) {
     return g;
 }
 
+// A fixed-point texture coordinate truncated toward zero and wrapped to a word, as a conversion through a
+// 64-bit integer gives (only the low bits pick a texel). The usual case stays a 32-bit conversion, one
+// instruction on a 32-bit processor where the 64-bit one is a long sequence.
+std::uint32_t WrapToWord(double coordinate) {
+    if (std::fabs(coordinate) < 2147483648.0) {
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>(coordinate));
+    }
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(coordinate));
+}
+
 bool Usable(const AlphaTexture& texture) {
     return texture.texels != nullptr && texture.sizeLog2 >= 0 && texture.sizeLog2 <= kMaxTextureSizeLog2;
 }
@@ -81,22 +92,17 @@ void TexturedSpans(FrameView frame, const TexturedPoint (&points)[N], const Alph
     const span_blend::TintBlender blender(rgb, alpha);
     walk([&](int y, int xBegin, int xEnd) {
         const double cx = xBegin + 0.5 - g.x0, cy = y + 0.5 - g.y0;
-        // Wrapping arithmetic: only the low bits of the texel index are used.
-        auto u = static_cast<std::uint32_t>(static_cast<std::int64_t>(g.u0 + g.dudx * cx + g.dudy * cy));
-        auto v = static_cast<std::uint32_t>(static_cast<std::int64_t>(g.v0 + g.dvdx * cx + g.dvdy * cy));
+        const std::uint32_t u = WrapToWord(g.u0 + g.dudx * cx + g.dudy * cy);
+        const std::uint32_t v = WrapToWord(g.v0 + g.dvdx * cx + g.dvdy * cy);
         std::uint32_t* row = frame.Row(y);
         span_blend::RowSampler sampler(texture, u, v, stepU, stepV);
         auto blendFour = [&](int at, __m128i coverages) {
             auto* pixels = reinterpret_cast<__m128i*>(row + at);
             _mm_storeu_si128(pixels, blender.Blend<Mode>(_mm_loadu_si128(pixels), coverages));
         };
-        const __m128i zero = _mm_setzero_si128();
         int x = xBegin;
         for (; x + 4 <= xEnd; x += 4) {
-            const __m128i coverages = sampler.Next();
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(coverages, zero)) != 0xFFFF) {
-                blendFour(x, coverages);
-            }
+            blendFour(x, sampler.Next());
         }
         const int rest = xEnd - x;
         if (rest == 0) {
@@ -126,28 +132,26 @@ void TexturedSpans(FrameView frame, const TexturedPoint (&points)[N], const Alph
 // edges are evaluated side by side, without a branch per edge.
 template <typename Span>
 void WalkQuad(int width, RowRange clip, const TexturedPoint (&p)[4], Span&& span) {
-    const float top = std::min(std::min(p[0].y, p[1].y), std::min(p[2].y, p[3].y));
-    const float bottom = std::max(std::max(p[0].y, p[1].y), std::max(p[2].y, p[3].y));
+    // Corners side by side, and each one's successor around the quad.
+    const __m128 cornerX = _mm_setr_ps(p[0].x, p[1].x, p[2].x, p[3].x);
+    const __m128 cornerY = _mm_setr_ps(p[0].y, p[1].y, p[2].y, p[3].y);
+    if (_mm_movemask_ps(_mm_cmpunord_ps(cornerX, cornerY)) != 0) {
+        return; // a corner that is not a number
+    }
+    const __m128 nextX = _mm_shuffle_ps(cornerX, cornerX, _MM_SHUFFLE(0, 3, 2, 1));
+    const __m128 nextY = _mm_shuffle_ps(cornerY, cornerY, _MM_SHUFFLE(0, 3, 2, 1));
+    const float top = Least(cornerY), bottom = Most(cornerY);
     const int rowBegin = std::max(raster_detail::FirstCentreAtOrAfter(top), clip.begin);
     const int rowEnd = std::min(raster_detail::FirstCentreAtOrAfter(bottom), clip.end);
-    // Each edge from its upper to its lower end, as x = x0 + (y - y0) * slope; a level edge spans no height
-    // and is never crossed.
-    alignas(16) float y0[4] = {}, y1[4] = {}, x0[4] = {}, slope[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        const TexturedPoint& a = p[i];
-        const TexturedPoint& b = p[(i + 1) % 4];
-        if (a.y == b.y) {
-            continue;
-        }
-        const TexturedPoint& upper = a.y < b.y ? a : b;
-        const TexturedPoint& lower = a.y < b.y ? b : a;
-        y0[i] = upper.y;
-        y1[i] = lower.y;
-        x0[i] = upper.x;
-        slope[i] = (lower.x - upper.x) / (lower.y - upper.y);
-    }
-    const __m128 edgeY0 = _mm_load_ps(y0), edgeY1 = _mm_load_ps(y1), edgeX0 = _mm_load_ps(x0),
-                 edgeSlope = _mm_load_ps(slope);
+    // Each edge from its upper to its lower end, as x = x0 + (y - y0) * slope. A level edge spans no height,
+    // so no row's centre line crosses it (its slope is not used).
+    const __m128 down = _mm_cmplt_ps(cornerY, nextY);
+    auto pick = [](__m128 mask, __m128 a, __m128 b) {
+        return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+    };
+    const __m128 edgeY0 = pick(down, cornerY, nextY), edgeY1 = pick(down, nextY, cornerY);
+    const __m128 edgeX0 = pick(down, cornerX, nextX), edgeX1 = pick(down, nextX, cornerX);
+    const __m128 edgeSlope = _mm_div_ps(_mm_sub_ps(edgeX1, edgeX0), _mm_sub_ps(edgeY1, edgeY0));
     const __m128 far = _mm_set1_ps(1e30f), nearFar = _mm_set1_ps(-1e30f);
     for (int y = rowBegin; y < rowEnd; ++y) {
         const __m128 centreY = _mm_set1_ps(y + 0.5f);
@@ -156,14 +160,10 @@ void WalkQuad(int width, RowRange clip, const TexturedPoint (&p)[4], Span&& span
         // takes no part, as if it were not crossed.
         const __m128 crossed = _mm_and_ps(
             _mm_and_ps(_mm_cmpge_ps(centreY, edgeY0), _mm_cmplt_ps(centreY, edgeY1)), _mm_cmpord_ps(x, x));
-        __m128 low = _mm_or_ps(_mm_and_ps(crossed, x), _mm_andnot_ps(crossed, far));
-        __m128 high = _mm_or_ps(_mm_and_ps(crossed, x), _mm_andnot_ps(crossed, nearFar));
-        low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
-        low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(2, 3, 0, 1)));
-        high = _mm_max_ps(high, _mm_shuffle_ps(high, high, _MM_SHUFFLE(1, 0, 3, 2)));
-        high = _mm_max_ps(high, _mm_shuffle_ps(high, high, _MM_SHUFFLE(2, 3, 0, 1)));
-        const int xBegin = std::max(raster_detail::FirstCentreAtOrAfter(_mm_cvtss_f32(low)), 0);
-        const int xEnd = std::min(raster_detail::FirstCentreAtOrAfter(_mm_cvtss_f32(high)), width);
+        const __m128 low = _mm_or_ps(_mm_and_ps(crossed, x), _mm_andnot_ps(crossed, far));
+        const __m128 high = _mm_or_ps(_mm_and_ps(crossed, x), _mm_andnot_ps(crossed, nearFar));
+        const int xBegin = std::max(raster_detail::FirstCentreAtOrAfter(Least(low)), 0);
+        const int xEnd = std::min(raster_detail::FirstCentreAtOrAfter(Most(high)), width);
         if (xBegin < xEnd) {
             span(y, xBegin, xEnd);
         }
