@@ -59,9 +59,9 @@ void ParticleSystem::Step(const Pose& camera, float frameSeconds) {
 }
 
 void ParticleSystem::Draw(FrameView frame, const Camera& camera, const AlphaTexture& flake,
-                          const AlphaTexture& glint) {
-    painter_.Draw(frame, camera, snow_.vertices.bytes, snow_.quads, flake, BlendMode::Over);
-    painter_.Draw(frame, camera, motes_.vertices.bytes, motes_.quads, glint, BlendMode::Add);
+                          const AlphaTexture& glint) const {
+    DrawQuads(frame, camera, snow_.vertices.bytes, snow_.quads, flake, BlendMode::Over);
+    DrawQuads(frame, camera, motes_.vertices.bytes, motes_.quads, glint, BlendMode::Add);
 }
 
 } // namespace engine

@@ -41,7 +41,8 @@ class ParticleSystem {
     // One frame: the viewer moves to the camera, new particles are launched, the library updates them all.
     // `frameSeconds` is the recent frame time, which sets how far a particle moves per update.
     void Step(const Pose& camera, float frameSeconds);
-    void Draw(FrameView frame, const Camera& camera, const AlphaTexture& flake, const AlphaTexture& glint);
+    void Draw(FrameView frame, const Camera& camera, const AlphaTexture& flake,
+              const AlphaTexture& glint) const;
     std::uint32_t Live() const { return live_; }
 
   private:
@@ -57,7 +58,6 @@ class ParticleSystem {
     HostBlock viewer_;
     Surface snow_, motes_;
     ParticleSource snowSource_, moteSource_;
-    QuadPainter painter_;
     bool filled_ = false;
     std::uint32_t live_ = 0;
 };

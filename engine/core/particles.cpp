@@ -118,11 +118,10 @@ ParticleLaunch ParticleSource::Mote(const Pose& camera, float updateSeconds) {
     return p;
 }
 
-int QuadPainter::Draw(FrameView frame, const Camera& camera, const std::uint8_t* vertices, int quadCount,
-                      const AlphaTexture& texture, BlendMode mode) {
-    // The quads on screen, with the bands they reach.
+int DrawQuads(FrameView frame, const Camera& camera, const std::uint8_t* vertices, int quadCount,
+              const AlphaTexture& texture, BlendMode mode) {
     const QuadProjector projector(camera);
-    quads_.clear();
+    int drawn = 0;
     for (int q = 0; q < quadCount; ++q) {
         const std::uint8_t* quad = vertices + static_cast<std::ptrdiff_t>(q) * 4 * kVertexBytes;
         std::uint32_t argb;
@@ -132,57 +131,20 @@ int QuadPainter::Draw(FrameView frame, const Camera& camera, const std::uint8_t*
             continue;
         }
         __m128 xs, ys;
-        if (!projector.Project(quad, xs, ys)) {
+        if (!projector.Project(quad, xs, ys) || Most(xs) < 0 || Most(ys) < 0 || Least(xs) > frame.width ||
+            Least(ys) > frame.height) {
             continue;
         }
-        const float minX = Least(xs), maxX = Most(xs), minY = Least(ys), maxY = Most(ys);
-        if (maxX < 0 || maxY < 0 || minX > frame.width || minY > frame.height) {
-            continue;
-        }
-        ScreenQuad screen{{}, argb & 0xFFFFFF, alpha, 0, 0};
-        float corners[8];
-        _mm_storeu_ps(corners, _mm_unpacklo_ps(xs, ys));
-        _mm_storeu_ps(corners + 4, _mm_unpackhi_ps(xs, ys));
-        std::memcpy(screen.corner, corners, sizeof corners);
-        const RowRange rows = RowsBetween(minY, maxY, frame.height);
-        screen.firstBand = std::max(rows.begin, 0) / kBandRows;
-        screen.lastBand = rows.begin < rows.end ? (rows.end - 1) / kBandRows : screen.firstBand - 1;
-        quads_.push_back(screen);
+        // Texture corners in the library's order: top left, top right, bottom right, bottom left.
+        alignas(16) float x[4], y[4];
+        _mm_store_ps(x, xs);
+        _mm_store_ps(y, ys);
+        const TexturedPoint corner[4] = {
+            {x[0], y[0], 0, 0}, {x[1], y[1], 1, 0}, {x[2], y[2], 1, 1}, {x[3], y[3], 0, 1}};
+        DrawTexturedQuad(frame, corner, texture, argb & 0xFFFFFF, alpha, mode);
+        ++drawn;
     }
-
-    // Each band's quads in array order: a counting sort on the band, a quad listed in every band it reaches.
-    const int bands = (frame.height + kBandRows - 1) / kBandRows;
-    bandStart_.assign(static_cast<std::size_t>(bands) + 1, 0);
-    for (const ScreenQuad& q : quads_) {
-        for (int b = q.firstBand; b <= q.lastBand; ++b) {
-            ++bandStart_[static_cast<std::size_t>(b) + 1];
-        }
-    }
-    for (int b = 0; b < bands; ++b) {
-        bandStart_[b + 1] += bandStart_[b];
-    }
-    bandQuads_.resize(static_cast<std::size_t>(bandStart_[bands]));
-    std::vector<int>& next = bandNext_;
-    next.assign(bandStart_.begin(), bandStart_.end() - 1);
-    for (int i = 0; i < static_cast<int>(quads_.size()); ++i) {
-        for (int b = quads_[i].firstBand; b <= quads_[i].lastBand; ++b) {
-            bandQuads_[next[b]++] = i;
-        }
-    }
-
-    for (int b = 0; b < bands; ++b) {
-        const RowRange rows{b * kBandRows, (b + 1) * kBandRows};
-        for (int at = bandStart_[b]; at < bandStart_[b + 1]; ++at) {
-            const ScreenQuad& q = quads_[bandQuads_[at]];
-            // Texture corners in the library's order: top left, top right, bottom right, bottom left.
-            const TexturedPoint corner[4] = {{q.corner[0].x, q.corner[0].y, 0, 0},
-                                             {q.corner[1].x, q.corner[1].y, 1, 0},
-                                             {q.corner[2].x, q.corner[2].y, 1, 1},
-                                             {q.corner[3].x, q.corner[3].y, 0, 1}};
-            DrawTexturedQuad(frame, corner, texture, q.rgb, q.alpha, mode, rows);
-        }
-    }
-    return static_cast<int>(quads_.size());
+    return drawn;
 }
 
 } // namespace engine

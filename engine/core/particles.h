@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <random>
-#include <vector>
 
 namespace engine {
 
@@ -60,29 +59,10 @@ class ParticleSource {
     std::minstd_rand random_;
 };
 
-// Draws the visible quads of a vertex array (4 vertices per quad, in the library's corner order) as textured
-// quads tinted by each quad's colour. Quads with alpha 0 or reaching behind the near plane are skipped.
-// The frame is painted in bands of rows, each band's quads in array order, so every pixel sees the same
-// blends in the same order as drawing quad after quad, while the band being painted stays in the processor's
-// cache. The painter keeps its lists from frame to frame.
-class QuadPainter {
-  public:
-    // Returns the number of quads drawn.
-    int Draw(FrameView frame, const Camera& camera, const std::uint8_t* vertices, int quadCount,
-             const AlphaTexture& texture, BlendMode mode);
-
-    static constexpr int kBandRows = 32;
-
-  private:
-    struct ScreenQuad {
-        ScreenPoint corner[4];
-        std::uint32_t rgb, alpha;
-        int firstBand, lastBand; // lastBand < firstBand when the quad covers no row
-    };
-    std::vector<ScreenQuad> quads_;
-    std::vector<int> bandStart_; // per band, where its quads begin in bandQuads_ (one entry more than bands)
-    std::vector<int> bandQuads_; // indices into quads_, band after band, in array order within a band
-    std::vector<int> bandNext_;  // fill position per band while listing
-};
+// Draws every visible quad of a vertex array (4 vertices per quad, in the library's corner order) as a
+// textured quad tinted by the quad's colour. Quads with alpha 0, reaching behind the near plane or with a
+// corner that is not a number are skipped. Returns the number of quads drawn.
+int DrawQuads(FrameView frame, const Camera& camera, const std::uint8_t* vertices, int quadCount,
+              const AlphaTexture& texture, BlendMode mode);
 
 } // namespace engine

@@ -131,7 +131,7 @@ void TexturedSpans(FrameView frame, const TexturedPoint (&points)[N], const Alph
 // Rows of a convex quad by the coverage rule: each row's span runs between the edges it crosses. The four
 // edges are evaluated side by side, without a branch per edge.
 template <typename Span>
-void WalkQuad(int width, RowRange clip, const TexturedPoint (&p)[4], Span&& span) {
+void WalkQuad(int width, int height, const TexturedPoint (&p)[4], Span&& span) {
     // Corners side by side, and each one's successor around the quad.
     const __m128 cornerX = _mm_setr_ps(p[0].x, p[1].x, p[2].x, p[3].x);
     const __m128 cornerY = _mm_setr_ps(p[0].y, p[1].y, p[2].y, p[3].y);
@@ -141,8 +141,8 @@ void WalkQuad(int width, RowRange clip, const TexturedPoint (&p)[4], Span&& span
     const __m128 nextX = _mm_shuffle_ps(cornerX, cornerX, _MM_SHUFFLE(0, 3, 2, 1));
     const __m128 nextY = _mm_shuffle_ps(cornerY, cornerY, _MM_SHUFFLE(0, 3, 2, 1));
     const float top = Least(cornerY), bottom = Most(cornerY);
-    const int rowBegin = std::max(raster_detail::FirstCentreAtOrAfter(top), clip.begin);
-    const int rowEnd = std::min(raster_detail::FirstCentreAtOrAfter(bottom), clip.end);
+    const int rowBegin = std::max(raster_detail::FirstCentreAtOrAfter(top), 0);
+    const int rowEnd = std::min(raster_detail::FirstCentreAtOrAfter(bottom), height);
     // Each edge from its upper to its lower end, as x = x0 + (y - y0) * slope. A level edge spans no height,
     // so no row's centre line crosses it (its slope is not used).
     const __m128 down = _mm_cmplt_ps(cornerY, nextY);
@@ -172,11 +172,6 @@ void WalkQuad(int width, RowRange clip, const TexturedPoint (&p)[4], Span&& span
 
 } // namespace
 
-RowRange RowsBetween(float top, float bottom, int height) {
-    return {std::max(raster_detail::FirstCentreAtOrAfter(top), 0),
-            std::min(raster_detail::FirstCentreAtOrAfter(bottom), height)};
-}
-
 void DrawTexturedTriangle(FrameView frame, const TexturedPoint (&points)[3], const AlphaTexture& texture,
                           std::uint32_t rgb, std::uint32_t alpha, BlendMode mode) {
     if (alpha == 0 || !Usable(texture)) {
@@ -193,12 +188,11 @@ void DrawTexturedTriangle(FrameView frame, const TexturedPoint (&points)[3], con
 }
 
 void DrawTexturedQuad(FrameView frame, const TexturedPoint (&points)[4], const AlphaTexture& texture,
-                      std::uint32_t rgb, std::uint32_t alpha, BlendMode mode, RowRange rows) {
+                      std::uint32_t rgb, std::uint32_t alpha, BlendMode mode) {
     if (alpha == 0 || !Usable(texture)) {
         return;
     }
-    const RowRange clip{std::max(rows.begin, 0), std::min(rows.end, frame.height)};
-    auto walk = [&](auto&& span) { WalkQuad(frame.width, clip, points, span); };
+    auto walk = [&](auto&& span) { WalkQuad(frame.width, frame.height, points, span); };
     if (mode == BlendMode::Over) {
         TexturedSpans<BlendMode::Over>(frame, points, texture, rgb, alpha, walk);
     } else {

@@ -9,7 +9,6 @@
 #include "frame.h"
 
 #include <cstdint>
-#include <limits>
 
 namespace engine {
 
@@ -32,15 +31,6 @@ struct TexturedPoint {
 
 enum class BlendMode { Over, Add };
 
-// Frame rows [begin, end).
-struct RowRange {
-    int begin, end;
-};
-
-// The rows whose pixel centres lie from `top` (included) to `bottom` (excluded), within [0, height): the
-// rows a shape spanning those heights can cover.
-RowRange RowsBetween(float top, float bottom, int height);
-
 // A solid triangle; alpha 255 writes the colour, lower values blend it over what is there.
 void FillTriangle(FrameView frame, const ScreenPoint (&points)[3], std::uint32_t rgb,
                   std::uint32_t alpha = 255);
@@ -50,11 +40,9 @@ void DrawTexturedTriangle(FrameView frame, const TexturedPoint (&points)[3], con
                           std::uint32_t rgb, std::uint32_t alpha, BlendMode mode);
 
 // A convex quad (corners in order around it, either way), texture coordinates affine across it: the particle
-// quads, in one pass instead of two triangles. Same coverage rule and blending as DrawTexturedTriangle. Only
-// the frame rows in `rows` are drawn: a quad drawn in pieces over adjoining ranges is drawn exactly once.
+// quads, in one pass instead of two triangles. Same coverage rule and blending as DrawTexturedTriangle.
 void DrawTexturedQuad(FrameView frame, const TexturedPoint (&points)[4], const AlphaTexture& texture,
-                      std::uint32_t rgb, std::uint32_t alpha, BlendMode mode,
-                      RowRange rows = {0, std::numeric_limits<int>::max()});
+                      std::uint32_t rgb, std::uint32_t alpha, BlendMode mode);
 
 // Calls span(y, xBegin, xEnd) for every row of the triangle inside [0, width) x [0, height), xEnd exclusive,
 // following the coverage rule above. The building block of both drawing calls.

@@ -200,11 +200,13 @@ void Valley::DrawAurora(FrameView frame, const Camera& camera, double seconds) c
             }
             const float bottom = camera.RowOfElevation(base), top = camera.RowOfElevation(base + height);
             const int yBegin = std::max(0, Row(top)), yEnd = std::min(frame.height, Row(bottom) + 1);
-            const float span = std::max(1.0f, bottom - top);
-            for (int y = yBegin; y < yEnd; ++y) {
-                const int s = std::clamp(static_cast<int>((bottom - y) / span * 255.0f), 0, 255);
-                std::uint32_t& p = frame.Row(y)[x];
-                p = BlendAdd(p, auroraRamp_[band][s], intensity);
+            // Ramp steps per row: one multiply per pixel rather than a division.
+            const float stepsPerRow = 255.0f / std::max(1.0f, bottom - top);
+            const auto& ramp = auroraRamp_[band];
+            std::uint32_t* p = frame.pixels + static_cast<std::ptrdiff_t>(yBegin) * frame.pitch + x;
+            for (int y = yBegin; y < yEnd; ++y, p += frame.pitch) {
+                const int s = std::min(std::max(static_cast<int>((bottom - y) * stepsPerRow), 0), 255);
+                *p = BlendAdd(*p, ramp[s], intensity);
             }
         }
     }
@@ -229,12 +231,13 @@ void Valley::DrawRange(FrameView frame, const Camera& camera, int range) const {
             continue;
         }
         const std::uint32_t capColour = Scale(snow, light), footColour = Scale(foot, light * 0.95f);
-        const float span = std::max(1.0f, horizonRow - top);
-        // Snow down to a third of the way, then a quick fade to the blue foot.
+        // Snow down to a quarter of the way, then a quick fade to the blue foot: the mix weight
+        // (depth - 0.25) x 2.2 as a straight function of the row, with depth = (y - top) / span.
+        const float perRow = 2.2f / std::max(1.0f, horizonRow - top);
+        const float atTop = -top * perRow - 0.55f;
         std::uint32_t* p = frame.pixels + static_cast<std::ptrdiff_t>(yBegin) * frame.pitch + x;
         for (int y = yBegin; y < yEnd; ++y, p += frame.pitch) {
-            const float depth = (y - top) / span;
-            *p = Mix(capColour, footColour, Weight((depth - 0.25f) * 2.2f));
+            *p = Mix(capColour, footColour, Weight(atTop + y * perRow));
         }
         // Anti-aliased ridge line.
         if (yBegin > 0) {

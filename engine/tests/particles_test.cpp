@@ -127,7 +127,7 @@ void WriteQuad(std::uint8_t* quad, float z, std::uint32_t argb) {
     }
 }
 
-TEST(QuadPainter, DrawsVisibleQuadsFromVertexMemoryOnly) {
+TEST(DrawQuads, DrawsVisibleQuadsFromVertexMemoryOnly) {
     std::vector<std::uint8_t> texels(16 * 16, 255);
     const AlphaTexture solid{texels.data(), 4};
     std::vector<std::uint8_t> vertices(3 * 4 * kVertexBytes);
@@ -136,7 +136,7 @@ TEST(QuadPainter, DrawsVisibleQuadsFromVertexMemoryOnly) {
     WriteQuad(vertices.data() + 8 * kVertexBytes, -10, 0xFFFFFFFF);   // behind the viewer
     const Camera camera({{0, 0, 0}, 0.0f, 0.0f}, 64, 64, 1.5707964f); // focal 32: the quad spans 6.4 pixels
     Frame frame(64, 64);
-    EXPECT_EQ(QuadPainter().Draw(frame.View(), camera, vertices.data(), 3, solid, BlendMode::Over), 1);
+    EXPECT_EQ(DrawQuads(frame.View(), camera, vertices.data(), 3, solid, BlendMode::Over), 1);
     int painted = 0;
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
