@@ -204,5 +204,53 @@ TEST(Raster, TexturedTriangleTakesCoverageFromTheTextureAndTint) {
     }
 }
 
+TEST(Raster, TexturedSpansOfEveryLengthBlendEachPixelByItsTexel) {
+    // A 16x16 texture of assorted coverages (empty, partial and full) mapped one texel per pixel onto the
+    // view's top left square, drawn as two triangles split along the anti-diagonal: their rows hold spans of
+    // every length from 1 to 16, ending anywhere, some at the view's right side. Every pixel must take
+    // exactly the word blend of its own texel, and nothing outside the view (here a window into a larger
+    // buffer) may change. A view narrower than a group of four pixels is included.
+    std::uint8_t texels[256];
+    for (int i = 0; i < 256; ++i) {
+        texels[i] = static_cast<std::uint8_t>(i % 5 == 0 ? 0 : i % 7 == 0 ? 255 : (i * 37) & 0xFF);
+    }
+    const AlphaTexture texture{texels, 4};
+    const TexturedPoint topLeft{0, 0, 0, 0}, topRight{16, 0, 1, 0}, bottomRight{16, 16, 1, 1},
+        bottomLeft{0, 16, 0, 1};
+    constexpr int kPitch = 22, kLeft = 3;
+    for (int viewWidth : {16, 3}) {
+        for (BlendMode mode : {BlendMode::Over, BlendMode::Add}) {
+            for (std::uint32_t alpha : {255u, 77u}) {
+                std::vector<std::uint32_t> buffer(kPitch * 16);
+                for (std::size_t i = 0; i < buffer.size(); ++i) {
+                    // The top byte set: a pixel outside the view that is written at all, even with its own
+                    // colour, shows it cleared.
+                    buffer[i] = 0xFF000000 | (static_cast<std::uint32_t>(i * 0x050B13) & 0xFFFFFF);
+                }
+                const std::vector<std::uint32_t> before = buffer;
+                const FrameView view{buffer.data() + kLeft, viewWidth, 16, kPitch};
+                DrawTexturedTriangle(view, {topLeft, topRight, bottomLeft}, texture, 0xC08040, alpha, mode);
+                DrawTexturedTriangle(view, {topRight, bottomRight, bottomLeft}, texture, 0xC08040, alpha,
+                                     mode);
+                for (int y = 0; y < 16; ++y) {
+                    for (int x = 0; x < kPitch; ++x) {
+                        const std::uint32_t old = before[y * kPitch + x];
+                        std::uint32_t expected = old;
+                        const int column = x - kLeft;
+                        if (column >= 0 && column < viewWidth) {
+                            const std::uint32_t weight =
+                                AlphaWeight(MulAlpha(texels[y * 16 + column], alpha));
+                            expected = mode == BlendMode::Over ? BlendOver(old, 0xC08040, weight)
+                                                               : BlendAdd(old, 0xC08040, weight);
+                        }
+                        ASSERT_EQ(buffer[y * kPitch + x], expected)
+                            << "view " << viewWidth << " alpha " << alpha << " at " << column << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace engine
