@@ -2,6 +2,7 @@
 
 #include "blend.h"
 #include "four_lanes.h"
+#include "pixel_rows.h"
 #include "span_blend.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ void FillTriangle(FrameView frame, const ScreenPoint (&points)[3], std::uint32_t
     WalkTriangle(frame.width, frame.height, points, [&](int y, int xBegin, int xEnd) {
         std::uint32_t* row = frame.Row(y);
         if (weight == 256) {
-            std::fill(row + xBegin, row + xEnd, rgb);
+            FillPixels(row + xBegin, xEnd - xBegin, rgb);
         } else {
             for (int x = xBegin; x < xEnd; ++x) {
                 row[x] = BlendOver(row[x], rgb, weight);

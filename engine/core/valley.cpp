@@ -1,6 +1,7 @@
 #include "valley.h"
 
 #include "blend.h"
+#include "pixel_rows.h"
 #include "raster.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ void Valley::DrawSky(FrameView frame, const Camera& camera) const {
     for (int y = 0; y < horizon; ++y) {
         const float e = std::max(0.0f, camera.ElevationAt(y + 0.5f));
         const float t = std::pow(std::min(1.0f, e / 0.9f), 0.6f);
-        std::fill_n(frame.Row(y), frame.width, Mix(plan_.skyHorizon, plan_.skyTop, Weight(t)));
+        FillPixels(frame.Row(y), frame.width, Mix(plan_.skyHorizon, plan_.skyTop, Weight(t)));
     }
 }
 
@@ -269,7 +270,7 @@ void Valley::DrawGround(FrameView frame, const Camera& camera) const {
         const std::uint32_t ground =
             Mix(Scale(plan_.snow, 0.78f + 0.18f * nearLight), plan_.skyHorizon, Weight(haze * 0.75f));
         std::uint32_t* row = frame.Row(y);
-        std::fill_n(row, frame.width, ground);
+        FillPixels(row, frame.width, ground);
 
         // The lake's span on this row: where the ground point falls inside the ellipse.
         const float x0 = pose.position.x + distance * zr * sinY, xa = distance * cosY;
@@ -292,8 +293,10 @@ void Valley::DrawGround(FrameView frame, const Camera& camera) const {
         const std::uint32_t mirrorWeight = Weight(0.55f - 0.2f * sheen);
         const std::uint32_t* mirror =
             mirrorRow >= 0 && mirrorRow < frame.height && mirrorRow < y ? frame.Row(mirrorRow) : nullptr;
-        for (int x = xBegin; x < xEnd; ++x) {
-            row[x] = mirror ? BlendOver(tint, mirror[x], mirrorWeight) : tint;
+        if (mirror) {
+            OverlayPixels(row + xBegin, mirror + xBegin, xEnd - xBegin, tint, mirrorWeight);
+        } else {
+            FillPixels(row + xBegin, xEnd - xBegin, tint);
         }
         // A rim of bright snow where ice meets shore.
         if (xBegin > 0 && xBegin < frame.width) {

@@ -2,6 +2,7 @@
 // clipping at every side, and the blending arithmetic.
 #include "blend.h"
 #include "frame.h"
+#include "pixel_rows.h"
 #include "raster.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,30 @@ TEST(Raster, TexturedSpansOfEveryLengthBlendEachPixelByItsTexel) {
                     }
                 }
             }
+        }
+    }
+}
+
+TEST(Raster, RunsOfPixelsMatchTheWordBlends) {
+    // Runs of every length up to nine, so that both the four-at-a-time steps and the odd pixels after them
+    // are used; the pixel after each run must stay as it was.
+    std::vector<std::uint32_t> over(10);
+    for (std::size_t i = 0; i < over.size(); ++i) {
+        over[i] = static_cast<std::uint32_t>(0x3F1D07 * (i + 1)) & 0xFFFFFF;
+    }
+    for (int count = 0; count < 10; ++count) {
+        for (std::uint32_t weight : {0u, 1u, 128u, 255u, 256u}) {
+            std::vector<std::uint32_t> out(10, 0xABCDEF);
+            OverlayPixels(out.data(), over.data(), count, 0x4080C0, weight);
+            for (int i = 0; i < 10; ++i) {
+                EXPECT_EQ(out[i], i < count ? BlendOver(0x4080C0, over[i], weight) : 0xABCDEFu)
+                    << count << " " << weight << " at " << i;
+            }
+        }
+        std::vector<std::uint32_t> filled(10, 0xABCDEF);
+        FillPixels(filled.data(), count, 0x102030);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(filled[i], i < count ? 0x102030u : 0xABCDEFu) << count << " at " << i;
         }
     }
 }
