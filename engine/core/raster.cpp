@@ -91,12 +91,13 @@ void TexturedSpans(FrameView frame, const TexturedPoint (&points)[N], const Alph
     }
     const std::int32_t stepU = static_cast<std::int32_t>(g.dudx), stepV = static_cast<std::int32_t>(g.dvdx);
     const span_blend::TintBlender blender(rgb, alpha);
+    span_blend::RowSampler sampler(texture, stepU, stepV);
     walk([&](int y, int xBegin, int xEnd) {
         const double cx = xBegin + 0.5 - g.x0, cy = y + 0.5 - g.y0;
         const std::uint32_t u = WrapToWord(g.u0 + g.dudx * cx + g.dudy * cy);
         const std::uint32_t v = WrapToWord(g.v0 + g.dvdx * cx + g.dvdy * cy);
         std::uint32_t* row = frame.Row(y);
-        span_blend::RowSampler sampler(texture, u, v, stepU, stepV);
+        sampler.Start(u, v);
         auto blendFour = [&](int at, __m128i coverages) {
             auto* pixels = reinterpret_cast<__m128i*>(row + at);
             _mm_storeu_si128(pixels, blender.Blend<Mode>(_mm_loadu_si128(pixels), coverages));

@@ -61,11 +61,17 @@ class TintBlender {
 // per pixel, wrapping like the texture.
 class RowSampler {
   public:
-    RowSampler(const AlphaTexture& texture, std::uint32_t u, std::uint32_t v, std::int32_t stepU,
-               std::int32_t stepV)
-        : texels_(texture.texels), u_(Lanes(u, stepU)), v_(Lanes(v, stepV)), stepU_(Step(stepU)),
+    // stepU and stepV: the coordinates' change from one pixel to the next along a row.
+    RowSampler(const AlphaTexture& texture, std::int32_t stepU, std::int32_t stepV)
+        : texels_(texture.texels), acrossU_(Offsets(stepU)), acrossV_(Offsets(stepV)), stepU_(Step(stepU)),
           stepV_(Step(stepV)), mask_(_mm_set1_epi32((1 << texture.sizeLog2) - 1)),
           shift_(_mm_cvtsi32_si128(texture.sizeLog2)) {}
+
+    // A row's first pixel is at u, v.
+    void Start(std::uint32_t u, std::uint32_t v) {
+        u_ = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(u)), acrossU_);
+        v_ = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(v)), acrossV_);
+    }
 
     // The next four pixels' coverages in the low four 16-bit lanes (a texture side of at most 256 keeps
     // every texel index within 16 bits).
@@ -83,18 +89,18 @@ class RowSampler {
     }
 
   private:
-    // start, start + step, start + 2 step, start + 3 step, wrapping as unsigned words do.
-    static __m128i Lanes(std::uint32_t start, std::int32_t step) {
+    // 0, step, 2 step, 3 step, and four steps, wrapping as unsigned words do.
+    static __m128i Offsets(std::int32_t step) {
         const auto s = static_cast<std::uint32_t>(step);
-        return _mm_set_epi32(static_cast<int>(start + 3 * s), static_cast<int>(start + 2 * s),
-                             static_cast<int>(start + s), static_cast<int>(start));
+        return _mm_set_epi32(static_cast<int>(3 * s), static_cast<int>(2 * s), static_cast<int>(s), 0);
     }
     static __m128i Step(std::int32_t step) {
         return _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(step) * 4));
     }
 
     const std::uint8_t* texels_;
-    __m128i u_, v_, stepU_, stepV_, mask_, shift_;
+    __m128i acrossU_, acrossV_, stepU_, stepV_, mask_, shift_;
+    __m128i u_ = _mm_setzero_si128(), v_ = _mm_setzero_si128();
 };
 
 } // namespace engine::span_blend
