@@ -111,9 +111,14 @@ void Valley::Draw(FrameView frame, const Camera& camera, double seconds) const {
     DrawSky(frame, camera);
     DrawStars(frame, camera, seconds);
     DrawMoon(frame, camera);
-    DrawAurora(frame, camera, seconds);
-    DrawRange(frame, camera, 0);
-    DrawRange(frame, camera, 1);
+    // The heading seen in each column, shared by the sky's curtains and both ranges.
+    std::vector<float> azimuths(static_cast<std::size_t>(std::max(frame.width, 0)));
+    for (int x = 0; x < frame.width; ++x) {
+        azimuths[x] = camera.AzimuthAt(x + 0.5f);
+    }
+    DrawAurora(frame, camera, azimuths, seconds);
+    DrawRange(frame, camera, azimuths, 0);
+    DrawRange(frame, camera, azimuths, 1);
     DrawGround(frame, camera);
     DrawTrees(frame, camera);
 }
@@ -183,10 +188,11 @@ void Valley::DrawMoon(FrameView frame, const Camera& camera) const {
     }
 }
 
-void Valley::DrawAurora(FrameView frame, const Camera& camera, double seconds) const {
+void Valley::DrawAurora(FrameView frame, const Camera& camera, const std::vector<float>& azimuths,
+                        double seconds) const {
     const float t = static_cast<float>(std::fmod(seconds, 10000.0));
     for (int x = 0; x < frame.width; ++x) {
-        const float a = camera.AzimuthAt(x + 0.5f);
+        const float a = azimuths[x];
         for (int band = 0; band < 2; ++band) {
             const float b = static_cast<float>(band);
             const float base = 0.30f + 0.16f * b + 0.06f * std::sin(2.0f * a + 0.05f * t + 1.7f * b) +
@@ -213,7 +219,8 @@ void Valley::DrawAurora(FrameView frame, const Camera& camera, double seconds) c
     }
 }
 
-void Valley::DrawRange(FrameView frame, const Camera& camera, int range) const {
+void Valley::DrawRange(FrameView frame, const Camera& camera, const std::vector<float>& azimuths,
+                       int range) const {
     const float horizonRow = camera.HorizonY();
     const int yEnd = std::min(frame.height, Row(horizonRow) + 2);
     // Far peaks are bluer and hazier; the near range is whiter. The moon lights slopes that face it.
@@ -221,7 +228,7 @@ void Valley::DrawRange(FrameView frame, const Camera& camera, int range) const {
     const std::uint32_t foot = range == 0 ? Mix(0x4A5E86, plan_.skyHorizon, 110) : 0x7B8CB0;
     const float step = kTwoPi / kRidgeSamples;
     for (int x = 0; x < frame.width; ++x) {
-        const float a = camera.AzimuthAt(x + 0.5f);
+        const float a = azimuths[x];
         const float ridge = Ridge(range, a);
         // Slopes from a smoothed ridge, so the light changes across faces rather than at every small crease.
         const float slope = (Ridge(range, a + 10 * step) - Ridge(range, a - 10 * step)) / (20 * step);

@@ -30,8 +30,11 @@ class Valley {
     void DrawSky(FrameView frame, const Camera& camera) const;
     void DrawStars(FrameView frame, const Camera& camera, double seconds) const;
     void DrawMoon(FrameView frame, const Camera& camera) const;
-    void DrawAurora(FrameView frame, const Camera& camera, double seconds) const;
-    void DrawRange(FrameView frame, const Camera& camera, int range) const;
+    // azimuths: the heading seen in each column of the frame.
+    void DrawAurora(FrameView frame, const Camera& camera, const std::vector<float>& azimuths,
+                    double seconds) const;
+    void DrawRange(FrameView frame, const Camera& camera, const std::vector<float>& azimuths,
+                   int range) const;
     void DrawGround(FrameView frame, const Camera& camera) const;
     void DrawTrees(FrameView frame, const Camera& camera) const;
     float Ridge(int range, float azimuth) const;
