@@ -13,4 +13,10 @@ void FillPixels(std::uint32_t* pixels, int count, std::uint32_t rgb);
 void OverlayPixels(std::uint32_t* out, const std::uint32_t* over, int count, std::uint32_t colour,
                    std::uint32_t weight);
 
+// Down a column of pixels `pitch` apart, from frame row firstRow to rowEnd: each pixel has added, at one
+// weight (0..256), the colour of a 256-step ramp picked by its distance above `bottom`: step
+// (bottom - row) x stepsPerRow, held to 0..255. Bit for bit as BlendAdd pixel by pixel.
+void AddRampDownColumn(std::uint32_t* first, std::ptrdiff_t pitch, int firstRow, int rowEnd, float bottom,
+                       float stepsPerRow, const std::uint32_t (&ramp)[256], std::uint32_t weight);
+
 } // namespace engine

@@ -209,11 +209,9 @@ void Valley::DrawAurora(FrameView frame, const Camera& camera, const std::vector
             const int yBegin = std::max(0, Row(top)), yEnd = std::min(frame.height, Row(bottom) + 1);
             // Ramp steps per row: one multiply per pixel rather than a division.
             const float stepsPerRow = 255.0f / std::max(1.0f, bottom - top);
-            const auto& ramp = auroraRamp_[band];
-            std::uint32_t* p = frame.pixels + static_cast<std::ptrdiff_t>(yBegin) * frame.pitch + x;
-            for (int y = yBegin; y < yEnd; ++y, p += frame.pitch) {
-                const int s = std::min(std::max(static_cast<int>((bottom - y) * stepsPerRow), 0), 255);
-                *p = BlendAdd(*p, ramp[s], intensity);
+            if (yBegin < yEnd) {
+                AddRampDownColumn(frame.Row(yBegin) + x, frame.pitch, yBegin, yEnd, bottom, stepsPerRow,
+                                  auroraRamp_[band], intensity);
             }
         }
     }

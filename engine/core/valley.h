@@ -47,7 +47,7 @@ class Valley {
     std::vector<Star> stars_;
     static constexpr int kRidgeSamples = 2048;
     std::array<std::vector<float>, 2> ridges_; // elevation in radians per azimuth sample, far range first
-    std::array<std::array<std::uint32_t, 256>, 2> auroraRamp_;
+    std::uint32_t auroraRamp_[2][256];
 };
 
 } // namespace engine

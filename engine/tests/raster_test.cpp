@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -273,6 +274,38 @@ TEST(Raster, RunsOfPixelsMatchTheWordBlends) {
         FillPixels(filled.data(), count, 0x102030);
         for (int i = 0; i < 10; ++i) {
             EXPECT_EQ(filled[i], i < count ? 0x102030u : 0xABCDEFu) << count << " at " << i;
+        }
+    }
+}
+
+TEST(Raster, RampAddedDownAColumnMatchesTheWordBlend) {
+    // Columns of every height up to nine rows in a three-pixel-wide buffer, the ramp reached past both of its
+    // ends (steps held to 0..255); the neighbouring columns and the row below must stay as they were.
+    std::uint32_t ramp[256];
+    for (int i = 0; i < 256; ++i) {
+        ramp[i] = static_cast<std::uint32_t>(i * 0x010203 + 0x405060) & 0xFFFFFF;
+    }
+    constexpr int kPitch = 3, kRows = 12;
+    for (int rows = 0; rows < 10; ++rows) {
+        for (std::uint32_t weight : {0u, 100u, 256u}) {
+            std::vector<std::uint32_t> buffer(kPitch * kRows);
+            for (std::size_t i = 0; i < buffer.size(); ++i) {
+                buffer[i] = static_cast<std::uint32_t>(i * 0x0B0D11) & 0xFFFFFF;
+            }
+            const std::vector<std::uint32_t> before = buffer;
+            // Rows 2 .. 2 + rows of the frame, bottom at 7.5, 70 steps a row: from above 255 to below 0.
+            AddRampDownColumn(buffer.data() + 1, kPitch, 2, 2 + rows, 7.5f, 70.0f, ramp, weight);
+            for (int y = 0; y < kRows; ++y) {
+                for (int x = 0; x < kPitch; ++x) {
+                    const std::uint32_t old = before[y * kPitch + x];
+                    const int row = y + 2;
+                    const int step = std::clamp(static_cast<int>((7.5f - row) * 70.0f), 0, 255);
+                    const std::uint32_t expected =
+                        x == 1 && y < rows ? BlendAdd(old, ramp[step], weight) : old;
+                    EXPECT_EQ(buffer[y * kPitch + x], expected)
+                        << rows << " " << weight << " at " << x << "," << y;
+                }
+            }
         }
     }
 }
