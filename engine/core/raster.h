@@ -40,7 +40,8 @@ void DrawTexturedTriangle(FrameView frame, const TexturedPoint (&points)[3], con
                           std::uint32_t rgb, std::uint32_t alpha, BlendMode mode);
 
 // A convex quad (corners in order around it, either way), texture coordinates affine across it: the particle
-// quads, in one pass instead of two triangles. Same coverage rule and blending as DrawTexturedTriangle.
+// quads, in one pass instead of two triangles. Same coverage rule and blending as DrawTexturedTriangle; a
+// quad with a corner that is not a number draws nothing.
 void DrawTexturedQuad(FrameView frame, const TexturedPoint (&points)[4], const AlphaTexture& texture,
                       std::uint32_t rgb, std::uint32_t alpha, BlendMode mode);
 
