@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Soak run of the demo engine under Wine (not part of the test command): runs zero.exe from an install folder
 # for SOAK_SECONDS (default 600, counted in sampling intervals) and samples its memory, handles and GDI/USER
-# objects every SOAK_EVERY seconds (default 30). Fails when any of them grew between the first sample after
-# the warm-up and the last.
+# objects every SOAK_EVERY seconds (default 30). Fails when any of them grew after the warm-up: when the
+# lowest value of the run's second half is above the lowest of its first half.
 #   scripts/soak-engine.sh        (after cmake --build --preset win32)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -47,12 +47,21 @@ grep -a quit_reason "$work/zero.log" | tr -d '\r'
 import re, sys
 rows = [dict(re.findall(r'(\w+)=(\d+)', l)) for l in open(sys.argv[1]) if 'handles=' in l]
 first, last = rows[0], rows[-1]
+# Memory rises and falls by a few megabytes from sample to sample (buffers taken and given back within a frame),
+# so one sample can land on a peak: what a leak raises is the floor. Compare the lowest value of the first half
+# of the run with the lowest of the second half.
+half = len(rows) // 2
+early, late = rows[:max(half, 1)], rows[half:]
 # Allowed noise: a few pages of heap and of the working set, no handles or GDI/USER objects at all. (Wine reports
 # some of these counters as 0; on Windows all of them are real.)
 limits = {'private_bytes': 1 << 20, 'pagefile_bytes': 1 << 20, 'working_set': 4 << 20, 'handles': 0, 'gdi': 0,
           'user': 0}
-grew = [f"{k} {first[k]} -> {last[k]}" for k, allowed in limits.items() if int(last[k]) - int(first[k]) > allowed]
+floor = lambda part, k: min(int(r[k]) for r in part)
+grew = [f"{k} floor {floor(early, k)} -> {floor(late, k)}" for k, allowed in limits.items()
+        if floor(late, k) - floor(early, k) > allowed]
 print("soak: %d samples; first %s; last %s" % (len(rows), first, last))
+print("soak: floors, first half -> second half: " +
+      ", ".join(f"{k} {floor(early, k)} -> {floor(late, k)}" for k in limits))
 if grew:
     print("soak: FAILED, grew: " + ", ".join(grew))
     sys.exit(1)

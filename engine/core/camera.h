@@ -31,6 +31,16 @@ class Camera {
     float ScreenX(const Vec3& view) const { return centreX_ + focal_ * view.x / view.z; }
     float ScreenY(const Vec3& view) const { return centreY_ - focal_ * view.y / view.z; }
 
+    // The terms of ToView, ScreenX and ScreenY, for code that projects several points side by side with the
+    // same arithmetic.
+    struct Terms {
+        Vec3 eye;
+        float sinYaw, cosYaw, sinPitch, cosPitch, focal, centreX, centreY;
+    };
+    Terms GetTerms() const {
+        return {pose_.position, sinYaw_, cosYaw_, sinPitch_, cosPitch_, focal_, centreX_, centreY_};
+    }
+
     const Pose& GetPose() const { return pose_; }
     float Focal() const { return focal_; } // pixels per unit at distance 1
     float CentreX() const { return centreX_; }

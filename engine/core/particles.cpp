@@ -1,5 +1,8 @@
 #include "particles.h"
 
+#include "four_lanes.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -8,6 +11,46 @@ namespace engine {
 namespace {
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kSnowTop = 12.0f; // height where flakes start
+
+// Screen positions of a quad's four corners from vertex memory, projected side by side with the camera's
+// own arithmetic, so each lands exactly where Camera::ScreenX and ScreenY put it.
+class QuadProjector {
+  public:
+    explicit QuadProjector(const Camera& camera) {
+        const Camera::Terms t = camera.GetTerms();
+        eyeX_ = _mm_set1_ps(t.eye.x), eyeY_ = _mm_set1_ps(t.eye.y), eyeZ_ = _mm_set1_ps(t.eye.z);
+        sinYaw_ = _mm_set1_ps(t.sinYaw), cosYaw_ = _mm_set1_ps(t.cosYaw);
+        sinPitch_ = _mm_set1_ps(t.sinPitch), cosPitch_ = _mm_set1_ps(t.cosPitch);
+        focal_ = _mm_set1_ps(t.focal), centreX_ = _mm_set1_ps(t.centreX), centreY_ = _mm_set1_ps(t.centreY);
+    }
+
+    // False when a corner is not in front of the near plane or its position is not a number.
+    bool Project(const std::uint8_t* quad, __m128& xs, __m128& ys) const {
+        // Each corner's position and the word after it; the transpose turns them into x, y and z rows.
+        __m128 x = Load(quad), y = Load(quad + kVertexBytes), z = Load(quad + 2 * kVertexBytes),
+               rest = Load(quad + 3 * kVertexBytes);
+        _MM_TRANSPOSE4_PS(x, y, z, rest);
+        const __m128 dx = _mm_sub_ps(x, eyeX_), dy = _mm_sub_ps(y, eyeY_), dz = _mm_sub_ps(z, eyeZ_);
+        const __m128 xr = _mm_sub_ps(_mm_mul_ps(dx, cosYaw_), _mm_mul_ps(dz, sinYaw_));
+        const __m128 zr = _mm_add_ps(_mm_mul_ps(dx, sinYaw_), _mm_mul_ps(dz, cosYaw_));
+        const __m128 viewY = _mm_sub_ps(_mm_mul_ps(dy, cosPitch_), _mm_mul_ps(zr, sinPitch_));
+        const __m128 viewZ = _mm_add_ps(_mm_mul_ps(dy, sinPitch_), _mm_mul_ps(zr, cosPitch_));
+        if (_mm_movemask_ps(_mm_cmpgt_ps(viewZ, _mm_set1_ps(Camera::kNear))) != 0xF) {
+            return false;
+        }
+        xs = _mm_add_ps(centreX_, _mm_div_ps(_mm_mul_ps(focal_, xr), viewZ));
+        ys = _mm_sub_ps(centreY_, _mm_div_ps(_mm_mul_ps(focal_, viewY), viewZ));
+        return _mm_movemask_ps(_mm_cmpunord_ps(xs, ys)) == 0;
+    }
+
+  private:
+    static __m128 Load(const std::uint8_t* vertex) {
+        return _mm_loadu_ps(reinterpret_cast<const float*>(vertex));
+    }
+
+    __m128 eyeX_, eyeY_, eyeZ_, sinYaw_, cosYaw_, sinPitch_, cosPitch_, focal_, centreX_, centreY_;
+};
+
 } // namespace
 
 Vec3 ParticleSource::InFront(const Pose& camera, float nearest, float farthest) {
@@ -77,6 +120,7 @@ ParticleLaunch ParticleSource::Mote(const Pose& camera, float updateSeconds) {
 
 int DrawQuads(FrameView frame, const Camera& camera, const std::uint8_t* vertices, int quadCount,
               const AlphaTexture& texture, BlendMode mode) {
+    const QuadProjector projector(camera);
     int drawn = 0;
     for (int q = 0; q < quadCount; ++q) {
         const std::uint8_t* quad = vertices + static_cast<std::ptrdiff_t>(q) * 4 * kVertexBytes;
@@ -86,27 +130,18 @@ int DrawQuads(FrameView frame, const Camera& camera, const std::uint8_t* vertice
         if (alpha == 0) {
             continue;
         }
-        TexturedPoint corner[4];
-        bool visible = true;
-        float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-        for (int k = 0; k < 4 && visible; ++k) {
-            Vec3 world;
-            std::memcpy(&world, quad + k * kVertexBytes, sizeof world);
-            const Vec3 view = camera.ToView(world);
-            if (!(view.z > Camera::kNear)) {
-                visible = false;
-                break;
-            }
-            const float sx = camera.ScreenX(view), sy = camera.ScreenY(view);
-            corner[k] = {sx, sy, static_cast<float>(k == 1 || k == 2), static_cast<float>(k >= 2)};
-            minX = std::min(minX, sx), maxX = std::max(maxX, sx), minY = std::min(minY, sy),
-            maxY = std::max(maxY, sy);
-        }
-        if (!visible || maxX < 0 || maxY < 0 || minX > frame.width || minY > frame.height) {
+        __m128 xs, ys;
+        if (!projector.Project(quad, xs, ys) || Most(xs) < 0 || Most(ys) < 0 || Least(xs) > frame.width ||
+            Least(ys) > frame.height) {
             continue;
         }
-        const std::uint32_t rgb = argb & 0xFFFFFF;
-        DrawTexturedQuad(frame, corner, texture, rgb, alpha, mode);
+        // Texture corners in the library's order: top left, top right, bottom right, bottom left.
+        alignas(16) float x[4], y[4];
+        _mm_store_ps(x, xs);
+        _mm_store_ps(y, ys);
+        const TexturedPoint corner[4] = {
+            {x[0], y[0], 0, 0}, {x[1], y[1], 1, 0}, {x[2], y[2], 1, 1}, {x[3], y[3], 0, 1}};
+        DrawTexturedQuad(frame, corner, texture, argb & 0xFFFFFF, alpha, mode);
         ++drawn;
     }
     return drawn;

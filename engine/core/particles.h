@@ -59,9 +59,9 @@ class ParticleSource {
     std::minstd_rand random_;
 };
 
-// Draws every visible quad of a vertex array (4 vertices per quad, in the library's corner order) as two
-// textured triangles tinted by the quad's colour. Quads with alpha 0 or reaching behind the near plane are
-// skipped. Returns the number of quads drawn.
+// Draws every visible quad of a vertex array (4 vertices per quad, in the library's corner order) as a
+// textured quad tinted by the quad's colour. Quads with alpha 0, reaching behind the near plane or with a
+// corner that is not a number are skipped. Returns the number of quads drawn.
 int DrawQuads(FrameView frame, const Camera& camera, const std::uint8_t* vertices, int quadCount,
               const AlphaTexture& texture, BlendMode mode);
 

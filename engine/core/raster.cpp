@@ -1,6 +1,9 @@
 #include "raster.h"
 
 #include "blend.h"
+#include "four_lanes.h"
+#include "pixel_rows.h"
+#include "span_blend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +18,7 @@ void FillTriangle(FrameView frame, const ScreenPoint (&points)[3], std::uint32_t
     WalkTriangle(frame.width, frame.height, points, [&](int y, int xBegin, int xEnd) {
         std::uint32_t* row = frame.Row(y);
         if (weight == 256) {
-            std::fill(row + xBegin, row + xEnd, rgb);
+            FillPixels(row + xBegin, xEnd - xBegin, rgb);
         } else {
             for (int x = xBegin; x < xEnd; ++x) {
                 row[x] = BlendOver(row[x], rgb, weight);
@@ -54,6 +57,24 @@ Gradients PlaneOf(const TexturedPoint (&p)[3], double scale) {
     return g;
 }
 
+// A fixed-point texture coordinate truncated toward zero and wrapped to a word, as a conversion through a
+// 64-bit integer gives (only the low bits pick a texel). The usual case stays a 32-bit conversion, one
+// instruction on a 32-bit processor where the 64-bit one is a long sequence.
+std::uint32_t WrapToWord(double coordinate) {
+    if (std::fabs(coordinate) < 2147483648.0) {
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>(coordinate));
+    }
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(coordinate));
+}
+
+bool Usable(const AlphaTexture& texture) {
+    return texture.texels != nullptr && texture.sizeLog2 >= 0 && texture.sizeLog2 <= kMaxTextureSizeLog2;
+}
+
+// Masks keeping the first 0..3 of four 16-bit lanes.
+alignas(8) constexpr std::uint16_t kFirstLanes[4][4] = {
+    {0, 0, 0, 0}, {0xFFFF, 0, 0, 0}, {0xFFFF, 0xFFFF, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF, 0}};
+
 // Fills the spans a walker yields with the texture, u and v following the plane through the first three
 // points.
 template <BlendMode Mode, int N, typename Walker>
@@ -69,66 +90,82 @@ void TexturedSpans(FrameView frame, const TexturedPoint (&points)[N], const Alph
         return;
     }
     const std::int32_t stepU = static_cast<std::int32_t>(g.dudx), stepV = static_cast<std::int32_t>(g.dvdx);
-    const std::uint32_t mask = static_cast<std::uint32_t>(side - 1);
-    const int shift = texture.sizeLog2;
-    const std::uint8_t* texels = texture.texels;
+    const span_blend::TintBlender blender(rgb, alpha);
+    span_blend::RowSampler sampler(texture, stepU, stepV);
     walk([&](int y, int xBegin, int xEnd) {
         const double cx = xBegin + 0.5 - g.x0, cy = y + 0.5 - g.y0;
-        // Wrapping arithmetic: only the low bits of the texel index are used.
-        auto u = static_cast<std::uint32_t>(static_cast<std::int64_t>(g.u0 + g.dudx * cx + g.dudy * cy));
-        auto v = static_cast<std::uint32_t>(static_cast<std::int64_t>(g.v0 + g.dvdx * cx + g.dvdy * cy));
+        const std::uint32_t u = WrapToWord(g.u0 + g.dudx * cx + g.dudy * cy);
+        const std::uint32_t v = WrapToWord(g.v0 + g.dvdx * cx + g.dvdy * cy);
         std::uint32_t* row = frame.Row(y);
-        for (int x = xBegin; x < xEnd; ++x) {
-            const std::uint32_t texel = texels[((v >> 16) & mask) << shift | ((u >> 16) & mask)];
-            if (texel != 0) {
-                const std::uint32_t weight = AlphaWeight(MulAlpha(texel, alpha));
-                row[x] =
-                    Mode == BlendMode::Over ? BlendOver(row[x], rgb, weight) : BlendAdd(row[x], rgb, weight);
+        sampler.Start(u, v);
+        auto blendFour = [&](int at, __m128i coverages) {
+            auto* pixels = reinterpret_cast<__m128i*>(row + at);
+            _mm_storeu_si128(pixels, blender.Blend<Mode>(_mm_loadu_si128(pixels), coverages));
+        };
+        int x = xBegin;
+        for (; x + 4 <= xEnd; x += 4) {
+            blendFour(x, sampler.Next());
+        }
+        const int rest = xEnd - x;
+        if (rest == 0) {
+            return;
+        }
+        // The last one to three pixels as a group of four whose other lanes have no coverage, so those pixels
+        // keep their values: the group reaches past the span where the row has room, else back into it.
+        const __m128i coverages = _mm_and_si128(
+            sampler.Next(), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kFirstLanes[rest])));
+        if (x + 4 <= frame.width) {
+            blendFour(x, coverages);
+        } else if (xEnd >= 4) {
+            blendFour(xEnd - 4, _mm_sll_epi64(coverages, _mm_cvtsi32_si128(16 * (4 - rest))));
+        } else {
+            // A frame too narrow for a group: pixel by pixel.
+            alignas(16) std::uint16_t lane[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lane), coverages);
+            for (int i = 0; i < rest; ++i) {
+                row[x + i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(blender.Blend<Mode>(
+                    _mm_cvtsi32_si128(static_cast<int>(row[x + i])), _mm_cvtsi32_si128(lane[i]))));
             }
-            u += static_cast<std::uint32_t>(stepU);
-            v += static_cast<std::uint32_t>(stepV);
         }
     });
 }
 
-// Rows of a convex polygon by the coverage rule: each row's span runs between the edges it crosses.
-template <int N, typename Span>
-void WalkConvex(int width, int height, const TexturedPoint (&p)[N], Span&& span) {
-    float top = p[0].y, bottom = p[0].y;
-    for (int i = 1; i < N; ++i) {
-        top = std::min(top, p[i].y);
-        bottom = std::max(bottom, p[i].y);
+// Rows of a convex quad by the coverage rule: each row's span runs between the edges it crosses. The four
+// edges are evaluated side by side, without a branch per edge.
+template <typename Span>
+void WalkQuad(int width, int height, const TexturedPoint (&p)[4], Span&& span) {
+    // Corners side by side, and each one's successor around the quad.
+    const __m128 cornerX = _mm_setr_ps(p[0].x, p[1].x, p[2].x, p[3].x);
+    const __m128 cornerY = _mm_setr_ps(p[0].y, p[1].y, p[2].y, p[3].y);
+    if (_mm_movemask_ps(_mm_cmpunord_ps(cornerX, cornerY)) != 0) {
+        return; // a corner that is not a number
     }
+    const __m128 nextX = _mm_shuffle_ps(cornerX, cornerX, _MM_SHUFFLE(0, 3, 2, 1));
+    const __m128 nextY = _mm_shuffle_ps(cornerY, cornerY, _MM_SHUFFLE(0, 3, 2, 1));
+    const float top = Least(cornerY), bottom = Most(cornerY);
     const int rowBegin = std::max(raster_detail::FirstCentreAtOrAfter(top), 0);
     const int rowEnd = std::min(raster_detail::FirstCentreAtOrAfter(bottom), height);
-    // Each edge from its upper to its lower end, as x = x0 + (y - y0) * slope.
-    struct Edge {
-        float y0, y1, x0, slope;
-    } edges[N];
-    int count = 0;
-    for (int i = 0; i < N; ++i) {
-        const TexturedPoint& a = p[i];
-        const TexturedPoint& b = p[(i + 1) % N];
-        if (a.y == b.y) {
-            continue;
-        }
-        const TexturedPoint& upper = a.y < b.y ? a : b;
-        const TexturedPoint& lower = a.y < b.y ? b : a;
-        edges[count++] = {upper.y, lower.y, upper.x, (lower.x - upper.x) / (lower.y - upper.y)};
-    }
+    // Each edge from its upper to its lower end, as x = x0 + (y - y0) * slope. A level edge spans no height,
+    // so no row's centre line crosses it (its slope is not used).
+    const __m128 down = _mm_cmplt_ps(cornerY, nextY);
+    auto pick = [](__m128 mask, __m128 a, __m128 b) {
+        return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+    };
+    const __m128 edgeY0 = pick(down, cornerY, nextY), edgeY1 = pick(down, nextY, cornerY);
+    const __m128 edgeX0 = pick(down, cornerX, nextX), edgeX1 = pick(down, nextX, cornerX);
+    const __m128 edgeSlope = _mm_div_ps(_mm_sub_ps(edgeX1, edgeX0), _mm_sub_ps(edgeY1, edgeY0));
+    const __m128 far = _mm_set1_ps(1e30f), nearFar = _mm_set1_ps(-1e30f);
     for (int y = rowBegin; y < rowEnd; ++y) {
-        const float centreY = y + 0.5f;
-        float left = 1e30f, right = -1e30f;
-        for (int e = 0; e < count; ++e) {
-            const Edge& edge = edges[e];
-            if (centreY >= edge.y0 && centreY < edge.y1) {
-                const float x = edge.x0 + (centreY - edge.y0) * edge.slope;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-        const int xBegin = std::max(raster_detail::FirstCentreAtOrAfter(left), 0);
-        const int xEnd = std::min(raster_detail::FirstCentreAtOrAfter(right), width);
+        const __m128 centreY = _mm_set1_ps(y + 0.5f);
+        const __m128 x = _mm_add_ps(edgeX0, _mm_mul_ps(_mm_sub_ps(centreY, edgeY0), edgeSlope));
+        // Edges this row's centre line crosses; an edge whose x is not a number (a corner at infinity)
+        // takes no part, as if it were not crossed.
+        const __m128 crossed = _mm_and_ps(
+            _mm_and_ps(_mm_cmpge_ps(centreY, edgeY0), _mm_cmplt_ps(centreY, edgeY1)), _mm_cmpord_ps(x, x));
+        const __m128 low = _mm_or_ps(_mm_and_ps(crossed, x), _mm_andnot_ps(crossed, far));
+        const __m128 high = _mm_or_ps(_mm_and_ps(crossed, x), _mm_andnot_ps(crossed, nearFar));
+        const int xBegin = std::max(raster_detail::FirstCentreAtOrAfter(Least(low)), 0);
+        const int xEnd = std::min(raster_detail::FirstCentreAtOrAfter(Most(high)), width);
         if (xBegin < xEnd) {
             span(y, xBegin, xEnd);
         }
@@ -139,7 +176,7 @@ void WalkConvex(int width, int height, const TexturedPoint (&p)[N], Span&& span)
 
 void DrawTexturedTriangle(FrameView frame, const TexturedPoint (&points)[3], const AlphaTexture& texture,
                           std::uint32_t rgb, std::uint32_t alpha, BlendMode mode) {
-    if (alpha == 0 || texture.texels == nullptr) {
+    if (alpha == 0 || !Usable(texture)) {
         return;
     }
     const ScreenPoint corners[3] = {
@@ -154,10 +191,10 @@ void DrawTexturedTriangle(FrameView frame, const TexturedPoint (&points)[3], con
 
 void DrawTexturedQuad(FrameView frame, const TexturedPoint (&points)[4], const AlphaTexture& texture,
                       std::uint32_t rgb, std::uint32_t alpha, BlendMode mode) {
-    if (alpha == 0 || texture.texels == nullptr) {
+    if (alpha == 0 || !Usable(texture)) {
         return;
     }
-    auto walk = [&](auto&& span) { WalkConvex(frame.width, frame.height, points, span); };
+    auto walk = [&](auto&& span) { WalkQuad(frame.width, frame.height, points, span); };
     if (mode == BlendMode::Over) {
         TexturedSpans<BlendMode::Over>(frame, points, texture, rgb, alpha, walk);
     } else {

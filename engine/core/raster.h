@@ -16,8 +16,9 @@ struct ScreenPoint {
     float x, y;
 };
 
-// An 8-bit coverage picture whose sides are powers of two; texture coordinates wrap, so a picture with an
-// empty border needs no clamping.
+// An 8-bit coverage picture whose sides are powers of two up to 256; texture coordinates wrap, so a picture
+// with an empty border needs no clamping. Drawing with a larger picture draws nothing.
+inline constexpr int kMaxTextureSizeLog2 = 8;
 struct AlphaTexture {
     const std::uint8_t* texels = nullptr;
     int sizeLog2 = 0; // side = 1 << sizeLog2
@@ -39,7 +40,8 @@ void DrawTexturedTriangle(FrameView frame, const TexturedPoint (&points)[3], con
                           std::uint32_t rgb, std::uint32_t alpha, BlendMode mode);
 
 // A convex quad (corners in order around it, either way), texture coordinates affine across it: the particle
-// quads, in one pass instead of two triangles. Same coverage rule and blending as DrawTexturedTriangle.
+// quads, in one pass instead of two triangles. Same coverage rule and blending as DrawTexturedTriangle; a
+// quad with a corner that is not a number draws nothing.
 void DrawTexturedQuad(FrameView frame, const TexturedPoint (&points)[4], const AlphaTexture& texture,
                       std::uint32_t rgb, std::uint32_t alpha, BlendMode mode);
 

@@ -1,6 +1,7 @@
 #include "valley.h"
 
 #include "blend.h"
+#include "pixel_rows.h"
 #include "raster.h"
 
 #include <algorithm>
@@ -110,9 +111,14 @@ void Valley::Draw(FrameView frame, const Camera& camera, double seconds) const {
     DrawSky(frame, camera);
     DrawStars(frame, camera, seconds);
     DrawMoon(frame, camera);
-    DrawAurora(frame, camera, seconds);
-    DrawRange(frame, camera, 0);
-    DrawRange(frame, camera, 1);
+    // The heading seen in each column, shared by the sky's curtains and both ranges.
+    std::vector<float> azimuths(static_cast<std::size_t>(std::max(frame.width, 0)));
+    for (int x = 0; x < frame.width; ++x) {
+        azimuths[x] = camera.AzimuthAt(x + 0.5f);
+    }
+    DrawAurora(frame, camera, azimuths, seconds);
+    DrawRange(frame, camera, azimuths, 0);
+    DrawRange(frame, camera, azimuths, 1);
     DrawGround(frame, camera);
     DrawTrees(frame, camera);
 }
@@ -122,7 +128,7 @@ void Valley::DrawSky(FrameView frame, const Camera& camera) const {
     for (int y = 0; y < horizon; ++y) {
         const float e = std::max(0.0f, camera.ElevationAt(y + 0.5f));
         const float t = std::pow(std::min(1.0f, e / 0.9f), 0.6f);
-        std::fill_n(frame.Row(y), frame.width, Mix(plan_.skyHorizon, plan_.skyTop, Weight(t)));
+        FillPixels(frame.Row(y), frame.width, Mix(plan_.skyHorizon, plan_.skyTop, Weight(t)));
     }
 }
 
@@ -182,10 +188,11 @@ void Valley::DrawMoon(FrameView frame, const Camera& camera) const {
     }
 }
 
-void Valley::DrawAurora(FrameView frame, const Camera& camera, double seconds) const {
+void Valley::DrawAurora(FrameView frame, const Camera& camera, const std::vector<float>& azimuths,
+                        double seconds) const {
     const float t = static_cast<float>(std::fmod(seconds, 10000.0));
     for (int x = 0; x < frame.width; ++x) {
-        const float a = camera.AzimuthAt(x + 0.5f);
+        const float a = azimuths[x];
         for (int band = 0; band < 2; ++band) {
             const float b = static_cast<float>(band);
             const float base = 0.30f + 0.16f * b + 0.06f * std::sin(2.0f * a + 0.05f * t + 1.7f * b) +
@@ -200,17 +207,18 @@ void Valley::DrawAurora(FrameView frame, const Camera& camera, double seconds) c
             }
             const float bottom = camera.RowOfElevation(base), top = camera.RowOfElevation(base + height);
             const int yBegin = std::max(0, Row(top)), yEnd = std::min(frame.height, Row(bottom) + 1);
-            const float span = std::max(1.0f, bottom - top);
-            for (int y = yBegin; y < yEnd; ++y) {
-                const int s = std::clamp(static_cast<int>((bottom - y) / span * 255.0f), 0, 255);
-                std::uint32_t& p = frame.Row(y)[x];
-                p = BlendAdd(p, auroraRamp_[band][s], intensity);
+            // Ramp steps per row: one multiply per pixel rather than a division.
+            const float stepsPerRow = 255.0f / std::max(1.0f, bottom - top);
+            if (yBegin < yEnd) {
+                AddRampDownColumn(frame.Row(yBegin) + x, frame.pitch, yBegin, yEnd, bottom, stepsPerRow,
+                                  auroraRamp_[band], intensity);
             }
         }
     }
 }
 
-void Valley::DrawRange(FrameView frame, const Camera& camera, int range) const {
+void Valley::DrawRange(FrameView frame, const Camera& camera, const std::vector<float>& azimuths,
+                       int range) const {
     const float horizonRow = camera.HorizonY();
     const int yEnd = std::min(frame.height, Row(horizonRow) + 2);
     // Far peaks are bluer and hazier; the near range is whiter. The moon lights slopes that face it.
@@ -218,7 +226,7 @@ void Valley::DrawRange(FrameView frame, const Camera& camera, int range) const {
     const std::uint32_t foot = range == 0 ? Mix(0x4A5E86, plan_.skyHorizon, 110) : 0x7B8CB0;
     const float step = kTwoPi / kRidgeSamples;
     for (int x = 0; x < frame.width; ++x) {
-        const float a = camera.AzimuthAt(x + 0.5f);
+        const float a = azimuths[x];
         const float ridge = Ridge(range, a);
         // Slopes from a smoothed ridge, so the light changes across faces rather than at every small crease.
         const float slope = (Ridge(range, a + 10 * step) - Ridge(range, a - 10 * step)) / (20 * step);
@@ -229,12 +237,13 @@ void Valley::DrawRange(FrameView frame, const Camera& camera, int range) const {
             continue;
         }
         const std::uint32_t capColour = Scale(snow, light), footColour = Scale(foot, light * 0.95f);
-        const float span = std::max(1.0f, horizonRow - top);
-        // Snow down to a third of the way, then a quick fade to the blue foot.
+        // Snow down to a quarter of the way, then a quick fade to the blue foot: the mix weight
+        // (depth - 0.25) x 2.2 as a straight function of the row, with depth = (y - top) / span.
+        const float perRow = 2.2f / std::max(1.0f, horizonRow - top);
+        const float atTop = -top * perRow - 0.55f;
         std::uint32_t* p = frame.pixels + static_cast<std::ptrdiff_t>(yBegin) * frame.pitch + x;
         for (int y = yBegin; y < yEnd; ++y, p += frame.pitch) {
-            const float depth = (y - top) / span;
-            *p = Mix(capColour, footColour, Weight((depth - 0.25f) * 2.2f));
+            *p = Mix(capColour, footColour, Weight(atTop + y * perRow));
         }
         // Anti-aliased ridge line.
         if (yBegin > 0) {
@@ -266,7 +275,7 @@ void Valley::DrawGround(FrameView frame, const Camera& camera) const {
         const std::uint32_t ground =
             Mix(Scale(plan_.snow, 0.78f + 0.18f * nearLight), plan_.skyHorizon, Weight(haze * 0.75f));
         std::uint32_t* row = frame.Row(y);
-        std::fill_n(row, frame.width, ground);
+        FillPixels(row, frame.width, ground);
 
         // The lake's span on this row: where the ground point falls inside the ellipse.
         const float x0 = pose.position.x + distance * zr * sinY, xa = distance * cosY;
@@ -289,8 +298,10 @@ void Valley::DrawGround(FrameView frame, const Camera& camera) const {
         const std::uint32_t mirrorWeight = Weight(0.55f - 0.2f * sheen);
         const std::uint32_t* mirror =
             mirrorRow >= 0 && mirrorRow < frame.height && mirrorRow < y ? frame.Row(mirrorRow) : nullptr;
-        for (int x = xBegin; x < xEnd; ++x) {
-            row[x] = mirror ? BlendOver(tint, mirror[x], mirrorWeight) : tint;
+        if (mirror) {
+            OverlayPixels(row + xBegin, mirror + xBegin, xEnd - xBegin, tint, mirrorWeight);
+        } else {
+            FillPixels(row + xBegin, xEnd - xBegin, tint);
         }
         // A rim of bright snow where ice meets shore.
         if (xBegin > 0 && xBegin < frame.width) {

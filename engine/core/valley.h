@@ -30,8 +30,11 @@ class Valley {
     void DrawSky(FrameView frame, const Camera& camera) const;
     void DrawStars(FrameView frame, const Camera& camera, double seconds) const;
     void DrawMoon(FrameView frame, const Camera& camera) const;
-    void DrawAurora(FrameView frame, const Camera& camera, double seconds) const;
-    void DrawRange(FrameView frame, const Camera& camera, int range) const;
+    // azimuths: the heading seen in each column of the frame.
+    void DrawAurora(FrameView frame, const Camera& camera, const std::vector<float>& azimuths,
+                    double seconds) const;
+    void DrawRange(FrameView frame, const Camera& camera, const std::vector<float>& azimuths,
+                   int range) const;
     void DrawGround(FrameView frame, const Camera& camera) const;
     void DrawTrees(FrameView frame, const Camera& camera) const;
     float Ridge(int range, float azimuth) const;
@@ -44,7 +47,7 @@ class Valley {
     std::vector<Star> stars_;
     static constexpr int kRidgeSamples = 2048;
     std::array<std::vector<float>, 2> ridges_; // elevation in radians per azimuth sample, far range first
-    std::array<std::array<std::uint32_t, 256>, 2> auroraRamp_;
+    std::uint32_t auroraRamp_[2][256];
 };
 
 } // namespace engine

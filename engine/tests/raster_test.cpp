@@ -2,10 +2,12 @@
 // clipping at every side, and the blending arithmetic.
 #include "blend.h"
 #include "frame.h"
+#include "pixel_rows.h"
 #include "raster.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -198,6 +200,110 @@ TEST(Raster, TexturedTriangleTakesCoverageFromTheTextureAndTint) {
                 for (int x = 0; x < 8; ++x) {
                     EXPECT_EQ(frame.At(x, y), x < 4 ? expected : 0x202020u)
                         << x << "," << y << " alpha " << alpha;
+                }
+            }
+        }
+    }
+}
+
+TEST(Raster, TexturedSpansOfEveryLengthBlendEachPixelByItsTexel) {
+    // A 16x16 texture of assorted coverages (empty, partial and full) mapped one texel per pixel onto the
+    // view's top left square, drawn as two triangles split along the anti-diagonal: their rows hold spans of
+    // every length from 1 to 16, ending anywhere, some at the view's right side. Every pixel must take
+    // exactly the word blend of its own texel, and nothing outside the view (here a window into a larger
+    // buffer) may change. A view narrower than a group of four pixels is included.
+    std::uint8_t texels[256];
+    for (int i = 0; i < 256; ++i) {
+        texels[i] = static_cast<std::uint8_t>(i % 5 == 0 ? 0 : i % 7 == 0 ? 255 : (i * 37) & 0xFF);
+    }
+    const AlphaTexture texture{texels, 4};
+    const TexturedPoint topLeft{0, 0, 0, 0}, topRight{16, 0, 1, 0}, bottomRight{16, 16, 1, 1},
+        bottomLeft{0, 16, 0, 1};
+    constexpr int kPitch = 22, kLeft = 3;
+    for (int viewWidth : {16, 3}) {
+        for (BlendMode mode : {BlendMode::Over, BlendMode::Add}) {
+            for (std::uint32_t alpha : {255u, 77u}) {
+                std::vector<std::uint32_t> buffer(kPitch * 16);
+                for (std::size_t i = 0; i < buffer.size(); ++i) {
+                    // The top byte set: a pixel outside the view that is written at all, even with its own
+                    // colour, shows it cleared.
+                    buffer[i] = 0xFF000000 | (static_cast<std::uint32_t>(i * 0x050B13) & 0xFFFFFF);
+                }
+                const std::vector<std::uint32_t> before = buffer;
+                const FrameView view{buffer.data() + kLeft, viewWidth, 16, kPitch};
+                DrawTexturedTriangle(view, {topLeft, topRight, bottomLeft}, texture, 0xC08040, alpha, mode);
+                DrawTexturedTriangle(view, {topRight, bottomRight, bottomLeft}, texture, 0xC08040, alpha,
+                                     mode);
+                for (int y = 0; y < 16; ++y) {
+                    for (int x = 0; x < kPitch; ++x) {
+                        const std::uint32_t old = before[y * kPitch + x];
+                        std::uint32_t expected = old;
+                        const int column = x - kLeft;
+                        if (column >= 0 && column < viewWidth) {
+                            const std::uint32_t weight =
+                                AlphaWeight(MulAlpha(texels[y * 16 + column], alpha));
+                            expected = mode == BlendMode::Over ? BlendOver(old, 0xC08040, weight)
+                                                               : BlendAdd(old, 0xC08040, weight);
+                        }
+                        ASSERT_EQ(buffer[y * kPitch + x], expected)
+                            << "view " << viewWidth << " alpha " << alpha << " at " << column << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Raster, RunsOfPixelsMatchTheWordBlends) {
+    // Runs of every length up to nine, so that both the four-at-a-time steps and the odd pixels after them
+    // are used; the pixel after each run must stay as it was.
+    std::vector<std::uint32_t> over(10);
+    for (std::size_t i = 0; i < over.size(); ++i) {
+        over[i] = static_cast<std::uint32_t>(0x3F1D07 * (i + 1)) & 0xFFFFFF;
+    }
+    for (int count = 0; count < 10; ++count) {
+        for (std::uint32_t weight : {0u, 1u, 128u, 255u, 256u}) {
+            std::vector<std::uint32_t> out(10, 0xABCDEF);
+            OverlayPixels(out.data(), over.data(), count, 0x4080C0, weight);
+            for (int i = 0; i < 10; ++i) {
+                EXPECT_EQ(out[i], i < count ? BlendOver(0x4080C0, over[i], weight) : 0xABCDEFu)
+                    << count << " " << weight << " at " << i;
+            }
+        }
+        std::vector<std::uint32_t> filled(10, 0xABCDEF);
+        FillPixels(filled.data(), count, 0x102030);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(filled[i], i < count ? 0x102030u : 0xABCDEFu) << count << " at " << i;
+        }
+    }
+}
+
+TEST(Raster, RampAddedDownAColumnMatchesTheWordBlend) {
+    // Columns of every height up to nine rows in a three-pixel-wide buffer, the ramp reached past both of its
+    // ends (steps held to 0..255); the neighbouring columns and the row below must stay as they were.
+    std::uint32_t ramp[256];
+    for (int i = 0; i < 256; ++i) {
+        ramp[i] = static_cast<std::uint32_t>(i * 0x010203 + 0x405060) & 0xFFFFFF;
+    }
+    constexpr int kPitch = 3, kRows = 12;
+    for (int rows = 0; rows < 10; ++rows) {
+        for (std::uint32_t weight : {0u, 100u, 256u}) {
+            std::vector<std::uint32_t> buffer(kPitch * kRows);
+            for (std::size_t i = 0; i < buffer.size(); ++i) {
+                buffer[i] = static_cast<std::uint32_t>(i * 0x0B0D11) & 0xFFFFFF;
+            }
+            const std::vector<std::uint32_t> before = buffer;
+            // Rows 2 .. 2 + rows of the frame, bottom at 7.5, 70 steps a row: from above 255 to below 0.
+            AddRampDownColumn(buffer.data() + 1, kPitch, 2, 2 + rows, 7.5f, 70.0f, ramp, weight);
+            for (int y = 0; y < kRows; ++y) {
+                for (int x = 0; x < kPitch; ++x) {
+                    const std::uint32_t old = before[y * kPitch + x];
+                    const int row = y + 2;
+                    const int step = std::clamp(static_cast<int>((7.5f - row) * 70.0f), 0, 255);
+                    const std::uint32_t expected =
+                        x == 1 && y < rows ? BlendAdd(old, ramp[step], weight) : old;
+                    EXPECT_EQ(buffer[y * kPitch + x], expected)
+                        << rows << " " << weight << " at " << x << "," << y;
                 }
             }
         }
