@@ -30,6 +30,17 @@ std::int64_t UlpDistance(double a, double b) {
 
 using L = Sse2Lanes;
 
+// Arc cosine arguments spread evenly over [-1, 1].
+std::vector<double> RandomCosines(unsigned seed) {
+    std::vector<double> cosines;
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> cosine(-1.0, 1.0);
+    for (int i = 0; i < 400000; ++i) {
+        cosines.push_back(cosine(rng));
+    }
+    return cosines;
+}
+
 // Worst distance of sine and cosine (first) and of the arc cosine (second) over the inputs.
 std::int64_t WorstSinCos(const std::vector<double>& inputs) {
     std::int64_t worst = 0;
@@ -91,12 +102,7 @@ TEST(VectorTrig, HugeOrNonFiniteArgumentsTakeTheLibraryFunctions) {
 }
 
 TEST(VectorTrig, ArcCosineWithinTwoUlps) {
-    std::vector<double> inputs;
-    std::mt19937_64 rng(11);
-    std::uniform_real_distribution<double> cosine(-1.0, 1.0);
-    for (int i = 0; i < 400000; ++i) {
-        inputs.push_back(cosine(rng));
-    }
+    std::vector<double> inputs = RandomCosines(11);
     for (double edge : {-1.0, -0.5, 0.0, 0.5, 1.0}) {
         for (double x : {std::nextafter(edge, -2.0), edge, std::nextafter(edge, 2.0)}) {
             inputs.push_back(x);
@@ -126,12 +132,7 @@ TEST(VectorTrig, ArcCosineWithinTwoUlps) {
 // that float angle to within the arc cosine's own error (2 ulps of an angle up to pi: 2^-50) and 4 ulps of 1
 // (absolute errors: the corners scale them by the size).
 TEST(VectorTrig, FloatArcCosineWithItsSineAndCosine) {
-    std::vector<double> inputs;
-    std::mt19937_64 rng(13);
-    std::uniform_real_distribution<double> cosine(-1.0, 1.0);
-    for (int i = 0; i < 400000; ++i) {
-        inputs.push_back(cosine(rng));
-    }
+    std::vector<double> inputs = RandomCosines(13);
     // Near 1 and -1 the angle's float rounding is widest against it; near 0 the cosine cancels.
     for (double edge : {-1.0, -0.5, 0.0, 0.5, 1.0}) {
         for (double step = 1e-17; step < 1e-3; step *= 3.7) {
