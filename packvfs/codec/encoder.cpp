@@ -19,9 +19,6 @@ namespace {
 // Matches this long are taken at once (extended as far as they go) instead of being parsed.
 constexpr std::uint32_t kNiceLength = 128;
 constexpr std::uint32_t kDepthLimit = 48;
-// While the finder steps over the bytes of a match taken at once, it looks no further than this: those
-// positions are never parsed, only made findable for later ones.
-constexpr std::uint32_t kSkipLength = 32;
 // Short stretches keep the parser's nodes in the processor's caches.
 constexpr std::uint32_t kStretchLength = 8 * 1024;
 constexpr std::uint32_t kProgressStep = 64 * 1024;
@@ -211,9 +208,9 @@ class Encoder {
             std::vector<std::uint8_t>& out, BlockEncoder::Workspace& workspace)
         : data_(data), size_(static_cast<std::uint32_t>(data.size())), progress_(progress), out_(out),
           bits_(out), writer_(bits_, state_),
-          finder_(data, window, kNiceLength, kSkipLength, kDepthLimit, workspace.tables),
-          parser_(workspace.parser), stretch_(workspace.stretch), matchBuffer_(workspace.matchBuffer),
-          sketch_(workspace.sketch), tokens_(workspace.tokens) {
+          finder_(data, window, kNiceLength, kDepthLimit, workspace.tables), parser_(workspace.parser),
+          stretch_(workspace.stretch), matchBuffer_(workspace.matchBuffer), sketch_(workspace.sketch),
+          tokens_(workspace.tokens) {
         matchBuffer_.resize(kNiceLength);
         const std::size_t stretch = std::min<std::size_t>(kStretchLength, data.size());
         stretch_.offsets.reserve(stretch + 1);

@@ -13,13 +13,11 @@ constexpr std::size_t kHeadEntries = std::size_t{1} << 16;
 } // namespace
 
 MatchFinder::MatchFinder(std::span<const std::uint8_t> data, std::uint32_t maxDistance,
-                         std::uint32_t niceLength, std::uint32_t skipLength, std::uint32_t depthLimit,
-                         MatchTables& tables)
+                         std::uint32_t niceLength, std::uint32_t depthLimit, MatchTables& tables)
     : data_(data.data()), size_(static_cast<std::uint32_t>(data.size())),
       // No distance reaches past the start of the data: small inputs get small trees.
       maxDistance_(std::min(maxDistance, std::max<std::uint32_t>(size_, 1))), cyclicSize_(maxDistance_ + 1),
-      nice_(std::max<std::uint32_t>(niceLength, 2)),
-      skipNice_(std::clamp<std::uint32_t>(skipLength, 2, nice_)), depthLimit_(depthLimit) {
+      nice_(std::max<std::uint32_t>(niceLength, 2)), depthLimit_(depthLimit) {
     // Only the heads of prefixes that occur in this input are ever read: a small input clears just those.
     if (tables.head.size() != kHeadEntries || size_ >= kHeadEntries / 8) {
         tables.head.assign(kHeadEntries, kNone);
@@ -45,7 +43,7 @@ std::size_t MatchFinder::Insert(Match* out) {
     if (++cyclicPos_ == cyclicSize_) {
         cyclicPos_ = 0;
     }
-    const std::uint32_t lenLimit = std::min(kReport ? nice_ : skipNice_, size_ - pos);
+    const std::uint32_t lenLimit = std::min(nice_, size_ - pos);
     if (lenLimit < 2) {
         return 0;
     }

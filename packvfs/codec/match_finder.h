@@ -23,11 +23,10 @@ struct MatchTables {
 
 class MatchFinder {
   public:
-    // Lengths are capped at niceLength (at skipLength for Skip, which reports nothing); a walk visits at
-    // most depthLimit older positions. tables is used for this input only, whatever a previous input left
-    // in it.
+    // Lengths are capped at niceLength; a walk visits at most depthLimit older positions. tables is used
+    // for this input only, whatever a previous input left in it.
     MatchFinder(std::span<const std::uint8_t> data, std::uint32_t maxDistance, std::uint32_t niceLength,
-                std::uint32_t skipLength, std::uint32_t depthLimit, MatchTables& tables);
+                std::uint32_t depthLimit, MatchTables& tables);
 
     // Matches at Position(), then advances: lengths strictly increase, each with the smallest distance
     // found for it. Writes at most niceLength entries into out.
@@ -50,7 +49,6 @@ class MatchFinder {
     std::uint32_t maxDistance_;
     std::uint32_t cyclicSize_; // maxDistance + 1: a slot is reused only once its position is out of reach
     std::uint32_t nice_;
-    std::uint32_t skipNice_;
     std::uint32_t depthLimit_;
     std::uint32_t pos_ = 0;
     std::uint32_t cyclicPos_ = 0;

@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 
 namespace jcalg1::test {
 namespace {
@@ -39,6 +40,17 @@ std::vector<EdgeInput> EdgeInputs() {
     }
     Bytes overWindow = RandomBytes(kMaxWindow + 300, 7);
     overWindow.insert(overWindow.end(), overWindow.begin(), overWindow.begin() + 1000);
+    // Long zero runs, each long enough to be taken at once, around repeated scraps: the match finder
+    // steps over the runs and must still report true lengths behind them (found by fuzzing).
+    Bytes sparse(917, 0);
+    const std::pair<int, std::uint8_t> scraps[] = {
+        {112, 0x3D}, {128, 0x01}, {134, 0x01}, {135, 0x33}, {245, 0x01}, {251, 0x01}, {252, 0x33},
+        {397, 0x3D}, {413, 0x01}, {414, 0x9A}, {415, 0x07}, {483, 0x01}, {484, 0x32}, {525, 0x07},
+        {615, 0x3D}, {631, 0x01}, {632, 0x9A}, {638, 0x01}, {639, 0x32}, {680, 0x07}, {769, 0x01},
+        {775, 0x01}, {776, 0x33}, {795, 0x09}, {912, 0x08}};
+    for (const auto& [at, byte] : scraps) {
+        sparse[static_cast<std::size_t>(at)] = byte;
+    }
     return {
         {"empty", {}},
         {"one byte", {0x41}},
@@ -51,6 +63,7 @@ std::vector<EdgeInput> EdgeInputs() {
         {"high bytes only", Bytes(5000, 0xEE)},
         {"mixed", MixedData(90000, 3)},
         {"repeat just past the largest window", overWindow},
+        {"zero runs around scraps", sparse},
     };
 }
 
