@@ -1,5 +1,7 @@
 #include "host_window.h"
 
+#include "screen_bmp.h"
+
 #include <cstdio>
 
 namespace standin {
@@ -69,61 +71,14 @@ Capture CaptureWindow(HWND window) {
     GetWindowRect(window, &outer);
     c.width = outer.right - outer.left;
     c.height = outer.bottom - outer.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = c.width;
-    info.bmiHeader.biHeight = -c.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
     HDC windowDc = GetWindowDC(window);
-    HBITMAP dib = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(windowDc);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, c.width, c.height, windowDc, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const std::uint32_t*>(bits);
-    c.pixels.assign(p, p + static_cast<std::size_t>(c.width) * c.height);
-    for (auto& px : c.pixels) {
-        px &= 0xFFFFFF;
-    }
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(dib);
+    c.pixels = screenCapture::AreaPixels(windowDc, 0, 0, c.width, c.height);
     ReleaseDC(window, windowDc);
     return c;
 }
 
 bool Capture::SaveBmp(const std::string& path) const {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        return false;
-    }
-    const int rowBytes = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER header{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof header;
-    file.bfSize = file.bfOffBits + rowBytes * height;
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    std::fwrite(&file, sizeof file, 1, f);
-    std::fwrite(&header, sizeof header, 1, f);
-    std::vector<std::uint8_t> row(rowBytes, 0);
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t px = At(x, y);
-            row[x * 3] = px & 0xFF;
-            row[x * 3 + 1] = (px >> 8) & 0xFF;
-            row[x * 3 + 2] = (px >> 16) & 0xFF;
-        }
-        std::fwrite(row.data(), 1, row.size(), f);
-    }
-    return std::fclose(f) == 0;
+    return screenCapture::SavePixelsBmp(pixels, width, height, path);
 }
 
 Capture LoadBmp(const std::string& path) {
