@@ -60,7 +60,7 @@ inline void OptimalParser::Relax(std::uint32_t to, Path path, Arrival arrival) {
     }
 }
 
-std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tokens) {
+void OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tokens) {
     const std::uint8_t* data = in.data.data();
     const std::uint32_t count = in.end - in.begin;
     if (nodes_.size() < count + 1) {
@@ -178,7 +178,6 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
             best = p;
         }
     }
-    const std::uint64_t total = last.paths[best].cost;
     const std::size_t first = tokens.size();
     for (std::uint32_t at = count; at > 0;) {
         const Arrival& arrival = arrivals_[static_cast<std::size_t>(at) * kPathsPerNode + best];
@@ -187,7 +186,6 @@ std::uint64_t OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tok
         at -= arrival.length;
     }
     std::reverse(tokens.begin() + static_cast<std::ptrdiff_t>(first), tokens.end());
-    return total;
 }
 
 } // namespace jcalg1

@@ -45,8 +45,8 @@ struct ParseInput {
 
 class OptimalParser {
   public:
-    // Cheapest token list for the stretch (in order) and its price in bits, width changes not included.
-    std::uint64_t Parse(const ParseInput& in, std::vector<Token>& tokens);
+    // Appends the cheapest token list for the stretch, in order (width changes not priced).
+    void Parse(const ParseInput& in, std::vector<Token>& tokens);
 
   private:
     // Each node keeps the cheapest few paths with different last indexes: a dearer arrival can win later
