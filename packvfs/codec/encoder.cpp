@@ -22,6 +22,7 @@ constexpr std::uint32_t kDepthLimit = 48;
 // Short stretches keep the parser's nodes in the processor's caches.
 constexpr std::uint32_t kStretchLength = 8 * 1024;
 constexpr std::uint32_t kProgressStep = 64 * 1024;
+constexpr std::uint32_t kMaxWideLosses = 4; // the check waits at most 15 stretches
 constexpr unsigned kMaxIndexBase = (1u << kIndexBaseBits) - 1;
 constexpr std::uint32_t kIndexBaseChangeCost = 3 + kShortIndexBits + kShortLengthBits + kIndexBaseBits;
 static_assert(kStretchLength % kPlanChunk == 0 && kStretchLength < 64 * 1024);
@@ -280,7 +281,9 @@ class Encoder {
         // hundred thousand for a fifth of the time.
         tokens_.clear();
         parser_.Parse(in, tokens_);
-        if (HasMisfits(s.begin, s.end, plan)) {
+        if (wideChecksToSkip_ > 0) {
+            --wideChecksToSkip_;
+        } else if (HasMisfits(s.begin, s.end, plan)) {
             // Bytes a 7-bit chunk cannot send as literals may steer the parse into dearer phrases: keep
             // the plan only if it beats plain 8-bit literals, both priced exactly.
             std::vector<LiteralMode> wide(chunks, LiteralMode{8, 0});
@@ -290,6 +293,12 @@ class Encoder {
             if (Price(s.begin, sketch_, wide, in.indexBase) <= Price(s.begin, tokens_, plan, in.indexBase)) {
                 tokens_.swap(sketch_);
                 plan.swap(wide);
+                wideLosses_ = 0;
+            } else {
+                // Whether plain literals win is a property of the data, which seldom changes within a file:
+                // after each further loss in a row, the check waits twice as many stretches.
+                wideLosses_ = std::min(wideLosses_ + 1, kMaxWideLosses);
+                wideChecksToSkip_ = (1u << wideLosses_) - 1;
             }
         }
         writer_.SetIndexBase(in.indexBase);
@@ -357,6 +366,8 @@ class Encoder {
     std::vector<Match>& matchBuffer_;
     std::vector<Token>& sketch_;
     std::vector<Token>& tokens_;
+    std::uint32_t wideLosses_ = 0;       // checks in a row in which plain literals lost
+    std::uint32_t wideChecksToSkip_ = 0; // stretches left before the next check
 };
 
 } // namespace

@@ -138,13 +138,13 @@ TEST(Jcalg1RoundTrip, TextUsesSevenBitLiterals) {
     EXPECT_LE(RoundTrip(text, kMaxWindow).size(), kHeaderSize + 2000 + 8);
 }
 
-TEST(Jcalg1RoundTrip, RecordsWhoseBytesMostlyFitSevenBitsKeepTheirSize) {
-    // Four little-endian 32-bit fields per record, one of them with a random low byte: most literals fit a
-    // 7-bit range, but the misfits would push a parse held to it into dearer phrases. Plain 8-bit
-    // literals keep such data near 31% of its size; a 7-bit plan kept regardless gives about 35%.
+// Four little-endian 32-bit fields per record, one of them with a random low byte: most literals fit a
+// 7-bit range, but the misfits would push a parse held to it into dearer phrases. Plain 8-bit literals keep
+// such data near 31% of its size; a 7-bit plan kept regardless gives about 35%.
+Bytes MostlySevenBitRecords(std::size_t size) {
     Bytes records;
     std::uint32_t state = 2024;
-    for (std::uint32_t i = 0; records.size() < 120000; ++i) {
+    for (std::uint32_t i = 0; records.size() < size; ++i) {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
@@ -154,7 +154,30 @@ TEST(Jcalg1RoundTrip, RecordsWhoseBytesMostlyFitSevenBitsKeepTheirSize) {
             }
         }
     }
+    return records;
+}
+
+TEST(Jcalg1RoundTrip, RecordsWhoseBytesMostlyFitSevenBitsKeepTheirSize) {
+    const Bytes records = MostlySevenBitRecords(120000);
     EXPECT_LT(RoundTrip(records, kMaxWindow).size(), records.size() * 33 / 100);
+}
+
+TEST(Jcalg1RoundTrip, RecordsAfterLettersStillGetPlainLiterals) {
+    // Letters with a stray accented byte now and then: 7-bit literals win there, so the encoder checks
+    // plain literals less and less often. Records after them must still get plain literals soon: kept on
+    // 7-bit literals they grow by about 8 KB here, far more than the few stretches the encoder may take to
+    // notice cost.
+    Bytes letters;
+    std::uint32_t x = 777;
+    for (int i = 0; i < 200000; ++i) {
+        x = x * 1103515245u + 12345u;
+        letters.push_back(static_cast<std::uint8_t>(i % 50 == 49 ? 0xE9 : 'a' + (x >> 16) % 26));
+    }
+    const Bytes records = MostlySevenBitRecords(400000);
+    Bytes both = letters;
+    both.insert(both.end(), records.begin(), records.end());
+    const std::size_t apart = RoundTrip(letters, kMaxWindow).size() + RoundTrip(records, kMaxWindow).size();
+    EXPECT_LT(RoundTrip(both, kMaxWindow).size(), apart + 2000);
 }
 
 TEST(Jcalg1RoundTrip, ProgressIsMonotonicAndEndsAtTheInputSize) {
