@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: native unit tests, the Windows tests under Wine, and a bounded
-# fuzzing run of each fuzz target. Exit code 0 only when all of them pass.
+# Builds everything and runs every test: native unit tests, the same blocks on a big-endian host, the
+# Windows tests under Wine, and a bounded fuzzing run of each fuzz target. Exit code 0 only when all of
+# them pass.
 #   scripts/test.sh            everything
 #   FUZZ_SECONDS=N             seconds per fuzz target (default 60; 0 skips fuzzing)
 set -uo pipefail
@@ -37,6 +38,7 @@ step "native configure" cmake --preset native
 step "native build" cmake --build --preset native
 step "native tests" ctest --preset native
 step "thread sanitizer" bash scripts/tsan.sh
+step "big-endian blocks" bash scripts/big-endian.sh
 
 step "win32 configure" cmake --preset win32
 step "win32 build" cmake --build --preset win32

@@ -15,8 +15,14 @@ inline std::uint32_t CommonLength(const std::uint8_t* a, const std::uint8_t* b, 
         std::memcpy(&x, a + n, 8);
         std::memcpy(&y, b + n, 8);
         if (x != y) {
-            // The first differing byte is the lowest one on little-endian x86.
-            return n + static_cast<std::uint32_t>(std::countr_zero(x ^ y)) / 8;
+            // The first differing byte sits in the lowest bits on a little-endian host, in the highest on a
+            // big-endian one: blocks must not depend on the host.
+            const std::uint64_t diff = x ^ y;
+            if constexpr (std::endian::native == std::endian::big) {
+                return n + static_cast<std::uint32_t>(std::countl_zero(diff)) / 8;
+            } else {
+                return n + static_cast<std::uint32_t>(std::countr_zero(diff)) / 8;
+            }
         }
         n += 8;
     }
