@@ -162,7 +162,7 @@ TEST(Jcalg1RoundTrip, RecordsWhoseBytesMostlyFitSevenBitsKeepTheirSize) {
     EXPECT_LT(RoundTrip(records, kMaxWindow).size(), records.size() * 33 / 100);
 }
 
-TEST(Jcalg1RoundTrip, RecordsAfterLettersStillGetPlainLiterals) {
+TEST(Jcalg1RoundTripHeavy, RecordsAfterLettersStillGetPlainLiterals) {
     // Letters with a stray accented byte now and then: 7-bit literals win there, so the encoder checks
     // plain literals less and less often. Records after them must still get plain literals soon: kept on
     // 7-bit literals they grow by about 8 KB here, far more than the few stretches the encoder may take to
