@@ -17,6 +17,7 @@ s390x-linux-gnu-g++ -std=c++20 -O2 -static -Wall -Wextra -Werror \
     "$root"/packvfs/codec/*.cpp -o "$out/jcalg1_block_digest"
 
 inputs=("$originals"/*)
+inputs=("${inputs[@]##*/}") # the programs take names within the folder
 status=0
 "$native" "${inputs[@]}" >"$out/little.txt" || status=1
 qemu-s390x-static "$out/jcalg1_block_digest" "${inputs[@]}" >"$out/big.txt" || status=1

@@ -2,15 +2,14 @@
 // digest of the block), after checking that every block decodes to its input. Run on hosts of both byte
 // orders, the lines must be the same: blocks may not depend on the host.
 //
-//   jcalg1_block_digest FILE...   (the files, then generated inputs)
+//   jcalg1_block_digest NAME...   (files of the shared originals folder, then generated inputs)
 #include "codec_test_data.h"
 
 #include "jcalg1.h"
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,15 +31,12 @@ std::uint64_t Fnv1a(const Bytes& bytes) {
 int main(int argc, char** argv) {
     std::vector<std::pair<std::string, Bytes>> inputs;
     for (int i = 1; i < argc; ++i) {
-        std::ifstream in(argv[i], std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "cannot read %s\n", argv[i]);
+        std::optional<Bytes> data = jcalg1::test::ReadTestFile(std::string("originals/") + argv[i]);
+        if (!data) {
+            std::fprintf(stderr, "cannot read the original %s\n", argv[i]);
             return 2;
         }
-        std::string name = argv[i];
-        name = name.substr(name.find_last_of('/') + 1);
-        inputs.emplace_back(name,
-                            Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        inputs.emplace_back(argv[i], std::move(*data));
     }
     inputs.emplace_back("mixed", jcalg1::test::MixedData(150000, 7));
     inputs.emplace_back("random", jcalg1::test::RandomBytes(20000, 3));
