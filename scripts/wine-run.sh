@@ -17,7 +17,6 @@ log() { echo "wine-run: $*" >&2; }
 settings_version=2
 
 make_prefix() {
-  [ "$(cat "$WINEPREFIX/.frostvale-ready" 2>/dev/null)" = "$settings_version" ] && return 0
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     log "creating the Wine prefix $WINEPREFIX (once, about 20 s)"
     mkdir -p "$WINEPREFIX"
@@ -27,6 +26,10 @@ make_prefix() {
     fi
     "$WINESERVER" -w
   fi
+}
+
+apply_settings() {
+  [ "$(cat "$WINEPREFIX/.frostvale-ready" 2>/dev/null)" = "$settings_version" ] && return 0
   local reg="$FROSTVALE_WINE_STATE/settings.reg"
   cat >"$reg" <<'REG'
 REGEDIT4
@@ -44,7 +47,7 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\Direct3D]
 "renderer"="no3d"
 REG
-  # regedit returns once the server holds the values; no wait for the server (it may be a shared, persistent one).
+  # regedit returns once the (already persistent) server holds the values.
   /usr/lib/wine/wine64 regedit /S "$reg" >>"$FROSTVALE_WINE_LOG" 2>&1
   echo "$settings_version" >"$WINEPREFIX/.frostvale-ready"
 }
@@ -85,8 +88,12 @@ ensure_session() {
   make_prefix || return 1
   ensure_display || return 1
   # A persistent server keeps its state between our many short runs (it stays 10 minutes after the last).
-  # Its output goes to the log: helpers inherit the stderr of whoever starts them.
+  # Its output goes to the log: helpers inherit the stderr of whoever starts them. It must be up before
+  # anything else runs in the prefix: a server that a one-off tool started ends a few seconds after it, and
+  # the next test program would then start a server of its own, whose helpers hold that program's output
+  # pipe open until the session ends.
   "$WINESERVER" -p600 >>"$FROSTVALE_WINE_LOG" 2>&1 </dev/null || true
+  apply_settings || return 1
   local ka="$FROSTVALE_WINE_STATE/keepalive.exe"
   if [ ! -f "$ka" ] || [ "$here/wine/keepalive.c" -nt "$ka" ]; then
     i686-w64-mingw32-gcc -O1 -mwindows -o "$ka" "$here/wine/keepalive.c" 2>>"$FROSTVALE_WINE_LOG" || ka=""
