@@ -8,8 +8,11 @@
 # started on first use and shared by every later run; see shared facts on why each piece is there.
 # Environment: WINE_RUN_TIMEOUT (seconds, 0 = none) ends a program that hangs.
 #   FROSTVALE_WINE_3D=1 lets this program draw in 3D. The prefix keeps Direct3D's no-3D mode for every other
-#   program: 3D goes through Mesa's software OpenGL (llvmpipe), emulated too, and costs seconds per program
-#   (its first frames compile shaders: about 5 s for one render state, a minute for a lit, textured scene).
+#   program: 3D goes through Mesa's software OpenGL (llvmpipe), emulated too, and is slow to start (measured
+#   with the real engine on a busy machine: about 50 s for a 3D program, 10 s for a 2D one; its shaders are
+#   compiled on first use and cached by Mesa under ~/.cache, which saves about a quarter on later runs).
+# Every emulated Wine process starts through Wine's 32-bit preloader (wine32-preloader, set up by setup.sh):
+# without it each start spends about a minute probing the address space.
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=wine/env.sh
@@ -23,7 +26,7 @@ settings_version=2
 make_prefix() {
   [ "$(cat "$WINEPREFIX/.frostvale-ready" 2>/dev/null)" = "$settings_version" ] && return 0
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    log "creating the Wine prefix $WINEPREFIX (once, about 20 s)"
+    log "creating the Wine prefix $WINEPREFIX (once, 20 s to a minute)"
     mkdir -p "$WINEPREFIX"
     if ! /usr/lib/wine/wine64 wineboot -i >>"$FROSTVALE_WINE_LOG" 2>&1; then
       log "wineboot failed; see $FROSTVALE_WINE_LOG (did scripts/setup.sh run?)"
