@@ -2,10 +2,17 @@
 # Runs a 32-bit Windows program under Wine and returns its exit code.
 #   scripts/wine-run.sh PROGRAM.exe [ARGS...]   run one program (CTest's emulator for the win32 preset)
 #   scripts/wine-run.sh --start                 just make sure the session is up
+#   scripts/wine-run.sh --display               start the session if needed and print its X display (for xdotool)
 #   scripts/wine-run.sh --stop                  end the session (wineserver, keep-alive, our Xvfb)
 # The session (prefix, persistent wineserver, keep-alive desktop program, Xvfb when there is no DISPLAY) is
 # started on first use and shared by every later run; see shared facts on why each piece is there.
 # Environment: WINE_RUN_TIMEOUT (seconds, 0 = none) ends a program that hangs.
+#   FROSTVALE_WINE_3D=1 lets this program draw in 3D. The prefix keeps Direct3D's no-3D mode for every other
+#   program: 3D goes through Mesa's software OpenGL (llvmpipe), emulated too, and is slow to start (measured
+#   with the real engine on a busy machine: about 50 s for a 3D program, 10 s for a 2D one; its shaders are
+#   compiled on first use and cached by Mesa under ~/.cache, which saves about a quarter on later runs).
+# Every emulated Wine process starts through Wine's 32-bit preloader (wine32-preloader, set up by setup.sh):
+# without it each start spends about a minute probing the address space.
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=wine/env.sh
@@ -18,7 +25,7 @@ settings_version=2
 
 make_prefix() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    log "creating the Wine prefix $WINEPREFIX (once, about 20 s)"
+    log "creating the Wine prefix $WINEPREFIX (once, 20 s to a minute)"
     mkdir -p "$WINEPREFIX"
     if ! /usr/lib/wine/wine64 wineboot -i >>"$FROSTVALE_WINE_LOG" 2>&1; then
       log "wineboot failed; see $FROSTVALE_WINE_LOG (did scripts/setup.sh run?)"
@@ -43,7 +50,8 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
 
-; OpenGL does not work in 32-bit processes here: DirectDraw objects are made without 3D drawing.
+; DirectDraw objects are made without 3D drawing unless a run asks for it (FROSTVALE_WINE_3D, through
+; WINE_D3D_CONFIG, which Wine 8 reads over this value): OpenGL under the emulator is slow to start.
 [HKEY_CURRENT_USER\Software\Wine\Direct3D]
 "renderer"="no3d"
 REG
@@ -124,6 +132,11 @@ case "${1:-}" in
   "") echo "usage: wine-run.sh PROGRAM [ARGS...] | --start | --stop" >&2; exit 2 ;;
   --stop) stop_session; exit 0 ;;
   --start) ensure_session; exit $? ;;
+  --display)
+    ensure_session || exit 125
+    echo "$DISPLAY"
+    exit 0
+    ;;
 esac
 
 if ! command -v wine >/dev/null 2>&1; then
@@ -137,6 +150,9 @@ shift
 if [ ! -f "$prog" ]; then
   log "no such program: $prog"
   exit 125
+fi
+if [ "${FROSTVALE_WINE_3D:-0}" = 1 ]; then
+  export WINE_D3D_CONFIG="renderer=gl"
 fi
 timeout_s="${WINE_RUN_TIMEOUT:-0}"
 if [ "$timeout_s" != 0 ]; then
