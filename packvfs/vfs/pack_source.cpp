@@ -11,8 +11,12 @@ MountStatus FilePackSource::ReadDirectory(const std::string& packPath,
     if (!source) {
         return MountStatus::CannotOpen;
     }
+    // The trailer and the directory only: a block's own header is checked when that file is loaded, so a
+    // mount costs no read per entry and one damaged block does not take the rest of the pack with it.
+    ReadOptions options;
+    options.checkBlockHeaders = false;
     PackDirectory directory;
-    if (!packvfs::ReadDirectory(*source, directoryKey_, directory).ok()) {
+    if (!packvfs::ReadDirectory(*source, directoryKey_, directory, options).ok()) {
         return MountStatus::Damaged;
     }
     records = std::move(directory.records);
