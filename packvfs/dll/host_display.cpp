@@ -1,5 +1,6 @@
 #include "host_display.h"
 
+#include "answer_keys.h"
 #include "dll_module.h"
 #include "gdi_handles.h"
 #include "resource_ids.h"
@@ -19,11 +20,6 @@ constexpr DWORD kPollIntervalMs = 10;
 
 bool HostWindowUsable() {
     return g_hostWindow && IsWindow(g_hostWindow);
-}
-
-// Enter and Escape are the keys with scan codes 28 and 1.
-bool EnterOrEscapeDown() {
-    return (GetAsyncKeyState(VK_RETURN) & 0x8000) != 0 || (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
 }
 
 } // namespace
@@ -61,6 +57,7 @@ void ShowPackError(const std::string& message) {
     if (!HostWindowUsable()) {
         return;
     }
+    AnswerKeys keys(g_hostWindow);
     {
         GdiObject picture(LoadBitmapA(DllModule(), MAKEINTRESOURCEA(IDB_ERROR_PICTURE)));
         if (picture) {
@@ -73,7 +70,7 @@ void ShowPackError(const std::string& message) {
     }
     MessageBeep(kErrorBeep);
     // Held until the user answers; the poll sleeps between looks so it does not spin the processor.
-    while (!EnterOrEscapeDown()) {
+    while (!keys.Down()) {
         Sleep(kPollIntervalMs);
     }
     SendMessageA(g_hostWindow, WM_CLOSE, 0, 0);
