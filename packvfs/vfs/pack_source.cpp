@@ -16,7 +16,7 @@ MountStatus FilePackSource::ReadDirectory(const std::string& packPath,
     ReadOptions options;
     options.checkBlockHeaders = false;
     PackDirectory directory;
-    if (!packvfs::ReadDirectory(*source, directoryKey_, directory, options).ok()) {
+    if (!packvfs::ReadDirectory(*source, directoryKey_, directory, options).Ok()) {
         return MountStatus::Damaged;
     }
     records = std::move(directory.records);
@@ -29,7 +29,7 @@ bool FilePackSource::LoadEntry(const std::string& packPath, const DirectoryRecor
     if (!source) {
         return false;
     }
-    return ReadEntry(*source, record, data).ok();
+    return ReadEntry(*source, record, data).Ok();
 }
 
 } // namespace packvfs

@@ -8,14 +8,14 @@ namespace packvfs {
 namespace {
 
 // Serials run out only after about 2^31 mounted entries; from then on mounts are refused.
-constexpr std::uint32_t kMaxSerial = 0x7FFFFFFF - VirtualHandleBase;
+constexpr std::uint32_t kMaxSerial = 0x7FFFFFFF - kVirtualHandleBase;
 
 // What the real ReadFile reports for a buffer it cannot write to.
 constexpr std::uint32_t kErrorNoAccess = 998;
 
-// Virtual handles start at VirtualHandleBase: anything below is real without looking at the tables.
+// Virtual handles start at kVirtualHandleBase: anything below is real without looking at the tables.
 bool MayBeVirtual(FileHandle handle) {
-    return handle >= VirtualHandleBase;
+    return handle >= kVirtualHandleBase;
 }
 
 } // namespace
@@ -119,7 +119,7 @@ FileHandle VirtualFileSystem::FindEntry(const char* requestedPath) {
     }
     const auto& entry = entries_[position];
     if (entry->handle == 0) {
-        const FileHandle handle = VirtualHandleBase + entry->serial;
+        const FileHandle handle = kVirtualHandleBase + entry->serial;
         open_[handle] = entry;
         entry->handle = handle;
     }

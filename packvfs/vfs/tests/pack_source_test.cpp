@@ -36,7 +36,7 @@ class FilePacks : public ::testing::Test {
         MemoryOutput out;
         PackWriterOptions options;
         options.level = 9;
-        ASSERT_TRUE(WritePack(tree, "root/Data/", out, options).ok());
+        ASSERT_TRUE(WritePack(tree, "root/Data/", out, options).Ok());
         pack = out.bytes_;
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }

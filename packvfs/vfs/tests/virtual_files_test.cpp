@@ -62,7 +62,7 @@ TEST_F(VirtualFiles, DamagedPackIsRefusedLikeAMissingOneAndTablesStayUnchanged) 
 TEST_F(VirtualFiles, OpenReadsFromPackAndOthersGoToRealFunctions) {
     ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
     const FileHandle h = vfs.CreateFileA("C:\\Game\\DATA\\A.TXT", 0x80000000, 1, nullptr, 3, 0, 0);
-    EXPECT_EQ(h, VirtualHandleBase); // the first entry of the first mount
+    EXPECT_EQ(h, kVirtualHandleBase); // the first entry of the first mount
     EXPECT_TRUE(real.created.empty());
     EXPECT_EQ(packs.loads, 0); // the open does not touch the pack
     EXPECT_EQ(vfs.GetFileType(h), kFileTypeDisk);
@@ -201,9 +201,10 @@ TEST_F(VirtualFiles, SharedOpenAndReopen) {
 TEST_F(VirtualFiles, OnlyHandedOutOpenHandlesAreVirtual) {
     ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
     const FileHandle open = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
-    ASSERT_EQ(open, VirtualHandleBase);
+    ASSERT_EQ(open, kVirtualHandleBase);
     // 65535, -1, and real handles at or above 65536 that this library never handed out.
-    const FileHandle others[] = {65535, 0xFFFFFFFF, VirtualHandleBase + 1, VirtualHandleBase + 2, 0x12340000};
+    const FileHandle others[] = {65535, 0xFFFFFFFF, kVirtualHandleBase + 1, kVirtualHandleBase + 2,
+                                 0x12340000};
     for (FileHandle h : others) {
         std::uint32_t got = 0;
         char b;
@@ -325,7 +326,7 @@ TEST_F(VirtualFiles, MountThatRunsOutOfMemoryChangesNothing) {
         ASSERT_EQ(vfs.FindEntry("data\\c.txt"), 0u) << n;
     }
     // Failed attempts used up no entry serials either: c.txt follows one.pak's three entries.
-    EXPECT_EQ(vfs.FindEntry("data\\c.txt"), VirtualHandleBase + 3);
+    EXPECT_EQ(vfs.FindEntry("data\\c.txt"), kVirtualHandleBase + 3);
     EXPECT_EQ(ReadAll(vfs.FindEntry("data\\d.txt")), "delta");
     EXPECT_EQ(ReadAll(vfs.FindEntry("data\\a.txt")), "alpha");
 }

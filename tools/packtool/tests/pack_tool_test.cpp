@@ -270,7 +270,7 @@ TEST_F(ToolTest, VerifyNamesEveryDamagedEntry) {
     ASSERT_EQ(Tool({"create", P("v.pak"), P("D")}).code, 0);
     auto source = packvfs::FileSource::Open(P("v.pak"));
     packvfs::PackDirectory directory;
-    ASSERT_TRUE(packvfs::ReadDirectory(*source, packvfs::DirectoryKey(), directory).ok());
+    ASSERT_TRUE(packvfs::ReadDirectory(*source, packvfs::DirectoryKey(), directory).Ok());
     source.reset();
     ASSERT_EQ(directory.records.size(), 3u);
 

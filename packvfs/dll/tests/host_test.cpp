@@ -232,7 +232,7 @@ TEST_F(PackHost, PackedFilesReadThroughTheRuntimeByteForByte) {
         auto source = packvfs::FileSource::Open(fx->pack1);
         ASSERT_NE(source, nullptr);
         packvfs::PackDirectory dir;
-        ASSERT_TRUE(packvfs::ReadDirectory(*source, packvfs::DirectoryKey(), dir).ok());
+        ASSERT_TRUE(packvfs::ReadDirectory(*source, packvfs::DirectoryKey(), dir).Ok());
         const auto* a = packvfs::FindEntry(dir, "data\\a.txt");
         const auto* noise = packvfs::FindEntry(dir, "data\\noise.bin");
         ASSERT_TRUE(a && noise);
@@ -286,7 +286,7 @@ TEST_F(PackHost, BlockThatFailsToDecodeGivesUnknownType) {
     Bytes pack = ReadFileBytes(fx->pack1);
     auto source = packvfs::MemorySource(pack);
     packvfs::PackDirectory dir;
-    ASSERT_TRUE(packvfs::ReadDirectory(source, packvfs::DirectoryKey(), dir).ok());
+    ASSERT_TRUE(packvfs::ReadDirectory(source, packvfs::DirectoryKey(), dir).Ok());
     const auto* a = packvfs::FindEntry(dir, "data\\a.txt");
     ASSERT_TRUE(a && a->storedSize > 40);
     pack[a->offset] ^= 0x01;
@@ -534,7 +534,7 @@ TEST_F(PackHost, ProgressDisplayIsPaintedCentredAndBlackenedAtTheEnd) {
     std::optional<standin::Capture> frame;
     std::thread watcher([&] {
         frame = WaitForPicture(
-            window->handle(),
+            window->Handle(),
             [&](const standin::Capture& c) {
                 return c.At(kLeft + 297, top + 20) == background.At(297, 20) &&
                        c.At(kLeft + 297, top + 5) == background.At(297, 5);
@@ -553,14 +553,14 @@ TEST_F(PackHost, ProgressDisplayIsPaintedCentredAndBlackenedAtTheEnd) {
     }
 
     // After the call the whole 300 x 47 picture is black and nothing around it was touched.
-    const standin::Capture after = standin::CaptureWindow(window->handle());
+    const standin::Capture after = standin::CaptureWindow(window->Handle());
     for (auto [x, y] : {std::pair{0, 0}, {299, 0}, {0, 46}, {299, 46}, {150, 23}}) {
         EXPECT_EQ(after.At(kLeft + x, top + y), 0u) << x << "," << y;
     }
     for (auto [x, y] : {std::pair{-1, 0}, {300, 0}, {0, -1}, {0, 47}, {299, 47}}) {
         EXPECT_EQ(after.At(kLeft + x, top + y), kWindowColour) << x << "," << y;
     }
-    EXPECT_EQ(window->closeRequests(), 0);
+    EXPECT_EQ(window->CloseRequests(), 0);
 }
 
 // Presses (or releases) a key as the keyboard sends it: virtual key, scan code, and the extended flag that
@@ -584,14 +584,14 @@ TEST_F(PackHost, ErrorDisplayWaitsForEnterOrEscapeThenAsksTheEngineToClose) {
     for (const Answer answer : {Answer{"Escape", VK_ESCAPE, 1}, Answer{"Enter", VK_RETURN, 28}}) {
         SCOPED_TRACE(answer.name);
         window->Repaint();
-        const int closeRequestsBefore = window->closeRequests();
+        const int closeRequestsBefore = window->CloseRequests();
         std::atomic<bool> stop{false};
         std::atomic<bool> returned{false};
         std::optional<standin::Capture> shown;
         bool stillWaitingAfterOtherKeys = false;
         std::thread user([&] {
             shown = WaitForPicture(
-                window->handle(),
+                window->Handle(),
                 [&](const standin::Capture& c) {
                     return c.At(kLeft + 36, top + 58) == picture.At(36, 58) &&
                            c.At(kLeft + 299, top + 99) == picture.At(299, 99);
@@ -617,7 +617,7 @@ TEST_F(PackHost, ErrorDisplayWaitsForEnterOrEscapeThenAsksTheEngineToClose) {
         EXPECT_EQ(result, kMountFailed);
         ASSERT_TRUE(shown.has_value()) << "the error picture never appeared";
         EXPECT_TRUE(stillWaitingAfterOtherKeys);
-        EXPECT_EQ(window->closeRequests(), closeRequestsBefore + 1);
+        EXPECT_EQ(window->CloseRequests(), closeRequestsBefore + 1);
         // The message is written onto the picture: some pixels right of (75, 45) differ from the bare
         // picture.
         int changed = 0;
