@@ -1,6 +1,7 @@
 // Open cost of the virtual-file layer with 10 and with 10,000 mounted entries (a request is matched through
-// the suffix index, so the two should cost about the same), and open+read of a packed file against the same
-// file through the real (POSIX) functions. Prints the ratios after the usual table.
+// the suffix index, so the two should cost about the same), open+read of a packed file against the same
+// file through the real (POSIX) functions, and the mount of a real pack file of 20,000 compressed entries.
+// Prints the ratios after the usual table.
 #include "pack_writer.h"
 #include "test_support.h"
 #include "virtual_files.h"
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -118,6 +120,26 @@ struct FileOutput final : PackOutput {
 };
 
 const std::string kDir = "/tmp/bench_vfs_" + std::to_string(::getpid());
+constexpr int kMountEntries = 20000;
+
+// A pack of kMountEntries small compressed files in 50 folders, as a large game's data folder might be.
+void PrepareMountPack() {
+    packvfs::testing::FakeFileSystem tree;
+    const std::string top = kDir + "/many";
+    tree.AddFolder(top);
+    for (int folder = 0; folder < 50; ++folder) {
+        tree.AddFolder(top + "/level" + std::to_string(folder));
+    }
+    for (int i = 0; i < kMountEntries; ++i) {
+        tree.AddFile(top + "/level" + std::to_string(i % 50) + "/mesh_" + std::to_string(i) + ".b3d",
+                     packvfs::testing::Compressible(200 + i % 300, static_cast<char>('a' + i % 20)));
+    }
+    FileOutput out(kDir + "/many.pak");
+    PackWriterOptions options;
+    options.level = 9;
+    options.jobs = 2;
+    WritePack(tree, top + "/", out, options);
+}
 
 void PrepareFiles() {
     std::vector<std::uint8_t> bytes(64 * 1024);
@@ -177,6 +199,25 @@ void BM_OpenReadReal(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenReadReal);
 
+// What PACK_InsertPackFileToVFS costs for a large pack: open, trailer, directory, tables and index.
+void BM_MountPack(benchmark::State& state) {
+    PosixFiles real;
+    FilePackSource packs{std::string(DirectoryKey())};
+    NoDisplay display;
+    const std::string path = kDir + "/many.pak";
+    for (auto _ : state) {
+        auto vfs = std::make_unique<VirtualFileSystem>(real, packs, display);
+        if (vfs->InsertPack(path.c_str()) != 0 || vfs->EntryCount() != kMountEntries) {
+            state.SkipWithError("pack not mounted");
+            return;
+        }
+        state.PauseTiming(); // tearing the tables down is not part of a mount
+        vfs.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MountPack)->Unit(benchmark::kMillisecond);
+
 // Keeps each run's time per iteration so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -202,6 +243,7 @@ void PrintRatio(const RatioReporter& r, const char* what, const std::string& a, 
 
 int main(int argc, char** argv) {
     PrepareFiles();
+    PrepareMountPack();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -213,6 +255,7 @@ int main(int argc, char** argv) {
     PrintRatio(reporter, "open+read 64 KB, packed vs real", "BM_OpenReadPacked", "BM_OpenReadReal");
     std::remove((kDir + "/data.pak").c_str());
     std::remove((kDir + "/level.dat").c_str());
+    std::remove((kDir + "/many.pak").c_str());
     ::rmdir(kDir.c_str());
     benchmark::Shutdown();
     return 0;

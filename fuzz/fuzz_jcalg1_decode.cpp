@@ -7,6 +7,7 @@
 // never needs much more than kMaxOut bytes to fill kMaxOut, so fuzz_jcalg1_decode.options caps the input
 // length too (longer seeds are cut, which loses nothing).
 #include "jcalg1.h"
+#include "le_bytes.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr std::uint32_t kMaxOut = 4 * 1024;
-
-void StoreLe32(std::uint8_t* p, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
 
 } // namespace
 
@@ -41,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         }
         lowered.assign(block.begin(), block.end());
-        StoreLe32(lowered.data() + 2, kMaxOut);
-        StoreLe32(lowered.data() + 6, 0);
+        jcalg1::StoreLe32(lowered.data() + 2, kMaxOut);
+        jcalg1::StoreLe32(lowered.data() + 6, 0);
         decoded = lowered;
         header.size = kMaxOut;
     }

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     packvfs::PackDirectory directory;
     // The built-in key, and a key whose directory bytes the fuzzer can reach plainly: "" scrambles with 0x3D.
     for (std::string_view key : {packvfs::DirectoryKey(), std::string_view("")}) {
-        if (!packvfs::ReadDirectory(source, key, directory).ok()) {
+        if (!packvfs::ReadDirectory(source, key, directory).Ok()) {
             continue;
         }
         std::vector<std::uint8_t> out;
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort(); // an accepted record's block must lie inside the data area
             }
             const packvfs::PackResult result = packvfs::ReadEntry(source, record, out, true);
-            if (result.ok() && out.size() != record.size) {
+            if (result.Ok() && out.size() != record.size) {
                 std::abort();
             }
         }

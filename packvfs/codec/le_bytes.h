@@ -1,4 +1,5 @@
-// Little-endian 32-bit loads and stores that compile to plain moves on x86.
+// Little-endian 32-bit loads and stores that compile to plain moves on x86: the one place packvfs reads and
+// writes its little-endian words (the codec's streams and headers, the pack's records and trailer).
 #pragma once
 
 #include <cstdint>

@@ -36,7 +36,6 @@ class MatchFinder {
     void Skip() { Insert<false>(nullptr); }
 
     std::uint32_t Position() const { return pos_; }
-    std::uint32_t NiceLength() const { return nice_; }
 
   private:
     template <bool kReport>

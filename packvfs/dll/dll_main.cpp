@@ -1,6 +1,6 @@
 // Load and unload of packvfs.dll: the file hooks are installed at load and removed at unload; nothing else
 // happens here.
-#include "dll_module.h"
+#include "dll_state.h"
 #include "file_hooks.h"
 
 #include <windows.h>
@@ -8,14 +8,11 @@
 namespace packvfs {
 
 namespace {
-HINSTANCE g_module = nullptr;
+DllState dllState;
 }
 
-HINSTANCE DllModule() {
-    return g_module;
-}
-void SetDllModule(HINSTANCE module) {
-    g_module = module;
+DllState& Dll() {
+    return dllState;
 }
 
 } // namespace packvfs
@@ -23,7 +20,7 @@ void SetDllModule(HINSTANCE module) {
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
-        packvfs::SetDllModule(module);
+        packvfs::Dll().module = module;
         DisableThreadLibraryCalls(module);
         try {
             packvfs::InstallFileHooks();

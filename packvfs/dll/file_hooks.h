@@ -1,5 +1,5 @@
-// Redirection of the host runtime's five KERNEL32 file-function slots to the virtual-file functions, and the
-// library state that lives from load to unload.
+// Redirection of the host runtime's five KERNEL32 file-function slots to the virtual-file functions, and what
+// they need from load to unload (kept in the library's state object, dll_state.h).
 //
 // Lifecycle: InstallFileHooks (at load) finds the host window and module, takes the real addresses, scans
 // for the slots and points every slot it found at its replacement; RemoveFileHooks (at unload) writes the

@@ -15,7 +15,7 @@ class GdiObject {
     }
     GdiObject(const GdiObject&) = delete;
     GdiObject& operator=(const GdiObject&) = delete;
-    HGDIOBJ get() const { return object_; }
+    HGDIOBJ Get() const { return object_; }
     explicit operator bool() const { return object_ != nullptr; }
 
   private:
@@ -38,7 +38,7 @@ class MemoryDc {
     }
     MemoryDc(const MemoryDc&) = delete;
     MemoryDc& operator=(const MemoryDc&) = delete;
-    HDC get() const { return dc_; }
+    HDC Get() const { return dc_; }
 
   private:
     HDC dc_;

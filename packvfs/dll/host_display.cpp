@@ -1,14 +1,13 @@
 #include "host_display.h"
 
-#include "dll_module.h"
+#include "answer_keys.h"
+#include "dll_state.h"
 #include "gdi_handles.h"
 #include "resource_ids.h"
 
 namespace packvfs {
 
 namespace {
-
-HWND g_hostWindow = nullptr;
 
 constexpr int kErrorWidth = 300;
 constexpr int kErrorHeight = 100;
@@ -18,65 +17,59 @@ constexpr UINT kErrorBeep = 0x10; // the hand-icon sound
 constexpr DWORD kPollIntervalMs = 10;
 
 bool HostWindowUsable() {
-    return g_hostWindow && IsWindow(g_hostWindow);
-}
-
-// Enter and Escape are the keys with scan codes 28 and 1.
-bool EnterOrEscapeDown() {
-    return (GetAsyncKeyState(VK_RETURN) & 0x8000) != 0 || (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    return Dll().hostWindow && IsWindow(Dll().hostWindow);
 }
 
 } // namespace
 
 void FindHostWindow() {
-    g_hostWindow = FindWindowA(kHostWindowClass, nullptr);
-}
-
-HWND HostWindow() {
-    return g_hostWindow;
+    Dll().hostWindow = FindWindowA(kHostWindowClass, nullptr);
 }
 
 void BlitToHostWindow(HBITMAP picture, int width, int height) {
     if (!HostWindowUsable() || !picture) {
         return;
     }
+    const HWND window = Dll().hostWindow;
     RECT outer{};
-    if (!GetWindowRect(g_hostWindow, &outer)) {
+    if (!GetWindowRect(window, &outer)) {
         return;
     }
     const int x = (outer.right - outer.left - width) / 2;
     const int y = (outer.bottom - outer.top - height) / 2;
-    HDC windowDc = GetWindowDC(g_hostWindow);
+    HDC windowDc = GetWindowDC(window);
     if (!windowDc) {
         return;
     }
     {
         MemoryDc memory(windowDc, picture);
-        BitBlt(windowDc, x, y, width, height, memory.get(), 0, 0, SRCCOPY);
+        BitBlt(windowDc, x, y, width, height, memory.Get(), 0, 0, SRCCOPY);
     }
-    ReleaseDC(g_hostWindow, windowDc);
+    ReleaseDC(window, windowDc);
 }
 
 void ShowPackError(const std::string& message) {
     if (!HostWindowUsable()) {
         return;
     }
+    const HWND window = Dll().hostWindow;
+    AnswerKeys keys(window);
     {
-        GdiObject picture(LoadBitmapA(DllModule(), MAKEINTRESOURCEA(IDB_ERROR_PICTURE)));
+        GdiObject picture(LoadBitmapA(Dll().module, MAKEINTRESOURCEA(IDB_ERROR_PICTURE)));
         if (picture) {
-            MemoryDc memory(nullptr, picture.get());
-            SetBkMode(memory.get(), TRANSPARENT);
-            SetTextColor(memory.get(), RGB(0, 0, 0));
-            TextOutA(memory.get(), kMessageX, kMessageY, message.c_str(), static_cast<int>(message.size()));
+            MemoryDc memory(nullptr, picture.Get());
+            SetBkMode(memory.Get(), TRANSPARENT);
+            SetTextColor(memory.Get(), RGB(0, 0, 0));
+            TextOutA(memory.Get(), kMessageX, kMessageY, message.c_str(), static_cast<int>(message.size()));
         }
-        BlitToHostWindow(static_cast<HBITMAP>(picture.get()), kErrorWidth, kErrorHeight);
+        BlitToHostWindow(static_cast<HBITMAP>(picture.Get()), kErrorWidth, kErrorHeight);
     }
     MessageBeep(kErrorBeep);
     // Held until the user answers; the poll sleeps between looks so it does not spin the processor.
-    while (!EnterOrEscapeDown()) {
+    while (!keys.Down()) {
         Sleep(kPollIntervalMs);
     }
-    SendMessageA(g_hostWindow, WM_CLOSE, 0, 0);
+    SendMessageA(window, WM_CLOSE, 0, 0);
 }
 
 } // namespace packvfs

@@ -13,9 +13,8 @@ namespace packvfs {
 
 inline constexpr char kHostWindowClass[] = "Blitz Runtime Class";
 
-// Finds the top-level window of the engine's class and keeps it as HostWindow.
+// Finds the top-level window of the engine's class and keeps it in the library's state.
 void FindHostWindow();
-HWND HostWindow();
 
 // Copies picture (width x height) unchanged onto the host window, centred on its outer rectangle.
 void BlitToHostWindow(HBITMAP picture, int width, int height);

@@ -1,6 +1,6 @@
 // PACK_CreatePackFile: the portable pack writer over Windows file calls, with the progress picture drawn
 // onto the host window from inside the encoder's progress callback.
-#include "dll_module.h"
+#include "dll_state.h"
 #include "gdi_handles.h"
 #include "host_display.h"
 #include "pack_writer.h"
@@ -102,16 +102,17 @@ HFONT CreateProgressFont() {
 }
 
 HBITMAP LoadPicture(int id) {
-    return LoadBitmapA(DllModule(), MAKEINTRESOURCEA(id));
+    return LoadBitmapA(Dll().module, MAKEINTRESOURCEA(id));
 }
 
-// The progress resources of one pack creation: the 300 x 47 canvas, the three bitmaps and fonts 1 and 2.
+// The progress resources of one pack creation: the 300 x 47 canvas, the three bitmaps and the two fonts
+// (font 1 writes the percentages, font 2 the file's path).
 class ProgressDisplay final : public PackProgress {
   public:
     explicit ProgressDisplay(int level)
         : level_(level), background_(LoadPicture(IDB_PROGRESS_BACKGROUND)),
           inputBar_(LoadPicture(IDB_PROGRESS_INPUT)), outputBar_(LoadPicture(IDB_PROGRESS_OUTPUT)),
-          font1_(CreateProgressFont()), font2_(CreateProgressFont()), start_(std::time(nullptr)) {
+          percentFont_(CreateProgressFont()), pathFont_(CreateProgressFont()), start_(std::time(nullptr)) {
         HDC screen = GetDC(nullptr);
         canvas_ =
             std::make_unique<GdiObject>(CreateCompatibleBitmap(screen, kProgressWidth, kProgressHeight));
@@ -130,40 +131,40 @@ class ProgressDisplay final : public PackProgress {
     // The whole canvas in black over the last progress picture.
     void Finish() {
         {
-            MemoryDc canvas(nullptr, canvas_->get());
-            PatBlt(canvas.get(), 0, 0, kProgressWidth, kProgressHeight, BLACKNESS);
+            MemoryDc canvas(nullptr, canvas_->Get());
+            PatBlt(canvas.Get(), 0, 0, kProgressWidth, kProgressHeight, BLACKNESS);
         }
-        BlitToHostWindow(static_cast<HBITMAP>(canvas_->get()), kProgressWidth, kProgressHeight);
+        BlitToHostWindow(static_cast<HBITMAP>(canvas_->Get()), kProgressWidth, kProgressHeight);
     }
 
   private:
     void DrawPackProgress(std::uint32_t sourcePos, std::uint32_t destPos) {
         const ProgressLayout layout = LayOutProgress(sourcePos, destPos, length_);
         {
-            MemoryDc canvas(nullptr, canvas_->get());
-            HDC dc = canvas.get();
+            MemoryDc canvas(nullptr, canvas_->Get());
+            HDC dc = canvas.Get();
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, RGB(0, 0, 0));
             {
-                MemoryDc picture(dc, background_.get());
-                BitBlt(dc, 0, 0, kProgressWidth, kProgressHeight, picture.get(), 0, 0, SRCCOPY);
+                MemoryDc picture(dc, background_.Get());
+                BitBlt(dc, 0, 0, kProgressWidth, kProgressHeight, picture.Get(), 0, 0, SRCCOPY);
             }
-            HGDIOBJ previousFont = SelectObject(dc, font2_.get());
+            HGDIOBJ previousFont = SelectObject(dc, pathFont_.Get());
             TextOutA(dc, 3, 14, walkedPath_.c_str(), static_cast<int>(walkedPath_.size()));
             if (layout.InputBarWidth() > 0) {
-                MemoryDc bar(dc, inputBar_.get());
-                StretchBlt(dc, layout.InputBarX(), kBarTop, layout.InputBarWidth(), kBarHeight, bar.get(), 0,
+                MemoryDc bar(dc, inputBar_.Get());
+                StretchBlt(dc, layout.InputBarX(), kBarTop, layout.InputBarWidth(), kBarHeight, bar.Get(), 0,
                            0, 1, kBarHeight, SRCCOPY);
             }
-            SelectObject(dc, font1_.get());
+            SelectObject(dc, percentFont_.Get());
             int x = 0;
             if (layout.SourceTextX(TextWidth(dc, layout.sourceText), x)) {
                 SetTextColor(dc, RGB(255, 255, 255));
                 TextOutA(dc, x, 30, layout.sourceText.c_str(), static_cast<int>(layout.sourceText.size()));
             }
             if (layout.OutputBarWidth() > 0) {
-                MemoryDc bar(dc, outputBar_.get());
-                StretchBlt(dc, 3, kBarTop, layout.OutputBarWidth(), kBarHeight, bar.get(), 0, 0, 1,
+                MemoryDc bar(dc, outputBar_.Get());
+                StretchBlt(dc, 3, kBarTop, layout.OutputBarWidth(), kBarHeight, bar.Get(), 0, 0, 1,
                            kBarHeight, SRCCOPY);
             }
             if (layout.DestTextX(TextWidth(dc, layout.destText), x)) {
@@ -178,7 +179,7 @@ class ProgressDisplay final : public PackProgress {
             SelectObject(dc, previousFont);
             GdiFlush();
         }
-        BlitToHostWindow(static_cast<HBITMAP>(canvas_->get()), kProgressWidth, kProgressHeight);
+        BlitToHostWindow(static_cast<HBITMAP>(canvas_->Get()), kProgressWidth, kProgressHeight);
     }
 
     static int TextWidth(HDC dc, const std::string& text) {
@@ -188,7 +189,7 @@ class ProgressDisplay final : public PackProgress {
     }
 
     int level_;
-    GdiObject background_, inputBar_, outputBar_, font1_, font2_;
+    GdiObject background_, inputBar_, outputBar_, percentFont_, pathFont_;
     std::unique_ptr<GdiObject> canvas_;
     std::time_t start_;
     std::string walkedPath_;
@@ -223,7 +224,7 @@ extern "C" DWORD WINAPI PACK_CreatePackFile(const char* packPath, const char* fo
                 // the writer leaves a pack without its directory.
                 const PackResult result =
                     WritePack(fileSystem, folderPath ? folderPath : "", output, options);
-                failed = !result.ok() && result.status != PackStatus::FolderUnreadable;
+                failed = !result.Ok() && result.status != PackStatus::FolderUnreadable;
                 written = true;
             }
         }

@@ -1,6 +1,7 @@
 #include "pack_format.h"
 
 #include "jcalg1.h"
+#include "le_bytes.h"
 #include "md5.h"
 
 #include <cstring>
@@ -49,18 +50,6 @@ void ScrambleBlock(std::span<std::uint8_t> block, std::uint8_t scrambleByte) {
 
 void ScrambleBlock(std::span<std::uint8_t> block, std::string_view keyText) {
     ScrambleBlock(block, ScrambleByte(keyText));
-}
-
-std::uint32_t ReadLE32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-
-void WriteLE32(std::uint8_t* p, std::uint32_t value) {
-    p[0] = std::uint8_t(value);
-    p[1] = std::uint8_t(value >> 8);
-    p[2] = std::uint8_t(value >> 16);
-    p[3] = std::uint8_t(value >> 24);
 }
 
 const char* PackStatusText(PackStatus status) {
@@ -116,9 +105,9 @@ std::vector<std::uint8_t> EncodeDirectory(std::span<const DirectoryRecord> recor
     std::vector<std::uint8_t> plain(total);
     std::uint8_t* p = plain.data();
     for (const DirectoryRecord& record : records) {
-        WriteLE32(p, record.storedSize);
-        WriteLE32(p + 4, record.size);
-        WriteLE32(p + 8, record.offset);
+        jcalg1::StoreLe32(p, record.storedSize);
+        jcalg1::StoreLe32(p + 4, record.size);
+        jcalg1::StoreLe32(p + 8, record.offset);
         p += kRecordHeaderSize;
         if (!record.name.empty()) {
             std::memcpy(p, record.name.data(), record.name.size());
@@ -137,9 +126,9 @@ PackResult ParseDirectory(std::span<const std::uint8_t> plain, std::vector<Direc
             return {PackStatus::RecordOverrun, {}, "record at directory byte " + std::to_string(pos)};
         }
         DirectoryRecord record;
-        record.storedSize = ReadLE32(plain.data() + pos);
-        record.size = ReadLE32(plain.data() + pos + 4);
-        record.offset = ReadLE32(plain.data() + pos + 8);
+        record.storedSize = jcalg1::LoadLe32(plain.data() + pos);
+        record.size = jcalg1::LoadLe32(plain.data() + pos + 4);
+        record.offset = jcalg1::LoadLe32(plain.data() + pos + 8);
         const std::size_t nameStart = pos + kRecordHeaderSize;
         const void* nul = std::memchr(plain.data() + nameStart, 0, plain.size() - nameStart);
         if (nul == nullptr) {
@@ -173,8 +162,8 @@ std::vector<std::uint8_t> BuildDirectoryBlock(std::span<const DirectoryRecord> r
 
 std::array<std::uint8_t, kTrailerSize> EncodeTrailer(const PackTrailer& trailer) {
     std::array<std::uint8_t, kTrailerSize> bytes{};
-    WriteLE32(bytes.data(), trailer.dirSize);
-    WriteLE32(bytes.data() + 4, trailer.dirStoredSize);
+    jcalg1::StoreLe32(bytes.data(), trailer.dirSize);
+    jcalg1::StoreLe32(bytes.data() + 4, trailer.dirStoredSize);
     return bytes;
 }
 

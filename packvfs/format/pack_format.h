@@ -76,7 +76,7 @@ struct PackResult {
     std::string entry;  // the entry concerned, when there is one
     std::string detail; // extra words (e.g. the codec's reason), may be empty
 
-    bool ok() const { return status == PackStatus::Ok; }
+    bool Ok() const { return status == PackStatus::Ok; }
     std::string Message() const;
 };
 
@@ -96,9 +96,5 @@ std::vector<std::uint8_t> BuildDirectoryBlock(std::span<const DirectoryRecord> r
 
 // The 8 trailer bytes.
 std::array<std::uint8_t, kTrailerSize> EncodeTrailer(const PackTrailer& trailer);
-
-// Little-endian helpers.
-std::uint32_t ReadLE32(const std::uint8_t* p);
-void WriteLE32(std::uint8_t* p, std::uint32_t value);
 
 } // namespace packvfs

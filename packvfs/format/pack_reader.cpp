@@ -1,6 +1,7 @@
 #include "pack_reader.h"
 
 #include "jcalg1.h"
+#include "le_bytes.h"
 
 #include <new>
 
@@ -65,7 +66,7 @@ PackResult ReadDirectoryUnchecked(ByteSource& source, std::string_view directory
     if (!source.ReadAt(length - kTrailerSize, trailerBytes)) {
         return Fail(PackStatus::ReadError);
     }
-    PackTrailer trailer{ReadLE32(trailerBytes), ReadLE32(trailerBytes + 4)};
+    PackTrailer trailer{jcalg1::LoadLe32(trailerBytes), jcalg1::LoadLe32(trailerBytes + 4)};
     if (!FitsField(trailer.dirSize) || !FitsField(trailer.dirStoredSize) ||
         trailer.dirStoredSize > length - kTrailerSize) {
         return Fail(PackStatus::BadTrailer, {},
@@ -101,15 +102,15 @@ PackResult ReadDirectoryUnchecked(ByteSource& source, std::string_view directory
 
     std::vector<DirectoryRecord> records;
     PackResult parsed = ParseDirectory(plain, records);
-    if (!parsed.ok()) {
+    if (!parsed.Ok()) {
         return parsed;
     }
     for (const DirectoryRecord& record : records) {
         PackResult checked = CheckRecord(record, dataSize);
-        if (checked.ok() && options.checkBlockHeaders && !record.IsStored()) {
+        if (checked.Ok() && options.checkBlockHeaders && !record.IsStored()) {
             checked = CheckBlockHeader(source, record);
         }
-        if (!checked.ok()) {
+        if (!checked.Ok()) {
             return checked;
         }
     }

@@ -11,8 +11,12 @@ MountStatus FilePackSource::ReadDirectory(const std::string& packPath,
     if (!source) {
         return MountStatus::CannotOpen;
     }
+    // The trailer and the directory only: a block's own header is checked when that file is loaded, so a
+    // mount costs no read per entry and one damaged block does not take the rest of the pack with it.
+    ReadOptions options;
+    options.checkBlockHeaders = false;
     PackDirectory directory;
-    if (!packvfs::ReadDirectory(*source, directoryKey_, directory).ok()) {
+    if (!packvfs::ReadDirectory(*source, directoryKey_, directory, options).Ok()) {
         return MountStatus::Damaged;
     }
     records = std::move(directory.records);
@@ -25,7 +29,7 @@ bool FilePackSource::LoadEntry(const std::string& packPath, const DirectoryRecor
     if (!source) {
         return false;
     }
-    return ReadEntry(*source, record, data).ok();
+    return ReadEntry(*source, record, data).Ok();
 }
 
 } // namespace packvfs

@@ -20,10 +20,11 @@ enum class MountStatus {
 class PackSource {
   public:
     virtual ~PackSource() = default;
-    // The validated directory records, in directory order. records is untouched unless Ok.
+    // The validated directory records, in directory order (their blocks are not looked at). records is
+    // untouched unless Ok.
     virtual MountStatus ReadDirectory(const std::string& packPath, std::vector<DirectoryRecord>& records) = 0;
     // The entry's plain bytes (unscrambled, decompressed). False when the pack cannot be opened or the block
-    // cannot be read or decoded.
+    // cannot be read or decoded (a damaged block header included).
     virtual bool LoadEntry(const std::string& packPath, const DirectoryRecord& record,
                            std::vector<std::uint8_t>& data) = 0;
 };

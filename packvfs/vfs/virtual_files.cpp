@@ -8,37 +8,34 @@ namespace packvfs {
 namespace {
 
 // Serials run out only after about 2^31 mounted entries; from then on mounts are refused.
-constexpr std::uint32_t kMaxSerial = 0x7FFFFFFF - VirtualHandleBase;
+constexpr std::uint32_t kMaxSerial = 0x7FFFFFFF - kVirtualHandleBase;
 
 // What the real ReadFile reports for a buffer it cannot write to.
 constexpr std::uint32_t kErrorNoAccess = 998;
 
-// Virtual handles start at VirtualHandleBase: anything below is real without looking at the tables.
+// Virtual handles start at kVirtualHandleBase: anything below is real without looking at the tables.
 bool MayBeVirtual(FileHandle handle) {
-    return handle >= VirtualHandleBase;
+    return handle >= kVirtualHandleBase;
 }
 
 } // namespace
 
 std::uint32_t VirtualFileSystem::InsertPack(const char* packPath) {
     const std::string path = packPath ? packPath : "";
+    // A pack whose trailer or directory does not hold together cannot be read any more than a missing one,
+    // and the engine knows only the one message for both.
+    const std::string cannotRead = "Can't find file: ''" + path + "''";
     std::vector<DirectoryRecord> records;
-    switch (packs_.ReadDirectory(path, records)) {
-    case MountStatus::CannotOpen:
-        display_.ShowPackError("Can't find file: ''" + path + "''");
+    if (packs_.ReadDirectory(path, records) != MountStatus::Ok) {
+        display_.ShowPackError(cannotRead);
         return kMountFailed;
-    case MountStatus::Damaged:
-        display_.ShowPackError("Damaged pack file: ''" + path + "''");
-        return kMountFailed;
-    case MountStatus::Ok:
-        break;
     }
 
     // Everything that allocates happens before the commit below, on copies, so running out of memory
     // anywhere here leaves the tables as they were.
     const std::lock_guard mountLock(mountMutex_);
     if (records.size() > kMaxSerial - nextSerial_) {
-        display_.ShowPackError("Damaged pack file: ''" + path + "''");
+        display_.ShowPackError(cannotRead);
         return kMountFailed;
     }
     // Only mounts and removals change the tables' shape, and they hold mountMutex_: reading entries_,
@@ -122,7 +119,7 @@ FileHandle VirtualFileSystem::FindEntry(const char* requestedPath) {
     }
     const auto& entry = entries_[position];
     if (entry->handle == 0) {
-        const FileHandle handle = VirtualHandleBase + entry->serial;
+        const FileHandle handle = kVirtualHandleBase + entry->serial;
         open_[handle] = entry;
         entry->handle = handle;
     }
@@ -207,14 +204,6 @@ std::uint32_t VirtualFileSystem::ReadFile(FileHandle handle, void* buffer, std::
     if (!entry) {
         return real_.ReadFile(handle, buffer, count, countRead, overlapped);
     }
-    // Like the real function, a buffer that is not there fails the read instead of being written to.
-    if (buffer == nullptr && count != 0) {
-        if (countRead) {
-            *countRead = 0;
-        }
-        real_.SetLastError(kErrorNoAccess);
-        return 0;
-    }
     if (!EnsureLoaded(handle, entry)) {
         if (countRead) {
             *countRead = 0;
@@ -222,20 +211,32 @@ std::uint32_t VirtualFileSystem::ReadFile(FileHandle handle, void* buffer, std::
         return 0;
     }
     std::uint32_t copied = 0;
+    bool noBuffer = false;
     {
         const std::lock_guard lock(mutex_);
         // The data may have gone with a close on another thread since EnsureLoaded looked.
         if (entry->load == VfsEntry::Load::Loaded) {
-            // Only bytes inside the loaded data are ever copied; at or past the end a read succeeds with 0
-            // bytes.
+            // The count is lowered to what is left before the buffer is looked at: at or past the end a read
+            // succeeds with 0 bytes, buffer or not, and only bytes inside the loaded data are ever copied.
             const std::int64_t available =
                 std::max<std::int64_t>(0, static_cast<std::int64_t>(entry->size) - entry->position);
             copied = static_cast<std::uint32_t>(std::min<std::int64_t>(count, available));
-            if (copied != 0) {
+            if (copied != 0 && buffer == nullptr) {
+                // Like the real function, a buffer that is not there fails the read instead of being written.
+                noBuffer = true;
+                copied = 0;
+            } else if (copied != 0) {
                 std::memcpy(buffer, entry->data.data() + entry->position, copied);
                 entry->position += copied;
             }
         }
+    }
+    if (noBuffer) {
+        if (countRead) {
+            *countRead = 0;
+        }
+        real_.SetLastError(kErrorNoAccess);
+        return 0;
     }
     if (countRead) {
         *countRead = copied;

@@ -29,7 +29,7 @@
 
 namespace packvfs {
 
-inline constexpr std::uint32_t VirtualHandleBase = 65536;
+inline constexpr std::uint32_t kVirtualHandleBase = 65536;
 inline constexpr std::uint32_t kMountFailed = 0xFFFFFF;
 
 // Where the library shows its error messages (the host window display).
@@ -44,7 +44,7 @@ struct VfsEntry {
 
     std::string name; // LowerName of the record's name
     std::uint32_t pack = 0;
-    std::uint32_t serial = 0; // fixed at mount: the virtual handle is VirtualHandleBase + serial
+    std::uint32_t serial = 0; // fixed at mount: the virtual handle is kVirtualHandleBase + serial
     FileHandle handle = 0;    // the virtual handle while open, else 0
     std::uint32_t storedSize = 0;
     std::uint32_t size = 0;

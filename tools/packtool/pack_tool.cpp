@@ -161,10 +161,10 @@ int Create(const Command& command, std::ostream& out, std::ostream& err, const T
     packvfs::PackSummary summary;
     packvfs::PackResult result = packvfs::WritePack(fileSystem, folder.string(), output, options, &summary);
     bar.reset();
-    if (!output.Close() && result.ok()) {
+    if (!output.Close() && result.Ok()) {
         result.status = packvfs::PackStatus::WriteError;
     }
-    if (!result.ok()) {
+    if (!result.Ok()) {
         fs::remove(packPath, error);
         return Fail(err, "\"" + packPath + "\": " + result.Message());
     }
@@ -195,7 +195,7 @@ std::unique_ptr<packvfs::FileSource> OpenPack(const Command& command, packvfs::P
     packvfs::ReadOptions options;
     options.checkBlockHeaders = checkBlockHeaders;
     const packvfs::PackResult result = packvfs::ReadDirectory(*source, command.key, directory, options);
-    if (!result.ok()) {
+    if (!result.Ok()) {
         exitCode = Fail(err, "\"" + packPath + "\" is not a readable pack: " + result.Message());
         return nullptr;
     }
@@ -264,7 +264,7 @@ int Extract(const Command& command, std::ostream& out, std::ostream& err) {
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const packvfs::DirectoryRecord& record = directory.records[i];
         const packvfs::PackResult result = packvfs::ReadEntry(*source, record, data);
-        if (!result.ok()) {
+        if (!result.Ok()) {
             return Fail(err, "\"" + command.operands[0] + "\": " + result.Message());
         }
         fs::create_directories(targets[i].parent_path(), error);
@@ -289,7 +289,7 @@ int Verify(const Command& command, std::ostream& out, std::ostream& err) {
     std::vector<std::uint8_t> data;
     for (const packvfs::DirectoryRecord& record : directory.records) {
         const packvfs::PackResult result = packvfs::ReadEntry(*source, record, data, true);
-        if (!result.ok()) {
+        if (!result.Ok()) {
             ++damaged;
             err << "packvfs: damaged entry \"" << record.name
                 << "\": " << packvfs::PackStatusText(result.status) << (result.detail.empty() ? "" : ": ")

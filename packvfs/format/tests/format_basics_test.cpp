@@ -1,3 +1,4 @@
+#include "le_bytes.h"
 #include "md5.h"
 #include "pack_format.h"
 #include "test_support.h"
@@ -118,14 +119,14 @@ TEST(Directory, EncodesRecordsBackToBackAndParsesThemBack) {
         {10, 20, 0, "data\\a.txt"}, {0, 0, 10, "data\\empty"}, {7, 7, 10, "data\\sub\\b"}};
     const std::vector<std::uint8_t> plain = EncodeDirectory(records);
     ASSERT_EQ(plain.size(), (13 + 10) + (13 + 10) + (13 + 10));
-    EXPECT_EQ(ReadLE32(plain.data()), 10u);
-    EXPECT_EQ(ReadLE32(plain.data() + 4), 20u);
-    EXPECT_EQ(ReadLE32(plain.data() + 8), 0u);
+    EXPECT_EQ(jcalg1::LoadLe32(plain.data()), 10u);
+    EXPECT_EQ(jcalg1::LoadLe32(plain.data() + 4), 20u);
+    EXPECT_EQ(jcalg1::LoadLe32(plain.data() + 8), 0u);
     EXPECT_EQ(plain[12 + 10], 0);
-    EXPECT_EQ(ReadLE32(plain.data() + 23 + 8), 10u);
+    EXPECT_EQ(jcalg1::LoadLe32(plain.data() + 23 + 8), 10u);
 
     std::vector<DirectoryRecord> parsed;
-    ASSERT_TRUE(ParseDirectory(plain, parsed).ok());
+    ASSERT_TRUE(ParseDirectory(plain, parsed).Ok());
     EXPECT_EQ(parsed, records);
 }
 
@@ -133,7 +134,7 @@ TEST(Directory, ParsingLowerCasesNamesAgain) {
     std::vector<DirectoryRecord> parsed;
     ASSERT_TRUE(
         ParseDirectory(EncodeDirectory(std::vector<DirectoryRecord>{{1, 1, 0, "DATA\\\xC9T\xDF"}}), parsed)
-            .ok());
+            .Ok());
     ASSERT_EQ(parsed.size(), 1u);
     EXPECT_EQ(parsed[0].name, "data\\\xE9t\xDF");
 }
@@ -163,7 +164,7 @@ TEST(Directory, RefusesRecordsThatDoNotEndExactlyAtTheEnd) {
         EXPECT_TRUE(parsed.empty()) << c.what;
     }
     std::vector<DirectoryRecord> none;
-    EXPECT_TRUE(ParseDirectory({}, none).ok());
+    EXPECT_TRUE(ParseDirectory({}, none).Ok());
     EXPECT_TRUE(none.empty());
 }
 

@@ -49,9 +49,9 @@ PackResult Read(const std::vector<std::uint8_t>& pack, PackDirectory& directory,
 
 TEST(Reader, FindsAndDecodesEntriesOfAWrittenPack) {
     GoodPack good;
-    ASSERT_TRUE(good.written.result.ok());
+    ASSERT_TRUE(good.written.result.Ok());
     PackDirectory directory;
-    ASSERT_TRUE(Read(good.written.bytes, directory).ok());
+    ASSERT_TRUE(Read(good.written.bytes, directory).Ok());
     EXPECT_EQ(directory.records, good.written.summary.records);
     EXPECT_EQ(directory.trailer.dirSize, good.written.summary.trailer.dirSize);
 
@@ -62,7 +62,7 @@ TEST(Reader, FindsAndDecodesEntriesOfAWrittenPack) {
 
     MemorySource source(good.written.bytes);
     std::vector<std::uint8_t> out;
-    ASSERT_TRUE(ReadEntry(source, *text, out, true).ok());
+    ASSERT_TRUE(ReadEntry(source, *text, out, true).Ok());
     EXPECT_EQ(out, Compressible(3000));
 }
 
@@ -75,11 +75,11 @@ TEST(Reader, AnotherKeyReadsPacksWrittenWithIt) {
     testing::MemoryOutput output;
     PackWriterOptions options;
     options.directoryKey = "OtherKey";
-    ASSERT_TRUE(WritePack(fs, "k", output, options).ok());
+    ASSERT_TRUE(WritePack(fs, "k", output, options).Ok());
     PackDirectory directory;
-    EXPECT_TRUE(Read(output.bytes_, directory, "OtherKey").ok());
+    EXPECT_TRUE(Read(output.bytes_, directory, "OtherKey").Ok());
     EXPECT_EQ(directory.records.size(), 20u);
-    EXPECT_FALSE(Read(output.bytes_, directory, DirectoryKey()).ok());
+    EXPECT_FALSE(Read(output.bytes_, directory, DirectoryKey()).Ok());
     EXPECT_TRUE(directory.records.empty());
 }
 
@@ -157,9 +157,9 @@ TEST(Reader, RefusesDamagedPacksWithAReason) {
         if (c.expected) {
             EXPECT_EQ(result.status, *c.expected) << c.what << ": " << result.Message();
         } else {
-            EXPECT_FALSE(result.ok()) << c.what;
+            EXPECT_FALSE(result.Ok()) << c.what;
         }
-        if (!result.ok()) {
+        if (!result.Ok()) {
             EXPECT_TRUE(directory.records.empty()) << c.what;
             EXPECT_FALSE(result.Message().empty());
         }
@@ -187,7 +187,7 @@ TEST(Reader, RefusesADamagedCompressedDirectory) {
     for (const auto& pack : {lyingSize, cut}) {
         PackDirectory directory;
         const PackResult result = Read(pack, directory);
-        EXPECT_FALSE(result.ok());
+        EXPECT_FALSE(result.Ok());
         EXPECT_TRUE(directory.records.empty());
     }
     PackDirectory directory;
@@ -203,10 +203,10 @@ TEST(Reader, DamagedBlockBodyIsReportedByReadEntryAndNothingIsServed) {
     }
     MemorySource source(pack);
     PackDirectory directory;
-    ASSERT_TRUE(ReadDirectory(source, DirectoryKey(), directory).ok()); // headers are intact
+    ASSERT_TRUE(ReadDirectory(source, DirectoryKey(), directory).Ok()); // headers are intact
     std::vector<std::uint8_t> out(5, 1);
     const PackResult result = ReadEntry(source, directory.records[1], out, true);
-    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.entry, "g\\text.txt");
     EXPECT_TRUE(out.empty());
 }
@@ -223,9 +223,9 @@ TEST(Reader, ReadsFromAFile) {
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->Size(), good.written.bytes.size());
     PackDirectory directory;
-    ASSERT_TRUE(ReadDirectory(*source, DirectoryKey(), directory).ok());
+    ASSERT_TRUE(ReadDirectory(*source, DirectoryKey(), directory).Ok());
     std::vector<std::uint8_t> out;
-    ASSERT_TRUE(ReadEntry(*source, directory.records[0], out).ok());
+    ASSERT_TRUE(ReadEntry(*source, directory.records[0], out).Ok());
     EXPECT_EQ(out, Noise(300));
     std::uint8_t past[4];
     EXPECT_FALSE(source->ReadAt(source->Size() - 2, past));

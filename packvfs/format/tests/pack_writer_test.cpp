@@ -22,13 +22,13 @@ void ExpectReadsBack(const std::vector<std::uint8_t>& pack,
     MemorySource source(pack);
     PackDirectory directory;
     const PackResult read = ReadDirectory(source, DirectoryKey(), directory);
-    ASSERT_TRUE(read.ok()) << read.Message();
+    ASSERT_TRUE(read.Ok()) << read.Message();
     ASSERT_EQ(directory.records.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(directory.records[i].name, expected[i].first);
         std::vector<std::uint8_t> data;
         const PackResult entry = ReadEntry(source, directory.records[i], data, true);
-        EXPECT_TRUE(entry.ok()) << entry.Message();
+        EXPECT_TRUE(entry.Ok()) << entry.Message();
         EXPECT_EQ(data, expected[i].second) << expected[i].first;
     }
 }
@@ -50,7 +50,7 @@ class WriterTree : public ::testing::Test {
 
 TEST_F(WriterTree, WritesDepthFirstLowerCasedNamesAndBackToBackBlocks) {
     const auto pack = Pack(fs, "root/Data", 9);
-    ASSERT_TRUE(pack.result.ok()) << pack.result.Message();
+    ASSERT_TRUE(pack.result.Ok()) << pack.result.Message();
     const auto& records = pack.summary.records;
     ASSERT_EQ(records.size(), 3u);
     // The subfolder's file comes before the entry that follows the subfolder; 0xC9 folds, 0xDF and 0xFF stay.
@@ -87,8 +87,8 @@ TEST_F(WriterTree, WritesDepthFirstLowerCasedNamesAndBackToBackBlocks) {
 TEST_F(WriterTree, TrailingSeparatorMakesNoDifference) {
     const auto without = Pack(fs, "root/Data", 5);
     const auto with = Pack(fs, "root/Data/", 5);
-    ASSERT_TRUE(without.result.ok());
-    ASSERT_TRUE(with.result.ok());
+    ASSERT_TRUE(without.result.Ok());
+    ASSERT_TRUE(with.result.Ok());
     EXPECT_EQ(without.bytes, with.bytes);
 }
 
@@ -118,7 +118,7 @@ TEST(Writer, LevelZeroStoresEveryFileButStillCompressesTheDirectory) {
     }
     for (int level : {0, -3}) {
         const auto pack = Pack(fs, "d", level);
-        ASSERT_TRUE(pack.result.ok());
+        ASSERT_TRUE(pack.result.Ok());
         for (const DirectoryRecord& record : pack.summary.records) {
             EXPECT_EQ(record.storedSize, record.size) << record.name;
         }
@@ -135,7 +135,7 @@ TEST(Writer, ZeroLengthFileGetsAProperRecordAndReadsBackEmpty) {
     fs.AddFile("top/Pk/Empty.TXT", {});
     fs.AddFile("top/Pk/b", Bytes("xyz"));
     const auto pack = Pack(fs, "top/Pk", 9);
-    ASSERT_TRUE(pack.result.ok());
+    ASSERT_TRUE(pack.result.Ok());
     ASSERT_EQ(pack.summary.records.size(), 3u);
     EXPECT_EQ(pack.summary.records[1], (DirectoryRecord{0, 0, 6, "pk\\empty.txt"}));
     EXPECT_EQ(pack.summary.records[2].offset, 6u);
@@ -153,7 +153,7 @@ TEST(Writer, LeavesOutUnreadableFilesLongNamesAndThePackItself) {
     fs.AddFile("p/" + longest + "x", Bytes("256"));
     fs.AddFile("p/out.pak", Bytes("old pack"));
     const auto pack = Pack(fs, "p", 9, nullptr, "p/out.pak");
-    ASSERT_TRUE(pack.result.ok());
+    ASSERT_TRUE(pack.result.Ok());
 
     ExpectReadsBack(pack.bytes, {{"p\\keep", Bytes("keep me")}, {"p\\" + longest, Bytes("255")}});
     ASSERT_EQ(pack.summary.skipped.size(), 3u);
@@ -170,7 +170,7 @@ TEST(Writer, EmptyOrUnlistableFolderGivesAValidEmptyPack) {
     fs.AddFolder("empty");
     fs.AddFolder("empty/nested");
     const auto empty = Pack(fs, "empty", 9);
-    EXPECT_TRUE(empty.result.ok());
+    EXPECT_TRUE(empty.result.Ok());
     EXPECT_EQ(empty.bytes, std::vector<std::uint8_t>(8, 0));
 
     const auto missing = Pack(fs, "missing", 9);
@@ -179,7 +179,7 @@ TEST(Writer, EmptyOrUnlistableFolderGivesAValidEmptyPack) {
 
     MemorySource source(empty.bytes);
     PackDirectory directory;
-    EXPECT_TRUE(ReadDirectory(source, DirectoryKey(), directory).ok());
+    EXPECT_TRUE(ReadDirectory(source, DirectoryKey(), directory).Ok());
     EXPECT_TRUE(directory.records.empty());
 }
 
@@ -221,7 +221,7 @@ TEST(Writer, ProgressNamesEachFileAndReportsAStoredFileOnce) {
     RecordingProgress progress;
     progress.lastLength = 400;
     const auto pack = Pack(fs, "base/In/", 9, &progress);
-    ASSERT_TRUE(pack.result.ok());
+    ASSERT_TRUE(pack.result.Ok());
     // The noise does not compress: it is stored and reported once as (n, n). The empty file is not drawn.
     EXPECT_EQ(progress.events, std::vector<std::string>{"start base/In/noise.bin 400"});
     ASSERT_FALSE(progress.advances.empty());
@@ -246,7 +246,7 @@ TEST(Writer, StoresDataThatWillNotCompressWithoutRunningTheEncoder) {
     RecordingProgress progress;
     progress.lastLength = 100000;
     const auto pack = Pack(fs, "in", 9, &progress);
-    ASSERT_TRUE(pack.result.ok());
+    ASSERT_TRUE(pack.result.Ok());
     const auto& records = pack.summary.records;
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].storedSize, records[0].size);
@@ -280,13 +280,13 @@ TEST(Writer, SeveralJobsGiveTheSamePackSkipsAndFileOrder) {
     RecordingProgress oneProgress;
     oneProgress.lastLength = 40000;
     const auto one = Pack(fs, "t", 9, &oneProgress, "t/out.pak", 1);
-    ASSERT_TRUE(one.result.ok());
+    ASSERT_TRUE(one.result.Ok());
     ASSERT_EQ(one.summary.skipped.size(), 5u);
     for (unsigned jobs : {2u, 3u, 8u}) {
         RecordingProgress progress;
         progress.lastLength = 40000;
         const auto several = Pack(fs, "t", 9, &progress, "t/out.pak", jobs);
-        ASSERT_TRUE(several.result.ok()) << jobs;
+        ASSERT_TRUE(several.result.Ok()) << jobs;
         EXPECT_TRUE(several.bytes == one.bytes) << jobs;
         EXPECT_EQ(several.summary.records, one.summary.records) << jobs;
         ASSERT_EQ(several.summary.skipped.size(), one.summary.skipped.size()) << jobs;

@@ -1,5 +1,7 @@
 #include "pack_source.h"
 #include "test_support.h"
+#include "vfs_fakes.h"
+#include "virtual_files.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,7 @@ class FilePacks : public ::testing::Test {
         MemoryOutput out;
         PackWriterOptions options;
         options.level = 9;
-        ASSERT_TRUE(WritePack(tree, "root/Data/", out, options).ok());
+        ASSERT_TRUE(WritePack(tree, "root/Data/", out, options).Ok());
         pack = out.bytes_;
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -88,6 +90,49 @@ TEST_F(FilePacks, RefusesMissingDamagedAndUndecodable) {
     // The pack vanished after mounting.
     std::filesystem::remove(good);
     EXPECT_FALSE(source.LoadEntry(good, records[1], data));
+}
+
+// A mount reads the trailer and the directory only. A compressed block whose own header is damaged is found
+// when that file is loaded: it fails like a pack that cannot be read then, and the pack's other files are
+// still served.
+TEST_F(FilePacks, DamagedBlockHeaderFailsAtLoadNotAtMount) {
+    std::vector<DirectoryRecord> records;
+    ASSERT_EQ(source.ReadDirectory(Write("good.pak", pack), records), MountStatus::Ok);
+    const DirectoryRecord prose = records[0];
+    ASSERT_LT(prose.storedSize, prose.size);
+    struct Damage {
+        const char* what;
+        std::size_t at; // in the block; the first byte is never scrambled, the others are with the name
+        std::uint8_t flip;
+    };
+    for (const Damage damage : {Damage{"signature", 0, 0x01}, Damage{"decompressed length", 3, 0x10}}) {
+        SCOPED_TRACE(damage.what);
+        auto spoiled = pack;
+        spoiled[prose.offset + damage.at] ^= damage.flip;
+        const std::string path = Write("header.pak", spoiled);
+
+        testing::RecordingRealFiles real;
+        testing::RecordingDisplay display;
+        VirtualFileSystem vfs(real, source, display);
+        ASSERT_EQ(vfs.InsertPack(path.c_str()), 0u);
+        EXPECT_EQ(vfs.EntryCount(), 2u);
+        EXPECT_TRUE(display.messages.empty());
+
+        const FileHandle damaged = vfs.CreateFileA("data\\prose.txt", 0, 0, nullptr, 3, 0, 0);
+        ASSERT_NE(damaged, 0u);
+        EXPECT_EQ(vfs.GetFileType(damaged), kFileTypeUnknown);
+        EXPECT_EQ(display.messages, std::vector<std::string>{"Error loading file '" + path + "'"});
+        EXPECT_EQ(vfs.CloseHandle(damaged), 1u);
+
+        const FileHandle other = vfs.CreateFileA("data\\tiny.bin", 0, 0, nullptr, 3, 0, 0);
+        ASSERT_EQ(vfs.GetFileType(other), kFileTypeDisk);
+        std::vector<std::uint8_t> bytes(16);
+        std::uint32_t got = 0;
+        EXPECT_EQ(vfs.ReadFile(other, bytes.data(), 16, &got, nullptr), 1u);
+        bytes.resize(got);
+        EXPECT_EQ(bytes, files["tiny.bin"]);
+        EXPECT_EQ(display.messages.size(), 1u);
+    }
 }
 
 } // namespace

@@ -49,11 +49,11 @@ TEST_F(VirtualFiles, MountIndicesAreNeverReused) {
     EXPECT_EQ(display.messages, std::vector<std::string>{"Can't find file: ''missing.pak''"});
 }
 
-TEST_F(VirtualFiles, DamagedPackIsRefusedAndTablesStayUnchanged) {
+TEST_F(VirtualFiles, DamagedPackIsRefusedLikeAMissingOneAndTablesStayUnchanged) {
     ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
     packs.broken["bad.pak"] = MountStatus::Damaged;
     EXPECT_EQ(vfs.InsertPack("bad.pak"), kMountFailed);
-    EXPECT_EQ(display.messages, std::vector<std::string>{"Damaged pack file: ''bad.pak''"});
+    EXPECT_EQ(display.messages, std::vector<std::string>{"Can't find file: ''bad.pak''"});
     EXPECT_EQ(vfs.PackCount(), 1u);
     EXPECT_EQ(vfs.EntryCount(), 3u);
     EXPECT_EQ(vfs.InsertPack("two.pak"), 1u);
@@ -62,7 +62,7 @@ TEST_F(VirtualFiles, DamagedPackIsRefusedAndTablesStayUnchanged) {
 TEST_F(VirtualFiles, OpenReadsFromPackAndOthersGoToRealFunctions) {
     ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
     const FileHandle h = vfs.CreateFileA("C:\\Game\\DATA\\A.TXT", 0x80000000, 1, nullptr, 3, 0, 0);
-    EXPECT_EQ(h, VirtualHandleBase); // the first entry of the first mount
+    EXPECT_EQ(h, kVirtualHandleBase); // the first entry of the first mount
     EXPECT_TRUE(real.created.empty());
     EXPECT_EQ(packs.loads, 0); // the open does not touch the pack
     EXPECT_EQ(vfs.GetFileType(h), kFileTypeDisk);
@@ -112,14 +112,25 @@ TEST_F(VirtualFiles, ReadsStopAtTheEndAndCopyNothingBeyond) {
     EXPECT_EQ(buffer[0], 0xEE);
     EXPECT_EQ(vfs.ReadFile(h, buffer.data(), 0xFFFFFFFF, nullptr, nullptr), 1u); // no count address
 
-    // No buffer: the read fails like the real one and copies nothing, whatever the position.
-    EXPECT_EQ(vfs.SetFilePointer(h, 0, nullptr, 0), 0u);
-    got = 7;
-    EXPECT_EQ(vfs.ReadFile(h, nullptr, 10, &got, nullptr), 0u);
-    EXPECT_EQ(got, 0u);
-    EXPECT_EQ(real.lastError, 998u);
-    EXPECT_EQ(vfs.ReadFile(h, nullptr, 0, &got, nullptr), 1u); // nothing asked, nothing to write
-    EXPECT_EQ(vfs.SetFilePointer(h, 0, nullptr, 1), 0u);
+    // No buffer: the count is lowered to what is left first, so at or past the end the read succeeds with
+    // 0 bytes as any read there does; before the end it fails like the real one and copies nothing.
+    struct NoBufferRead {
+        std::int32_t position;
+        std::uint32_t count;
+        std::uint32_t result;
+    };
+    for (const NoBufferRead read : {NoBufferRead{100, 10, 1}, NoBufferRead{500, 10, 1}, NoBufferRead{0, 0, 1},
+                                    NoBufferRead{99, 10, 0}, NoBufferRead{0, 10, 0}}) {
+        SCOPED_TRACE(read.position);
+        EXPECT_EQ(vfs.SetFilePointer(h, read.position, nullptr, 0),
+                  static_cast<std::uint32_t>(read.position));
+        got = 7;
+        real.lastError = 0;
+        EXPECT_EQ(vfs.ReadFile(h, nullptr, read.count, &got, nullptr), read.result);
+        EXPECT_EQ(got, 0u);
+        EXPECT_EQ(real.lastError, read.result ? 0u : 998u);
+        EXPECT_EQ(vfs.SetFilePointer(h, 0, nullptr, 1), static_cast<std::uint32_t>(read.position));
+    }
 }
 
 TEST_F(VirtualFiles, SeekMethods) {
@@ -190,9 +201,10 @@ TEST_F(VirtualFiles, SharedOpenAndReopen) {
 TEST_F(VirtualFiles, OnlyHandedOutOpenHandlesAreVirtual) {
     ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
     const FileHandle open = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
-    ASSERT_EQ(open, VirtualHandleBase);
+    ASSERT_EQ(open, kVirtualHandleBase);
     // 65535, -1, and real handles at or above 65536 that this library never handed out.
-    const FileHandle others[] = {65535, 0xFFFFFFFF, VirtualHandleBase + 1, VirtualHandleBase + 2, 0x12340000};
+    const FileHandle others[] = {65535, 0xFFFFFFFF, kVirtualHandleBase + 1, kVirtualHandleBase + 2,
+                                 0x12340000};
     for (FileHandle h : others) {
         std::uint32_t got = 0;
         char b;
@@ -314,7 +326,7 @@ TEST_F(VirtualFiles, MountThatRunsOutOfMemoryChangesNothing) {
         ASSERT_EQ(vfs.FindEntry("data\\c.txt"), 0u) << n;
     }
     // Failed attempts used up no entry serials either: c.txt follows one.pak's three entries.
-    EXPECT_EQ(vfs.FindEntry("data\\c.txt"), VirtualHandleBase + 3);
+    EXPECT_EQ(vfs.FindEntry("data\\c.txt"), kVirtualHandleBase + 3);
     EXPECT_EQ(ReadAll(vfs.FindEntry("data\\d.txt")), "delta");
     EXPECT_EQ(ReadAll(vfs.FindEntry("data\\a.txt")), "alpha");
 }

@@ -23,14 +23,7 @@ struct ToolRun {
     std::string err;
 };
 
-ToolRun Tool(std::vector<std::string> args) {
-#ifdef _WIN32
-    // Windows programs with threads are not reliable under the emulator: the Windows tool packs with one
-    // job; several jobs are tried natively.
-    if (!args.empty() && args[0] == "create") {
-        args.insert(args.end(), {"--jobs", "1"});
-    }
-#endif
+ToolRun Tool(const std::vector<std::string>& args) {
     std::ostringstream out;
     std::ostringstream err;
     const int code = RunPackTool(args, out, err);
@@ -120,13 +113,11 @@ TEST_F(ToolTest, PacksAreReproducibleAndTheToolSkipsItsOwnPack) {
     ASSERT_EQ(Tool({"create", P("one.pak"), P("Data")}).code, 0);
     ASSERT_EQ(Tool({"create", P("two.pak"), P("Data") + "/"}).code, 0);
     EXPECT_EQ(ReadBytes(root / "one.pak"), ReadBytes(root / "two.pak"));
-#ifndef _WIN32
     // The number of jobs makes no difference either.
-    for (const char* jobs : {"1", "3"}) {
+    for (const char* jobs : {"1", "2", "3"}) {
         ASSERT_EQ(Tool({"create", P("jobs.pak"), P("Data"), "--jobs", jobs}).code, 0);
         EXPECT_EQ(ReadBytes(root / "one.pak"), ReadBytes(root / "jobs.pak")) << jobs;
     }
-#endif
 
     // Writing the pack inside the folder leaves it out, with a note.
     const ToolRun inside = Tool({"create", P("Data/self.pak"), P("Data")});
@@ -279,7 +270,7 @@ TEST_F(ToolTest, VerifyNamesEveryDamagedEntry) {
     ASSERT_EQ(Tool({"create", P("v.pak"), P("D")}).code, 0);
     auto source = packvfs::FileSource::Open(P("v.pak"));
     packvfs::PackDirectory directory;
-    ASSERT_TRUE(packvfs::ReadDirectory(*source, packvfs::DirectoryKey(), directory).ok());
+    ASSERT_TRUE(packvfs::ReadDirectory(*source, packvfs::DirectoryKey(), directory).Ok());
     source.reset();
     ASSERT_EQ(directory.records.size(), 3u);
 

@@ -21,8 +21,8 @@ class HostWindow {
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
 
-    HWND handle() const { return window_; }
-    int closeRequests() const;
+    HWND Handle() const { return window_; }
+    int CloseRequests() const;
     void Repaint(); // fills the whole window, frame included, with the background colour
     static COLORREF Background() { return RGB(40, 90, 40); }
 

@@ -8,11 +8,11 @@ namespace standin {
 
 namespace {
 
-int g_closeRequests = 0;
+int closeRequests = 0;
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) {
-        ++g_closeRequests;
+        ++closeRequests;
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -35,7 +35,7 @@ HostWindow::HostWindow() {
         RegisterClassA(&cls);
         registered = true;
     }
-    g_closeRequests = 0;
+    closeRequests = 0;
     window_ = CreateWindowExA(0, "Blitz Runtime Class", "zero", WS_POPUP | WS_VISIBLE, 0, 0, kWindowWidth,
                               kWindowHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     Repaint();
@@ -47,8 +47,8 @@ HostWindow::~HostWindow() {
     }
 }
 
-int HostWindow::closeRequests() const {
-    return g_closeRequests;
+int HostWindow::CloseRequests() const {
+    return closeRequests;
 }
 
 void HostWindow::Repaint() {

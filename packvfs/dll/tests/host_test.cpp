@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -231,7 +232,7 @@ TEST_F(PackHost, PackedFilesReadThroughTheRuntimeByteForByte) {
         auto source = packvfs::FileSource::Open(fx->pack1);
         ASSERT_NE(source, nullptr);
         packvfs::PackDirectory dir;
-        ASSERT_TRUE(packvfs::ReadDirectory(*source, packvfs::DirectoryKey(), dir).ok());
+        ASSERT_TRUE(packvfs::ReadDirectory(*source, packvfs::DirectoryKey(), dir).Ok());
         const auto* a = packvfs::FindEntry(dir, "data\\a.txt");
         const auto* noise = packvfs::FindEntry(dir, "data\\noise.bin");
         ASSERT_TRUE(a && noise);
@@ -280,13 +281,15 @@ TEST_F(PackHost, MountIndicesAndRefusedPacks) {
 TEST_F(PackHost, BlockThatFailsToDecodeGivesUnknownType) {
     ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
     MakePacks();
-    // Spoil the middle of the compressed a.txt block; the directory stays intact.
+    // Spoil the compressed a.txt block, its header's signature included; the directory stays intact. The
+    // mount reads only the directory, so the damage shows when the file is loaded.
     Bytes pack = ReadFileBytes(fx->pack1);
     auto source = packvfs::MemorySource(pack);
     packvfs::PackDirectory dir;
-    ASSERT_TRUE(packvfs::ReadDirectory(source, packvfs::DirectoryKey(), dir).ok());
+    ASSERT_TRUE(packvfs::ReadDirectory(source, packvfs::DirectoryKey(), dir).Ok());
     const auto* a = packvfs::FindEntry(dir, "data\\a.txt");
     ASSERT_TRUE(a && a->storedSize > 40);
+    pack[a->offset] ^= 0x01;
     for (std::uint32_t i = 12; i < a->storedSize; ++i) {
         pack[a->offset + i] ^= 0x5A;
     }
@@ -406,6 +409,91 @@ TEST_F(PackHost, RealHandleAbove65535PassesThrough) {
     EXPECT_TRUE(lib.close(open));
 }
 
+// Reader threads load packed files through the runtime's slots while the main thread mounts and unmounts a
+// second pack, over and over: every load gives the exact bytes (a file of the pack that comes and goes may
+// also be missing, never wrong), with the library's lock as it ships.
+TEST_F(PackHost, ThreadsReadThroughTheSlotsWhileMountsComeAndGo) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    constexpr int kReaders = 3;
+    constexpr int kFilesPerReader = 2;
+    constexpr int kMinRounds = 30;
+    constexpr int kMinLoopsPerReader = 5;
+    const std::string base = fx->root + "threads";
+    const std::string steady = base + "\\Steady";
+    const std::string moving = base + "\\Moving";
+    for (const std::string& folder : {base, steady, moving}) {
+        CreateDirectoryA(folder.c_str(), nullptr);
+    }
+    // Names are per reader: threads that open the same entry would share its one read position.
+    auto steadyName = [](int t, int k) {
+        return "steady\\t" + std::to_string(t) + "_" + std::to_string(k) + ".txt";
+    };
+    auto movingName = [](int t, int k) {
+        return "moving\\t" + std::to_string(t) + "_" + std::to_string(k) + ".bin";
+    };
+    std::vector<std::vector<Bytes>> steadyBytes(kReaders), movingBytes(kReaders);
+    for (int t = 0; t < kReaders; ++t) {
+        for (int k = 0; k < kFilesPerReader; ++k) {
+            Bytes text = Prose(1500 + 900 * k + 37 * t);
+            text[0] = static_cast<std::uint8_t>('A' + t);
+            steadyBytes[t].push_back(text);
+            movingBytes[t].push_back(k == 0 ? Noise(700 + 50 * t, 100 + t) : Prose(2500 + 11 * t));
+            WriteFileBytes(base + "\\" + steadyName(t, k), steadyBytes[t][k]);
+            WriteFileBytes(base + "\\" + movingName(t, k), movingBytes[t][k]);
+        }
+    }
+    const Bytes mainBytes = Prose(1200);
+    WriteFileBytes(moving + "\\main.txt", mainBytes);
+    const std::string steadyPack = base + "\\steady.pak";
+    const std::string movingPack = base + "\\moving.pak";
+    lib.create(steadyPack.c_str(), steady.c_str(), 9, 0);
+    lib.create(movingPack.c_str(), moving.c_str(), 9, 0);
+    ASSERT_EQ(lib.insert(steadyPack.c_str()), 0u);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::atomic<int>> loops(kReaders);
+    std::vector<std::thread> readers;
+    for (int t = 0; t < kReaders; ++t) {
+        readers.emplace_back([&, t] {
+            while (!done) {
+                for (int k = 0; k < kFilesPerReader; ++k) {
+                    if (lib.Load(steadyName(t, k)) != steadyBytes[t][k]) {
+                        ++wrong;
+                    }
+                    const std::optional<Bytes> got = lib.Load(movingName(t, k));
+                    if (got && *got != movingBytes[t][k]) {
+                        ++wrong;
+                    }
+                }
+                ++loops[t];
+            }
+        });
+    }
+    auto slowestReader = [&] {
+        int fewest = loops[0];
+        for (const auto& n : loops) {
+            fewest = std::min(fewest, n.load());
+        }
+        return fewest;
+    };
+    int rounds = 0;
+    for (; rounds < 1000 && (rounds < kMinRounds || slowestReader() < kMinLoopsPerReader); ++rounds) {
+        const DWORD index = lib.insert(movingPack.c_str());
+        EXPECT_EQ(index, static_cast<DWORD>(rounds + 1));
+        EXPECT_EQ(lib.Load("moving\\main.txt"), mainBytes);
+        lib.remove(index);
+        EXPECT_EQ(lib.Load("moving\\main.txt"), std::nullopt);
+    }
+    done = true;
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GE(rounds, kMinRounds);
+    EXPECT_GE(slowestReader(), kMinLoopsPerReader) << "the readers hardly ran during " << rounds << " rounds";
+}
+
 // Waits (on a helper thread) until pred holds for a capture of the window, or about 60 s pass.
 std::optional<standin::Capture> WaitForPicture(HWND window,
                                                const std::function<bool(const standin::Capture&)>& pred,
@@ -446,7 +534,7 @@ TEST_F(PackHost, ProgressDisplayIsPaintedCentredAndBlackenedAtTheEnd) {
     std::optional<standin::Capture> frame;
     std::thread watcher([&] {
         frame = WaitForPicture(
-            window->handle(),
+            window->Handle(),
             [&](const standin::Capture& c) {
                 return c.At(kLeft + 297, top + 20) == background.At(297, 20) &&
                        c.At(kLeft + 297, top + 5) == background.At(297, 5);
@@ -465,63 +553,84 @@ TEST_F(PackHost, ProgressDisplayIsPaintedCentredAndBlackenedAtTheEnd) {
     }
 
     // After the call the whole 300 x 47 picture is black and nothing around it was touched.
-    const standin::Capture after = standin::CaptureWindow(window->handle());
+    const standin::Capture after = standin::CaptureWindow(window->Handle());
     for (auto [x, y] : {std::pair{0, 0}, {299, 0}, {0, 46}, {299, 46}, {150, 23}}) {
         EXPECT_EQ(after.At(kLeft + x, top + y), 0u) << x << "," << y;
     }
     for (auto [x, y] : {std::pair{-1, 0}, {300, 0}, {0, -1}, {0, 47}, {299, 47}}) {
         EXPECT_EQ(after.At(kLeft + x, top + y), kWindowColour) << x << "," << y;
     }
-    EXPECT_EQ(window->closeRequests(), 0);
+    EXPECT_EQ(window->CloseRequests(), 0);
 }
 
-TEST_F(PackHost, ErrorDisplayWaitsForEnterThenAsksTheEngineToClose) {
+// Presses (or releases) a key as the keyboard sends it: virtual key, scan code, and the extended flag that
+// tells the keypad's Enter from the main one.
+void Key(BYTE virtualKey, BYTE scanCode, bool extended, bool down) {
+    keybd_event(virtualKey, scanCode, (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (down ? 0 : KEYEVENTF_KEYUP),
+                0);
+}
+
+TEST_F(PackHost, ErrorDisplayWaitsForEnterOrEscapeThenAsksTheEngineToClose) {
     ASSERT_NO_FATAL_FAILURE(LoadWithWindow(true));
     const standin::Capture picture =
         standin::LoadBmp(std::string(FROSTVALE_SOURCE_DIR) + "/packvfs/art/error.bmp");
     ASSERT_EQ(picture.width, 300);
     const int top = (standin::kWindowHeight - 100) / 2;
-    std::atomic<bool> stop{false};
-    std::atomic<bool> returned{false};
-    std::optional<standin::Capture> shown;
-    bool stillWaitingAfterOtherKey = false;
-    std::thread user([&] {
-        shown = WaitForPicture(
-            window->handle(),
-            [&](const standin::Capture& c) {
-                return c.At(kLeft + 36, top + 58) == picture.At(36, 58) &&
-                       c.At(kLeft + 299, top + 99) == picture.At(299, 99);
-            },
-            stop);
-        keybd_event('A', 0x1E, 0, 0); // any other key leaves it waiting
-        Sleep(300);
-        keybd_event('A', 0x1E, KEYEVENTF_KEYUP, 0);
-        stillWaitingAfterOtherKey = !returned;
-        keybd_event(VK_RETURN, 28, 0, 0);
-        for (int i = 0; i < 500 && !returned; ++i) {
-            Sleep(10);
+    struct Answer {
+        const char* name;
+        BYTE virtualKey;
+        BYTE scanCode;
+    };
+    for (const Answer answer : {Answer{"Escape", VK_ESCAPE, 1}, Answer{"Enter", VK_RETURN, 28}}) {
+        SCOPED_TRACE(answer.name);
+        window->Repaint();
+        const int closeRequestsBefore = window->CloseRequests();
+        std::atomic<bool> stop{false};
+        std::atomic<bool> returned{false};
+        std::optional<standin::Capture> shown;
+        bool stillWaitingAfterOtherKeys = false;
+        std::thread user([&] {
+            shown = WaitForPicture(
+                window->Handle(),
+                [&](const standin::Capture& c) {
+                    return c.At(kLeft + 36, top + 58) == picture.At(36, 58) &&
+                           c.At(kLeft + 299, top + 99) == picture.At(299, 99);
+                },
+                stop);
+            // Any other key leaves it waiting, the keypad's Enter (same virtual key as Enter) included.
+            Key('A', 0x1E, false, true);
+            Key(VK_RETURN, 28, true, true);
+            Sleep(400);
+            Key(VK_RETURN, 28, true, false);
+            Key('A', 0x1E, false, false);
+            stillWaitingAfterOtherKeys = !returned;
+            Key(answer.virtualKey, answer.scanCode, false, true);
+            for (int i = 0; i < 500 && !returned; ++i) {
+                Sleep(10);
+            }
+            Key(answer.virtualKey, answer.scanCode, false, false);
+        });
+        const DWORD result = lib.insert((fx->root + "nowhere.pak").c_str());
+        returned = true;
+        stop = true;
+        user.join();
+        EXPECT_EQ(result, kMountFailed);
+        ASSERT_TRUE(shown.has_value()) << "the error picture never appeared";
+        EXPECT_TRUE(stillWaitingAfterOtherKeys);
+        EXPECT_EQ(window->CloseRequests(), closeRequestsBefore + 1);
+        // The message is written onto the picture: some pixels right of (75, 45) differ from the bare
+        // picture.
+        int changed = 0;
+        for (int x = 75; x < 300; ++x) {
+            for (int y = 45; y < 60; ++y) {
+                changed += shown->At(kLeft + x, top + y) != picture.At(x, y);
+            }
         }
-        keybd_event(VK_RETURN, 28, KEYEVENTF_KEYUP, 0);
-    });
-    const DWORD result = lib.insert((fx->root + "nowhere.pak").c_str());
-    returned = true;
-    stop = true;
-    user.join();
-    EXPECT_EQ(result, kMountFailed);
-    ASSERT_TRUE(shown.has_value()) << "the error picture never appeared";
-    EXPECT_TRUE(stillWaitingAfterOtherKey);
-    EXPECT_EQ(window->closeRequests(), 1);
-    // The message is written onto the picture: some pixels right of (75, 45) differ from the bare picture.
-    int changed = 0;
-    for (int x = 75; x < 300; ++x) {
-        for (int y = 45; y < 60; ++y) {
-            changed += shown->At(kLeft + x, top + y) != picture.At(x, y);
+        EXPECT_GT(changed, 20);
+        EXPECT_EQ(shown->At(kLeft - 1, top), kWindowColour);
+        if (!ScreenshotDir().empty()) {
+            shown->SaveBmp(ScreenshotDir() + "\\error.bmp");
         }
-    }
-    EXPECT_GT(changed, 20);
-    EXPECT_EQ(shown->At(kLeft - 1, top), kWindowColour);
-    if (!ScreenshotDir().empty()) {
-        shown->SaveBmp(ScreenshotDir() + "\\error.bmp");
     }
 }
 

@@ -1,0 +1,34 @@
+// The two keys that answer the error display, Enter and Escape, read by their keyboard scan codes (28 and 1)
+// from DirectInput's polled keyboard. The keypad's Enter shares the virtual-key code of Enter, so a look at
+// virtual keys would take it too; as an extended key DirectInput reports it under 156 instead.
+#pragma once
+
+#define DIRECTINPUT_VERSION 0x0800
+#include <windows.h>
+
+#include <dinput.h>
+
+namespace packvfs {
+
+inline constexpr int kScanCodeEscape = 1;
+inline constexpr int kScanCodeEnter = 28;
+
+class AnswerKeys {
+  public:
+    // Opens a non-exclusive background keyboard device for window. DirectInput is loaded only here, so a
+    // process that never sees an error display never loads it.
+    explicit AnswerKeys(HWND window);
+    ~AnswerKeys();
+    AnswerKeys(const AnswerKeys&) = delete;
+    AnswerKeys& operator=(const AnswerKeys&) = delete;
+
+    // True while Enter or Escape is held down.
+    bool Down();
+
+  private:
+    HMODULE library_ = nullptr;
+    IDirectInput8A* input_ = nullptr;
+    IDirectInputDevice8A* keyboard_ = nullptr;
+};
+
+} // namespace packvfs
