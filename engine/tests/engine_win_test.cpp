@@ -243,9 +243,17 @@ TEST(Engine, StartedByTheSaverMountsItsPackDrawsChangingFramesAndEndsOnItsLifeti
     EXPECT_EQ(std::set<std::string>(sums.begin(), sums.end()).size(), sums.size()) << "every frame differs";
     EXPECT_EQ(Field(log, "quit_reason"), "lifetime");
     const DWORD engineQuit = static_cast<DWORD>(std::stoul(Field(log, "quit_tick")));
-    EXPECT_LE(saverEnd - engineQuit, 2500u)
-        << "the saver outlived the engine's window by too much; it ended at " << saverEnd << "\n"
-        << log;
+    const DWORD windowShown = static_cast<DWORD>(std::stoul(Field(log, "window_shown_tick")));
+    if (static_cast<long>(saverEnd - engineQuit) < 0) {
+        // The engine's window came up after the saver's look at the foreground two seconds after the start (a
+        // slow start under the emulator on a busy machine): the saver then ends as soon as that window takes
+        // the foreground, while the engine goes on.
+        EXPECT_LT(static_cast<long>(saverEnd - windowShown), 2500)
+            << "a slow start, and the saver ended at " << saverEnd << " without the engine's window\n"
+            << log;
+    } else {
+        EXPECT_LE(saverEnd - engineQuit, 2500u) << "the saver outlived the engine's window by too much";
+    }
 
     // What the screen showed: a picture of many colours, and a different one a few frames later.
     ASSERT_FALSE(first.empty());
@@ -254,6 +262,33 @@ TEST(Engine, StartedByTheSaverMountsItsPackDrawsChangingFramesAndEndsOnItsLifeti
     EXPECT_GT(std::set<std::uint32_t>(first.begin(), first.end()).size(), 200u);
     // The engine wrote nothing into the install folder.
     EXPECT_EQ(install.folder.FileNames(), install.files);
+}
+
+TEST(Engine, ManifestMakesItDpiAwarePerMonitor) {
+    // Read through the system's own activation context, as the loader reads it when the engine starts: per
+    // monitor (version 2, else 1) on Windows 10 1607 and later, "true/pm" for the systems before.
+    const std::string program = EngineFolder() + "zero.exe";
+    ACTCTXA request{};
+    request.cbSize = sizeof request;
+    request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    request.lpSource = program.c_str();
+    request.lpResourceName = MAKEINTRESOURCEA(1);
+    HANDLE context = CreateActCtxA(&request);
+    ASSERT_NE(context, INVALID_HANDLE_VALUE) << "no manifest in " << program;
+    const struct {
+        const wchar_t* space;
+        const wchar_t* name;
+        const wchar_t* value;
+    } settings[] = {{L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness",
+                     L"PerMonitorV2, PerMonitor"},
+                    {nullptr, L"dpiAware", L"true/pm"}}; // no name space: the 2005 one
+    for (const auto& setting : settings) {
+        wchar_t value[64] = {};
+        SIZE_T size = 0;
+        EXPECT_TRUE(QueryActCtxSettingsW(0, context, setting.space, setting.name, value, 64, &size));
+        EXPECT_STREQ(value, setting.value);
+    }
+    ReleaseActCtx(context);
 }
 
 TEST(Engine, EndsOnAKey) {
@@ -284,7 +319,7 @@ TEST(Engine, EndsOnAKey) {
 TEST(Engine, PacesItsFramesAndWakesAtOnceForAKey) {
     // A 16x9 frame takes the emulator 50 to 300 ms (with the stretch onto the screen, on a busy machine), so
     // unpaced the engine would draw several frames a second; paced at 1 Hz it draws one and sleeps.
-    DirectRun run("[FullScreen behaviour Control]\r\nmusic_on=0\r\nsound_on=0\r\nspeed_mo=1\r\n");
+    DirectRun run("[FullScreen behaviour Control]\r\nspeed_mo=1\r\n"); // music and chimes on, as shipped
     DWORD keyTick = 0;
     const bool ended =
         run.Run("FROSTVALE_ZERO_SIZE=16x9\nFROSTVALE_ZERO_REFRESH_HZ=1\nFROSTVALE_ZERO_LIFETIME_MS=60000",
@@ -353,8 +388,7 @@ TEST(TwoScreens, SceneOnThePrimaryOthersDarkAndMouseOnAnotherMonitorEnds) {
     ASSERT_TRUE(search.found) << "every monitor lies inside the primary one";
 
     WhiteDesktop desktop;
-    DirectRun run(
-        "[FullScreen behaviour Control]\r\nmouse_on=1\r\nclock_on=0\r\nmusic_on=0\r\nsound_on=0\r\n");
+    DirectRun run("[FullScreen behaviour Control]\r\nmouse_on=1\r\nclock_on=0\r\n");
     std::vector<std::uint32_t> screen;
     RECT engineRect{};
     const int width = virtualScreen.right - virtualScreen.left,
