@@ -1,9 +1,10 @@
 // The demo engine's frames at 1280x720 with 20,000 live particles, on one core.
 // BM_EngineFrame: one frame, split into the particle update (launches and the library's update of every
 //   particle), the valley, and the particles drawn from vertex memory; processor milliseconds per frame.
-// BM_PacedSecond / BM_UnpacedSecond: a second of the engine's frame loop with its frame pacer at 60 Hz, and
-//   the same second with frames drawn back to back. Per second of wall time: frames, processor time in all
-//   (cpu_ms), the frames' drawing time (draw_ms) and what the loop costs besides drawing (overhead_ms).
+// BM_PacedSecond / BM_UnpacedSecond: a second of the engine's frame loop with its frame pacer (at 60 Hz, and
+//   at 20 Hz), and the same second with frames drawn back to back. Per second of wall time: frames, processor
+//   time in all (cpu_ms), the frames' drawing time (draw_ms) and what the loop costs besides drawing
+//   (overhead_ms).
 #include "assets.h"
 #include "flat_host.h"
 #include "frame_pacer.h"
@@ -113,11 +114,12 @@ class SleepingClock : public engine::FrameClock {
     }
 };
 
-// One second of the frame loop per iteration, paced at 60 Hz or not at all.
-void FrameLoopSecond(benchmark::State& state, bool paced) {
+// One second of the frame loop per iteration, paced at `hz` or (0) not at all.
+void FrameLoopSecond(benchmark::State& state, int hz) {
+    const bool paced = hz > 0;
     Scene scene;
     SleepingClock clock;
-    engine::FramePacer pacer(60);
+    engine::FramePacer pacer(hz);
     double frames = 0, cpuMs = 0, drawMs = 0, wallMs = 0;
     for (auto _ : state) {
         const double cpuStart = CpuMs();
@@ -142,12 +144,13 @@ void FrameLoopSecond(benchmark::State& state, bool paced) {
     state.counters["overhead_ms"] = (cpuMs - drawMs) * perSecond;
 }
 void BM_PacedSecond(benchmark::State& state) {
-    FrameLoopSecond(state, true);
+    FrameLoopSecond(state, static_cast<int>(state.range(0)));
 }
 void BM_UnpacedSecond(benchmark::State& state) {
-    FrameLoopSecond(state, false);
+    FrameLoopSecond(state, 0);
 }
-BENCHMARK(BM_PacedSecond)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+// 60 Hz as most displays; 20 Hz shows the pacer at work on a machine too busy to draw 60 frames a second.
+BENCHMARK(BM_PacedSecond)->Arg(60)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_UnpacedSecond)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
