@@ -2,7 +2,8 @@
 # Soak run of the demo engine under Wine (not part of the test command): runs zero.exe from an install folder
 # for SOAK_SECONDS (default 600, counted in sampling intervals) and samples its memory, handles and GDI/USER
 # objects every SOAK_EVERY seconds (default 30). Fails when any of them grew after the warm-up: when the
-# lowest value of the run's second half is above the lowest of its first half.
+# lowest value of the run's second half is above the lowest of its first half. The engine runs as it ships,
+# music and chimes included: Wine's sound driver plays them to ALSA's null device with its own threads.
 #   scripts/soak-engine.sh        (after cmake --build --preset win32)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,7 +18,8 @@ done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$engine"/{zero.exe,runtime.dll,packvfs.dll,sparkbank.dll,frostvale.pak} "$work/"
-printf '[FullScreen behaviour Control]\r\nfpsch_on=1\r\nclock_on=1\r\nmouse_on=0\r\nspeed_mo=1\r\n' >"$work/Controls.cfg"
+printf '[FullScreen behaviour Control]\r\nfpsch_on=1\r\nclock_on=1\r\nmouse_on=0\r\nspeed_mo=1\r\nmusic_on=1\r\nsound_on=1\r\nmusic_vo=60\r\nsound_vo=60\r\n' >"$work/Controls.cfg"
+export ALSA_CONFIG_PATH="$root/engine/tests/null-sound.conf"
 scripts/wine-run.sh --start
 probe="$root/build/win32/bin/engine_soak_probe.exe"
 
@@ -41,7 +43,9 @@ done
 # A key press ends the engine, as a user would.
 scripts/wine-run.sh "$probe" key
 wait "$runner" || { echo "soak: the engine did not end cleanly" >&2; exit 1; }
-grep -a quit_reason "$work/zero.log" | tr -d '\r'
+grep -a -E '^(audio|refresh_hz|frames|audio_buffers_played|quit_reason|chimes)=' "$work/zero.log" | tr -d '\r'
+grep -a -q '^audio=playing' "$work/zero.log" && grep -a -q '^audio_buffers_played=[1-9]' "$work/zero.log" ||
+  { echo "soak: the engine's sound did not play" >&2; exit 1; }
 
 /usr/bin/python3 - "$samples" <<'PY'
 import re, sys

@@ -63,6 +63,7 @@ void EngineAudio::Service() {
     }
     for (WAVEHDR& header : headers_) {
         if ((header.dwFlags & WHDR_PREPARED) && (header.dwFlags & WHDR_DONE)) {
+            ++buffersPlayed_;
             Queue(header);
         }
     }

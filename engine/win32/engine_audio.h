@@ -24,6 +24,8 @@ class EngineAudio {
     EngineAudio& operator=(const EngineAudio&) = delete;
     // Refills whatever the device has played; call once a frame.
     void Service();
+    // Buffers the device has played and handed back so far: the system's sound threads at work.
+    long BuffersPlayed() const { return buffersPlayed_; }
 
   private:
     static constexpr int kBuffers = 6;
@@ -36,6 +38,7 @@ class EngineAudio {
     HWAVEOUT device_ = nullptr;
     std::array<WAVEHDR, kBuffers> headers_{};
     std::vector<std::int16_t> samples_;
+    long buffersPlayed_ = 0;
 };
 
 } // namespace engine_win

@@ -22,10 +22,20 @@ EngineWindow::EngineWindow(HINSTANCE instance) {
     windowClass.lpszClassName = kWindowClass;
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     RegisterClassA(&windowClass);
-    screenWidth_ = GetSystemMetrics(SM_CXSCREEN);
-    screenHeight_ = GetSystemMetrics(SM_CYSCREEN);
-    window_ = CreateWindowExA(WS_EX_TOPMOST, kWindowClass, "Frostvale 3D", WS_POPUP | WS_VISIBLE, 0, 0,
-                              screenWidth_, screenHeight_, nullptr, nullptr, instance, nullptr);
+    // Every monitor: the virtual screen's origin is the top-left of the leftmost and topmost one, and the
+    // primary monitor starts at (0, 0) on it.
+    bounds_ = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+    bounds_.right = bounds_.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    bounds_.bottom = bounds_.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (bounds_.right <= bounds_.left || bounds_.bottom <= bounds_.top) { // no multi-monitor metrics
+        bounds_ = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
+    scene_ = {-bounds_.left, -bounds_.top, -bounds_.left + GetSystemMetrics(SM_CXSCREEN),
+              -bounds_.top + GetSystemMetrics(SM_CYSCREEN)};
+    window_ = CreateWindowExA(WS_EX_TOPMOST, kWindowClass, "Frostvale 3D", WS_POPUP | WS_VISIBLE,
+                              bounds_.left, bounds_.top, bounds_.right - bounds_.left,
+                              bounds_.bottom - bounds_.top, nullptr, nullptr, instance, nullptr);
+    PaintDark();
     SetForegroundWindow(window_);
     ShowCursor(FALSE);
     GetCursorPos(&startCursor_);
@@ -108,15 +118,27 @@ void EngineWindow::Present(const std::string& topLeft, const std::string& topRig
         SelectObject(frameDc_, oldFont);
     }
     HDC dc = GetDC(window_);
-    RECT client;
-    GetClientRect(window_, &client);
-    if (client.right == frame_.width && client.bottom == frame_.height) {
-        BitBlt(dc, 0, 0, frame_.width, frame_.height, frameDc_, 0, 0, SRCCOPY);
+    const int width = scene_.right - scene_.left, height = scene_.bottom - scene_.top;
+    if (width == frame_.width && height == frame_.height) {
+        BitBlt(dc, scene_.left, scene_.top, width, height, frameDc_, 0, 0, SRCCOPY);
     } else {
         SetStretchBltMode(dc, COLORONCOLOR);
-        StretchBlt(dc, 0, 0, client.right, client.bottom, frameDc_, 0, 0, frame_.width, frame_.height,
+        StretchBlt(dc, scene_.left, scene_.top, width, height, frameDc_, 0, 0, frame_.width, frame_.height,
                    SRCCOPY);
     }
+    ReleaseDC(window_, dc);
+}
+
+// The monitors around the scene's: black, painted when the window appears and whenever the system asks.
+void EngineWindow::PaintDark() {
+    if (!window_) {
+        return;
+    }
+    HDC dc = GetDC(window_);
+    RECT client;
+    GetClientRect(window_, &client);
+    ExcludeClipRect(dc, scene_.left, scene_.top, scene_.right, scene_.bottom);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     ReleaseDC(window_, dc);
 }
 
@@ -171,11 +193,35 @@ LRESULT EngineWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
+        // The scene's area gets its next frame; everything else is dark.
         ValidateRect(window_, nullptr);
+        PaintDark();
         return 0;
     default:
         return DefWindowProcA(window_, message, wParam, lParam);
     }
+}
+
+const char* DpiAwareness() {
+    // Windows 10 1607 and later tell the per-monitor kind apart; Vista and later only aware or not.
+    HMODULE user = GetModuleHandleA("user32.dll");
+    using ContextQuery = void*(WINAPI*)();
+    using AwarenessQuery = int(WINAPI*)(void*);
+    const auto context = reinterpret_cast<ContextQuery>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetThreadDpiAwarenessContext")));
+    const auto awareness = reinterpret_cast<AwarenessQuery>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+    if (context && awareness) {
+        switch (awareness(context())) {
+        case 2: // DPI_AWARENESS_PER_MONITOR_AWARE
+            return "per-monitor";
+        case 1: // DPI_AWARENESS_SYSTEM_AWARE
+            return "system";
+        default:
+            return "unaware";
+        }
+    }
+    return IsProcessDPIAware() ? "system" : "unaware";
 }
 
 } // namespace engine_win

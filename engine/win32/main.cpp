@@ -6,6 +6,8 @@
 #include "engine_audio.h"
 #include "engine_log.h"
 #include "engine_window.h"
+#include "frame_pacer.h"
+#include "frame_timer.h"
 #include "host_libraries.h"
 #include "particle_system.h"
 #include "render_size.h"
@@ -78,6 +80,11 @@ std::string ClockText() {
     return text;
 }
 
+std::string RectText(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right - r.left) +
+           "x" + std::to_string(r.bottom - r.top);
+}
+
 int Fail(const std::string& reason) {
     Log("failure=" + reason);
     Log("quit_tick=" + std::to_string(GetTickCount()));
@@ -90,6 +97,9 @@ int Run(HINSTANCE instance) {
     engine_win::EngineWindow window(instance);
     engine_win::OpenLog();
     Log("window_shown_tick=" + std::to_string(GetTickCount()));
+    const RECT& bounds = window.Bounds();
+    const RECT& scene = window.SceneArea();
+    Log("window=" + RectText(bounds) + " scene=" + RectText(scene) + " dpi=" + engine_win::DpiAwareness());
     char folder[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, folder);
     Log(std::string("working_folder=") + folder);
@@ -136,6 +146,24 @@ int Run(HINSTANCE instance) {
     engine::RenderSize renderSize(window.ScreenWidth(), window.ScreenHeight());
     const double speed = engine::SpeedFactor(settings.speed);
     const long lifetimeMs = std::atol(engine_win::Environment("FROSTVALE_ZERO_LIFETIME_MS").c_str());
+    // FROSTVALE_ZERO_SIZE=WxH fixes the internal size: small frames are quick even under an emulator.
+    int fixedWidth = 0, fixedHeight = 0;
+    if (std::sscanf(engine_win::Environment("FROSTVALE_ZERO_SIZE").c_str(), "%dx%d", &fixedWidth,
+                    &fixedHeight) != 2 ||
+        fixedWidth <= 0 || fixedHeight <= 0) {
+        fixedWidth = fixedHeight = 0;
+    }
+
+    // Frames come at most at the display's rate; between them the engine sleeps until the next is due or a
+    // message arrives.
+    engine_win::FrameTimer timer(window);
+    // FROSTVALE_ZERO_REFRESH_HZ paces at another rate than the display's: tests under an emulator, which
+    // cannot draw as fast as a real display refreshes, see the pacing at a rate they can reach.
+    const int reportedHz = engine_win::DisplayRefreshHz();
+    const int rateOverride = std::atoi(engine_win::Environment("FROSTVALE_ZERO_REFRESH_HZ").c_str());
+    engine::FramePacer pacer(rateOverride > 0 ? rateOverride : reportedHz);
+    Log("refresh_hz=" + std::to_string(pacer.Hz()) + " reported=" + std::to_string(reportedHz) +
+        " timer=" + timer.Kind());
 
     LARGE_INTEGER frequency, start, last;
     QueryPerformanceFrequency(&frequency);
@@ -146,7 +174,8 @@ int Run(HINSTANCE instance) {
     int fpsFrames = 0;
     std::string fpsText = "FPS --";
     long frames = 0;
-    while (window.Pump()) {
+    double totalDrawMs = 0;
+    while (window.Pump() && pacer.WaitForNextFrame(timer)) {
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);
         const double elapsed = Seconds(start, now, frequency);
@@ -156,7 +185,8 @@ int Run(HINSTANCE instance) {
         }
         const engine::Pose pose = engine::PoseAt(assets->plan.flight, elapsed, speed);
         particles.Step(pose, frameSeconds);
-        const engine::FrameView frame = window.Frame(renderSize.Width(), renderSize.Height());
+        const engine::FrameView frame = fixedWidth ? window.Frame(fixedWidth, fixedHeight)
+                                                   : window.Frame(renderSize.Width(), renderSize.Height());
         if (!frame.pixels) {
             return Fail("frame");
         }
@@ -178,7 +208,9 @@ int Run(HINSTANCE instance) {
         const double frameTime = Seconds(last, done, frequency);
         last = done;
         frameSeconds = static_cast<float>(frameSeconds * 0.8 + frameTime * 0.2);
-        renderSize.Observe(Seconds(now, done, frequency) * 1000.0);
+        const double drawMs = Seconds(now, done, frequency) * 1000.0;
+        renderSize.Observe(drawMs);
+        totalDrawMs += drawMs;
         fpsSeconds += frameTime;
         if (++fpsFrames >= 10) {
             char text[32];
@@ -188,7 +220,13 @@ int Run(HINSTANCE instance) {
             fpsFrames = 0;
         }
     }
-    Log("frames=" + std::to_string(frames));
+    LARGE_INTEGER end;
+    QueryPerformanceCounter(&end);
+    char summary[96];
+    std::snprintf(summary, sizeof summary, "frames=%ld seconds=%.3f draw_ms=%.2f", frames,
+                  Seconds(start, end, frequency), frames ? totalDrawMs / frames : 0.0);
+    Log(summary);
+    Log("audio_buffers_played=" + std::to_string(audio.BuffersPlayed()));
     Log("quit_reason=" + window.QuitReason());
     Log("quit_tick=" + std::to_string(GetTickCount()));
     return 0;
