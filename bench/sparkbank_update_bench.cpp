@@ -29,19 +29,19 @@ class FlatMemory final : public HostMemory {
   public:
     static constexpr HostAddress kBase = 0x10000;
     explicit FlatMemory(std::size_t bytes) : bytes_(bytes) {}
-    std::uint32_t load32(HostAddress at) override {
+    std::uint32_t Load32(HostAddress at) override {
         std::uint32_t v;
         std::memcpy(&v, checked(at, 4), 4);
         return v;
     }
-    void store32(HostAddress at, std::uint32_t value) override { std::memcpy(checked(at, 4), &value, 4); }
-    void storeQuad(const HostAddress (&vertex)[4], const QuadOutput& quad) override {
+    void Store32(HostAddress at, std::uint32_t value) override { std::memcpy(checked(at, 4), &value, 4); }
+    void StoreQuad(const HostAddress (&vertex)[4], const QuadOutput& quad) override {
         StoreQuadAt(origin(), vertex, quad);
     }
-    void paintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) override {
+    void PaintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) override {
         PaintQuadAt(origin(), vertex, argb);
     }
-    bool plainAddresses(std::uintptr_t& at) const override {
+    bool PlainAddresses(std::uintptr_t& at) const override {
         at = origin();
         return true;
     }
@@ -75,9 +75,9 @@ struct Scene {
 
     Scene(std::uint32_t particles, bool snowfall)
         : memory(256 + std::size_t{particles} * 4 * kVertexStride), snowfall(snowfall) {
-        memory.store32(kSurface + kSurfaceVertexArrayOffset, kArray);
-        memory.storeFloat(kViewer + kViewerPositionOffset + 8, -50.0f);
-        lib.createBank(kSurface, static_cast<std::int32_t>(4 * particles), kViewer);
+        memory.Store32(kSurface + kSurfaceVertexArrayOffset, kArray);
+        memory.StoreFloat(kViewer + kViewerPositionOffset + 8, -50.0f);
+        lib.CreateBank(kSurface, static_cast<std::int32_t>(4 * particles), kViewer);
         for (std::uint32_t i = 0; i < particles; ++i) {
             // A snowfall starts with its particles' ages spread, so that its deaths are steady from the
             // start.
@@ -107,7 +107,7 @@ struct Scene {
         return e;
     }
     void emit(float life, std::uint32_t growthMode) {
-        lib.addParticle(kSurface, randomEmission(life, growthMode));
+        lib.AddParticle(kSurface, randomEmission(life, growthMode));
     }
     // The snowfall's new flakes cycle through emissions drawn beforehand: the engine's own random numbers are
     // not the library's work.
@@ -116,10 +116,10 @@ struct Scene {
     std::size_t nextSnowflake = 0;
     // One frame of the engine: the update, then (in a snowfall) as many new particles as died.
     std::uint32_t frame(std::uint32_t particles) {
-        const std::uint32_t live = lib.updateParticles();
+        const std::uint32_t live = lib.UpdateParticles();
         if (snowfall) {
             for (std::uint32_t i = live; i < particles; ++i) {
-                lib.addParticle(kSurface, snowflakes[nextSnowflake]);
+                lib.AddParticle(kSurface, snowflakes[nextSnowflake]);
                 nextSnowflake = (nextSnowflake + 1) % kSnowflakes;
             }
         }
@@ -148,7 +148,7 @@ Scene& WarmScene(std::uint32_t particles, bool snowfall, MathPath path) {
     if (!scene || key != std::tuple{particles, snowfall, path}) {
         scene.reset(); // one scene at a time: a million particles take a few hundred megabytes
         scene = std::make_unique<Scene>(particles, snowfall);
-        scene->lib.setMathPath(path);
+        scene->lib.SetMathPath(path);
         key = {particles, snowfall, path};
         for (int frame = 0; frame < WarmUpFrames(snowfall); ++frame) {
             scene->frame(particles);

@@ -6,15 +6,15 @@
 
 namespace sparkbank {
 
-void stepParticle(Particle& p, const ViewerPosition& viewer, QuadOutput& out) {
-    advanceState(p);
-    moveAndGrow(p, std::sin(static_cast<double>(p.pitch)), std::cos(static_cast<double>(p.pitch)),
+void StepParticle(Particle& p, const ViewerPosition& viewer, QuadOutput& out) {
+    AdvanceState(p);
+    MoveAndGrow(p, std::sin(static_cast<double>(p.pitch)), std::cos(static_cast<double>(p.pitch)),
                 std::sin(static_cast<double>(p.yaw)), std::cos(static_cast<double>(p.yaw)));
-    const FacingInputs in = facingInputs(p, viewer);
-    const double facingP = facingPitch(std::acos(in.pitchCosine));
-    const double facingY = facingYaw(std::acos(in.yawCosine), in.yawSign);
-    writeQuad(p, std::sin(static_cast<double>(p.roll)), std::cos(static_cast<double>(p.roll)),
-              std::sin(facingP), std::cos(facingP), std::sin(facingY), std::cos(facingY), out);
+    const FacingInputs in = FacingInputsOf(p, viewer);
+    const double facingP = FacingPitch(std::acos(in.pitchCosine));
+    const double facingY = FacingYaw(std::acos(in.yawCosine), in.yawSign);
+    MakeQuad(p, std::sin(static_cast<double>(p.roll)), std::cos(static_cast<double>(p.roll)),
+             std::sin(facingP), std::cos(facingP), std::sin(facingY), std::cos(facingY), out);
 }
 
 bool MathPathAvailable(MathPath path) {
@@ -63,26 +63,47 @@ MathPath ChooseMathPath(const char* request) {
     return MathPath::Scalar;
 }
 
-void stepParticles(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                   QuadOutput* out, MathPath path, const std::uintptr_t* vertexOrigin) {
+namespace {
+
+// The scalar pass: each particle's record out of the store, stepped, and back into it.
+std::size_t StepAllScalar(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
+                          DeathHandler& handler) {
+    const std::size_t count = store.Count();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Particle p = store.Get(i);
+        QuadOutput quad;
+        StepParticle(p, viewer, quad);
+        if (target.plain) {
+            StoreQuadAt(target.origin, p.vertex, quad);
+        } else {
+            target.memory.StoreQuad(p.vertex, quad);
+        }
+        p.life -= 1.0f;
+        if (IsDead(p.life, p.alpha) && handler.Retire(p)) {
+            continue;
+        }
+        store.Set(kept++, p);
+    }
+    store.Truncate(kept);
+    return kept;
+}
+
+} // namespace
+
+std::size_t StepAllParticles(ParticleStore& store, const ViewerPosition& viewer, MathPath path,
+                             const VertexTarget& target, DeathHandler& handler) {
 #ifdef SPARKBANK_HAVE_VECTOR_STEPS
     if (path == MathPath::Avx2) {
-        stepParticlesAvx2(particles, count, viewer, out, vertexOrigin);
-        return;
+        return StepAllParticlesAvx2(store, viewer, target, handler);
     }
     if (path == MathPath::Sse2) {
-        stepParticlesSse2(particles, count, viewer, out, vertexOrigin);
-        return;
+        return StepAllParticlesSse2(store, viewer, target, handler);
     }
 #else
     (void)path;
 #endif
-    for (std::size_t i = 0; i < count; ++i) {
-        stepParticle(*particles[i], viewer, out[i]);
-        if (vertexOrigin != nullptr) {
-            StoreQuadAt(*vertexOrigin, particles[i]->vertex, out[i]);
-        }
-    }
+    return StepAllScalar(store, viewer, target, handler);
 }
 
 } // namespace sparkbank

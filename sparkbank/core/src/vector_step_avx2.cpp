@@ -5,9 +5,9 @@
 
 namespace sparkbank {
 
-void stepParticlesAvx2(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                       QuadOutput* out, const std::uintptr_t* vertexOrigin) {
-    StepParticlesWith<Avx2Lanes>(particles, count, viewer, out, vertexOrigin);
+std::size_t StepAllParticlesAvx2(ParticleStore& store, const ViewerPosition& viewer,
+                                 const VertexTarget& target, DeathHandler& handler) {
+    return StepAllWith<Avx2Lanes>(store, viewer, target, handler);
 }
 
 } // namespace sparkbank

@@ -5,9 +5,9 @@
 
 namespace sparkbank {
 
-void stepParticlesSse2(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                       QuadOutput* out, const std::uintptr_t* vertexOrigin) {
-    StepParticlesWith<Sse2Lanes>(particles, count, viewer, out, vertexOrigin);
+std::size_t StepAllParticlesSse2(ParticleStore& store, const ViewerPosition& viewer,
+                                 const VertexTarget& target, DeathHandler& handler) {
+    return StepAllWith<Sse2Lanes>(store, viewer, target, handler);
 }
 
 } // namespace sparkbank
