@@ -63,12 +63,10 @@ void SparkBank::AddBank(HostAddress surface, std::int32_t quadCount) {
         outOfMemory = true; // the quads not made are never used; the re-pointing below must still happen
     }
     // The array may have moved: every record of this surface follows it.
-    const std::uint32_t* surfaces = particleList_.Field(kSurface);
-    const std::uint32_t* firstVertices = particleList_.Field(kFirstVertex);
-    std::uint32_t* firstAddresses = particleList_.Field(kFirstVertexAddress);
     for (std::size_t i = 0; i < particleList_.Count(); ++i) {
-        if (surfaces[i] == surface) {
-            firstAddresses[i] = VertexAddress(vertexArray, static_cast<std::int32_t>(firstVertices[i]), 0);
+        if (particleList_.Word(kSurface, i) == surface) {
+            const auto firstVertex = static_cast<std::int32_t>(particleList_.Word(kFirstVertex, i));
+            particleList_.Word(kFirstVertexAddress, i) = VertexAddress(vertexArray, firstVertex, 0);
         }
     }
     freeQuadList_.StartWalk();
@@ -87,8 +85,7 @@ void SparkBank::AddBank(HostAddress surface, std::int32_t quadCount) {
 }
 
 void SparkBank::DeleteBank(HostAddress surface) {
-    const std::uint32_t* surfaces = particleList_.Field(kSurface);
-    particleList_.RemoveIf([&](std::size_t i) { return surfaces[i] == surface; });
+    particleList_.RemoveIf([&](std::size_t i) { return particleList_.Word(kSurface, i) == surface; });
     freeQuadList_.StartWalk();
     while (freeQuadList_.StepForward()) {
         if (freeQuadList_.Current().surface == surface) {

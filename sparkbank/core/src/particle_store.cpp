@@ -19,10 +19,8 @@ std::size_t GrownCapacity(std::size_t capacity) {
 void ParticleStore::Grow() {
     const std::size_t capacity = GrownCapacity(capacity_);
     std::unique_ptr<std::uint32_t[]> words(new std::uint32_t[kParticleFieldCount * capacity]());
-    for (std::size_t f = 0; f < kParticleFieldCount; ++f) {
-        if (count_ > 0) {
-            std::memcpy(&words[f * capacity], &words_[f * capacity_], count_ * sizeof(std::uint32_t));
-        }
+    if (capacity_ > 0) {
+        std::memcpy(words.get(), words_.get(), kParticleFieldCount * capacity_ * sizeof(std::uint32_t));
     }
     words_ = std::move(words);
     capacity_ = capacity;
@@ -40,15 +38,15 @@ Particle ParticleStore::Get(std::size_t i) const {
     Particle p{};
     std::uint32_t state[kLife + 1];
     for (std::size_t f = 0; f <= kLife; ++f) {
-        state[f] = words_[f * capacity_ + i];
+        state[f] = Word(static_cast<ParticleField>(f), i);
     }
     std::memcpy(&p.x, state, sizeof state);
-    const HostAddress first = words_[kFirstVertexAddress * capacity_ + i];
+    const HostAddress first = Word(kFirstVertexAddress, i);
     for (HostAddress k = 0; k < 4; ++k) {
         p.vertex[k] = first + kVertexStride * k;
     }
-    p.surface = words_[kSurface * capacity_ + i];
-    p.firstVertex = static_cast<std::int32_t>(words_[kFirstVertex * capacity_ + i]);
+    p.surface = Word(kSurface, i);
+    p.firstVertex = static_cast<std::int32_t>(Word(kFirstVertex, i));
     return p;
 }
 
@@ -56,11 +54,11 @@ void ParticleStore::Set(std::size_t i, const Particle& p) {
     std::uint32_t state[kLife + 1];
     std::memcpy(state, &p.x, sizeof state);
     for (std::size_t f = 0; f <= kLife; ++f) {
-        words_[f * capacity_ + i] = state[f];
+        Word(static_cast<ParticleField>(f), i) = state[f];
     }
-    words_[kFirstVertexAddress * capacity_ + i] = p.vertex[0];
-    words_[kSurface * capacity_ + i] = p.surface;
-    words_[kFirstVertex * capacity_ + i] = static_cast<std::uint32_t>(p.firstVertex);
+    Word(kFirstVertexAddress, i) = p.vertex[0];
+    Word(kSurface, i) = p.surface;
+    Word(kFirstVertex, i) = static_cast<std::uint32_t>(p.firstVertex);
 }
 
 } // namespace sparkbank

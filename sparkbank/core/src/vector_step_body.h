@@ -87,6 +87,49 @@ inline void WriteQuad(std::uintptr_t origin, const HostAddress (&vertex)[4], con
     }
 }
 
+// A field's vector of four words in a block.
+inline float* VectorOf(float* block, ParticleField field) {
+    return block + kFieldVector[field] * kLanes;
+}
+
+constexpr bool IsChanged(ParticleField field) {
+    for (ParticleField k : kChangedFields) {
+        if (k == field) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Four words of a field into entries `to` + shift .. `to` + shift + 3, where `to` is the block of four holding
+// entry kept and shift = kept % 4: the block's first `shift` words stay, and the rest spill into the front of
+// the next block (whose later words, like those past the four, are free or stepped already).
+inline void StoreAt(float* to, std::size_t shift, ParticleField field, __m128 v) {
+    float* const at = VectorOf(to, field);
+    if (shift == 0) {
+        _mm_storeu_ps(at, v);
+        return;
+    }
+    const __m128i w = _mm_castps_si128(v);
+    __m128i low, high;
+    switch (shift) {
+    case 1:
+        low = _mm_slli_si128(w, 4), high = _mm_srli_si128(w, 12);
+        break;
+    case 2:
+        low = _mm_slli_si128(w, 8), high = _mm_srli_si128(w, 8);
+        break;
+    default:
+        low = _mm_slli_si128(w, 12), high = _mm_srli_si128(w, 4);
+        break;
+    }
+    const __m128i stay =
+        _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(static_cast<int>(shift)));
+    const __m128i kept = _mm_and_si128(stay, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_or_si128(kept, low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + ParticleStore::kBlockWords), high);
+}
+
 // The whole pass of StepAllParticles on lanes L: groups of four particles in list order, each group's fields
 // loaded straight from the store's arrays; survivors are stored back packed towards the front.
 template <class L>
@@ -100,11 +143,8 @@ std::size_t StepAllWith(ParticleStore& store, const ViewerPosition& viewer, cons
     const D vx = L::Set(viewer.x), vy = L::Set(viewer.y), vz = L::Set(viewer.z);
     const __m128 zeroF = _mm_setzero_ps();
     const __m128 fullF = _mm_set1_ps(255.0f);
-    float* field[kParticleFieldCount];
-    for (std::size_t k = 0; k < kParticleFieldCount; ++k) {
-        field[k] = reinterpret_cast<float*>(store.Field(static_cast<ParticleField>(k)));
-    }
-    const std::uint32_t* firstVertexAddress = store.Field(kFirstVertexAddress);
+    std::uint32_t* const words = store.Blocks();
+    float* const blocks = reinterpret_cast<float*>(words);
     const std::size_t count = store.Count();
     std::size_t kept = 0; // survivors so far, packed at the front: never past the group being stepped
 
@@ -113,16 +153,17 @@ std::size_t StepAllWith(ParticleStore& store, const ViewerPosition& viewer, cons
         if (target.plain) {
             for (std::size_t ahead = base + kPrefetchAhead;
                  ahead < base + kPrefetchAhead + kLanes && ahead < count; ++ahead) {
-                PrefetchQuad(target.origin, firstVertexAddress[ahead]);
+                PrefetchQuad(target.origin, words[ParticleStore::WordIndex(kFirstVertexAddress, ahead)]);
             }
         }
         // Lanes past the end of a short last group hold whatever the arrays hold there: they compute on
         // zeros instead, so that nothing they hold can send the group's trigonometry to its slow path.
         const __m128 valid = _mm_castsi128_ps(
             _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(static_cast<int>(lanes))));
+        float* const block = blocks + base / kLanes * ParticleStore::kBlockWords;
         __m128 f[kLife + 1];
         for (std::size_t k = 0; k <= kLife; ++k) {
-            f[k] = _mm_and_ps(valid, _mm_loadu_ps(field[k] + base));
+            f[k] = _mm_and_ps(valid, _mm_loadu_ps(VectorOf(block, static_cast<ParticleField>(k))));
         }
 
         // Steps 1 to 5 in single precision. min/max keep a NaN exactly as the scalar comparisons do:
@@ -222,7 +263,7 @@ std::size_t StepAllWith(ParticleStore& store, const ViewerPosition& viewer, cons
             const LaneCorners laneCorners{{corners[l], corners[4 + l], corners[8 + l]}};
             HostAddress vertex[4];
             for (HostAddress k = 0; k < 4; ++k) {
-                vertex[k] = firstVertexAddress[base + l] + kVertexStride * k;
+                vertex[k] = words[ParticleStore::WordIndex(kFirstVertexAddress, base + l)] + kVertexStride * k;
             }
             if (target.plain) {
                 WriteQuad(target.origin, vertex, laneCorners, colours[l]);
@@ -244,12 +285,17 @@ std::size_t StepAllWith(ParticleStore& store, const ViewerPosition& viewer, cons
         if (deadLanes == 0) {
             // The common case: the group moves as a whole (all four lanes: those past the end land in
             // entries that are free or stepped already).
-            for (ParticleField k : kChangedFields) {
-                _mm_storeu_ps(field[k] + kept, f[k]);
-            }
-            if (kept != base) {
-                for (ParticleField k : kReadFields) {
-                    _mm_storeu_ps(field[k] + kept, _mm_loadu_ps(field[k] + base));
+            if (kept == base) {
+                for (ParticleField k : kChangedFields) {
+                    _mm_storeu_ps(VectorOf(block, k), f[k]);
+                }
+            } else {
+                float* const to = blocks + kept / kLanes * ParticleStore::kBlockWords;
+                const std::size_t shift = kept % kLanes;
+                for (std::size_t k = 0; k < kParticleFieldCount; ++k) {
+                    const auto field = static_cast<ParticleField>(k);
+                    const __m128 v = k <= kLife && IsChanged(field) ? f[k] : _mm_loadu_ps(VectorOf(block, field));
+                    StoreAt(to, shift, field, v);
                 }
             }
             kept += lanes;
@@ -272,11 +318,13 @@ std::size_t StepAllWith(ParticleStore& store, const ViewerPosition& viewer, cons
                     continue;
                 }
             }
-            for (ParticleField k : kChangedFields) {
-                std::memcpy(field[k] + kept, &changed[k][l], 4);
-            }
-            for (ParticleField k : kReadFields) {
-                std::memcpy(field[k] + kept, field[k] + base + l, 4);
+            for (std::size_t k = 0; k < kParticleFieldCount; ++k) {
+                const auto field = static_cast<ParticleField>(k);
+                if (k <= kLife && IsChanged(field)) {
+                    std::memcpy(&words[ParticleStore::WordIndex(field, kept)], &changed[k][l], 4);
+                } else {
+                    words[ParticleStore::WordIndex(field, kept)] = words[ParticleStore::WordIndex(field, base + l)];
+                }
             }
             ++kept;
         }

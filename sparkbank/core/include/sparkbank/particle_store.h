@@ -1,7 +1,7 @@
-// The live particles in list order, one array per field (structure of arrays): entry i of every array is the
-// i-th particle of the list. The update walks the arrays front to back, loading a field of four particles
-// with one load, and packs the survivors towards the front as it goes, so the list never has holes and a walk
-// never leads back in memory.
+// The live particles in list order, in blocks of four: a block holds every field of four consecutive
+// particles, each field as four consecutive words (one vector), so the update loads a field of four particles
+// with one load, and a walk reads one stream of memory front to back. The update packs the survivors towards
+// the front as it goes, so the list never has holes and a walk never leads back in memory.
 //
 // Why a plain array keeps the list's order: a particle is only ever inserted directly after the list's
 // cursor, and the cursor is always on the tail then. Every walk of the list (the update, and the searches of
@@ -9,7 +9,7 @@
 // the new entry: a new particle is always the last in the list.
 //
 // Memory: 39 words a particle (the record's 42, less the three vertex addresses that follow from the first),
-// with room for an eighth more once the arrays have had to grow.
+// with room for an eighth more once the store has had to grow.
 #pragma once
 
 #include "sparkbank/records.h"
@@ -67,23 +67,45 @@ enum ParticleField : std::size_t {
 // The state fields are 32-bit words in record order from x to life.
 static_assert(offsetof(Particle, life) - offsetof(Particle, x) == 4 * kLife);
 
+// Where each field lies in a block, in vectors of four words: the fields the update changes first, so that
+// the update dirties only the front half of a block.
+inline constexpr std::size_t kFieldVector[kParticleFieldCount] = {
+    0,  1,  2,  3,  4,  5,  6,  7,  // x .. speedZ
+    20, 21, 22,                     // dampX .. dampZ
+    8,  9,                          // pitchRate, yawRate
+    23, 24,                         // pitchAccel, yawAccel
+    10, 11, 12,                     // velX .. velZ
+    25, 26, 27,                     // accX .. accZ
+    13, 14, 15,                     // red .. blue
+    28, 29, 30,                     // redRate .. blueRate
+    16, 17, 18,                     // roll, alpha, size
+    31, 32, 33, 34, 35,             // startSize, growthMode, rollRate, alphaRate, growth
+    19,                             // life
+    36, 37, 38,                     // the quad
+};
+
 class ParticleStore {
   public:
+    static constexpr std::size_t kLanes = 4;
+    static constexpr std::size_t kBlockWords = kLanes * kParticleFieldCount;
+
     std::size_t Count() const { return count_; }
 
-    // Adds the particle as the last entry. Strong guarantee: if the arrays cannot grow, nothing changes.
+    // Adds the particle as the last entry. Strong guarantee: if the store cannot grow, nothing changes.
     void Append(const Particle& p);
     Particle Get(std::size_t i) const;
     void Set(std::size_t i, const Particle& p);
     // Drops every entry from `count` on (after the update or a removal has packed the survivors).
     void Truncate(std::size_t count) { count_ = count < count_ ? count : count_; }
 
-    // The array of one field: words, floats stored by their bits. Entries up to Capacity(), a multiple of
-    // four, may be read (and those past Count() overwritten) by four-wide loads and stores.
-    std::uint32_t* Field(ParticleField field) { return words_.get() + field * capacity_; }
-    const std::uint32_t* Field(ParticleField field) const { return words_.get() + field * capacity_; }
+    // Field f of entry i: a float is stored by its bits.
+    std::uint32_t& Word(ParticleField f, std::size_t i) { return words_[WordIndex(f, i)]; }
+    std::uint32_t Word(ParticleField f, std::size_t i) const { return words_[WordIndex(f, i)]; }
+    // The blocks, for four-wide loads and stores: entries up to Capacity(), a multiple of four, may be read,
+    // and those past Count() overwritten.
+    std::uint32_t* Blocks() { return words_.get(); }
     std::size_t Capacity() const { return capacity_; }
-    std::size_t StorageBytes() const { return kParticleFieldCount * capacity_ * sizeof(std::uint32_t); }
+    std::size_t StorageBytes() const { return capacity_ * kParticleFieldCount * sizeof(std::uint32_t); }
 
     // Removes the particles for which `remove(i)` holds, keeping the others' order.
     template <class Pred>
@@ -107,9 +129,13 @@ class ParticleStore {
     void Move(std::size_t from, std::size_t to) {
         if (from != to) {
             for (std::size_t f = 0; f < kParticleFieldCount; ++f) {
-                words_[f * capacity_ + to] = words_[f * capacity_ + from];
+                Word(static_cast<ParticleField>(f), to) = Word(static_cast<ParticleField>(f), from);
             }
         }
+    }
+
+    static constexpr std::size_t WordIndex(ParticleField f, std::size_t i) {
+        return i / kLanes * kBlockWords + kFieldVector[f] * kLanes + i % kLanes;
     }
 
   private:
