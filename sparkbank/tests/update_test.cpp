@@ -13,7 +13,9 @@ namespace {
 
 Particle Only(const SparkBank& lib) {
     EXPECT_EQ(lib.Particles().Count(), 1u);
-    return lib.Particles().Get(0);
+    Particle only{};
+    lib.Particles().ForEach([&](const Particle& p) { only = p; });
+    return only;
 }
 
 // One bank of `quads` quads with the viewer far away along -z.

@@ -138,10 +138,11 @@ TEST_P(VectorPath, PassMatchesTheScalarPassWithinTwoUlps) {
         }
         ParticleStore scalarStore = StoreOf(particles), fastStore = StoreOf(particles);
         QuadRecorder scalarQuads, fastQuads;
+        std::vector<DeadSlot> scratch;
         DeadRecorder scalarDead, fastDead;
         StepAllParticles(scalarStore, viewer, MathPath::Scalar, VertexTarget{scalarQuads, false, 0},
-                         scalarDead);
-        StepAllParticles(fastStore, viewer, GetParam(), VertexTarget{fastQuads, false, 0}, fastDead);
+                         scalarDead, scratch);
+        StepAllParticles(fastStore, viewer, GetParam(), VertexTarget{fastQuads, false, 0}, fastDead, scratch);
 
         ASSERT_EQ(fastQuads.quads.size(), kCount);
         ASSERT_EQ(scalarQuads.quads.size(), kCount);
@@ -213,10 +214,11 @@ TEST_P(VectorPath, WritesEachVertexsPositionAndColourOnly) {
     ParticleStore recorded = StoreOf(particles), written = StoreOf(particles);
     QuadRecorder quads;
     DeadRecorder recordedDead, writtenDead;
-    StepAllParticles(recorded, viewer, GetParam(), VertexTarget{quads, false, 0}, recordedDead);
+    std::vector<DeadSlot> scratch;
+    StepAllParticles(recorded, viewer, GetParam(), VertexTarget{quads, false, 0}, recordedDead, scratch);
     std::vector<std::uint8_t> vertices(4 * kVertexStride * kCount, kHostByte);
     const auto origin = reinterpret_cast<std::uintptr_t>(vertices.data());
-    StepAllParticles(written, viewer, GetParam(), VertexTarget{quads, true, origin}, writtenDead);
+    StepAllParticles(written, viewer, GetParam(), VertexTarget{quads, true, origin}, writtenDead, scratch);
     ASSERT_EQ(quads.quads.size(), kCount) << "plain memory takes no quad stores";
     ASSERT_EQ(writtenDead.offered.size(), 4u);
 

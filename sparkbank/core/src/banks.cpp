@@ -63,12 +63,12 @@ void SparkBank::AddBank(HostAddress surface, std::int32_t quadCount) {
         outOfMemory = true; // the quads not made are never used; the re-pointing below must still happen
     }
     // The array may have moved: every record of this surface follows it.
-    for (std::size_t i = 0; i < particleList_.Count(); ++i) {
-        if (particleList_.Word(kSurface, i) == surface) {
-            const auto firstVertex = static_cast<std::int32_t>(particleList_.Word(kFirstVertex, i));
-            particleList_.Word(kFirstVertexAddress, i) = VertexAddress(vertexArray, firstVertex, 0);
+    particleList_.ForEachSlot([&](std::size_t slot) {
+        if (particleList_.Word(kSurface, slot) == surface) {
+            const auto firstVertex = static_cast<std::int32_t>(particleList_.Word(kFirstVertex, slot));
+            particleList_.Word(kFirstVertexAddress, slot) = VertexAddress(vertexArray, firstVertex, 0);
         }
-    }
+    });
     freeQuadList_.StartWalk();
     while (freeQuadList_.StepForward()) {
         FreeQuad& quad = freeQuadList_.Current();
@@ -85,7 +85,7 @@ void SparkBank::AddBank(HostAddress surface, std::int32_t quadCount) {
 }
 
 void SparkBank::DeleteBank(HostAddress surface) {
-    particleList_.RemoveIf([&](std::size_t i) { return particleList_.Word(kSurface, i) == surface; });
+    particleList_.RemoveIf([&](std::size_t slot) { return particleList_.Word(kSurface, slot) == surface; });
     freeQuadList_.StartWalk();
     while (freeQuadList_.StepForward()) {
         if (freeQuadList_.Current().surface == surface) {

@@ -2,7 +2,9 @@
 
 #include "vector_step.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace sparkbank {
 
@@ -65,13 +67,23 @@ MathPath ChooseMathPath(const char* request) {
 
 namespace {
 
-// The scalar pass: each particle's record out of the store, stepped, and back into it.
-std::size_t StepAllScalar(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
-                          DeathHandler& handler) {
-    const std::size_t count = store.Count();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        Particle p = store.Get(i);
+// Records a dead particle; one that cannot be recorded stays live with its life spent, and dies in a later
+// call.
+void RecordDeath(std::vector<DeadSlot>& dead, const ParticleStore& store, std::size_t slot) {
+    try {
+        dead.push_back(DeadSlot{store.OrderOf(slot), slot});
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// The scalar pass: each particle's record out of its slot, stepped, and back.
+void StepSlotsScalar(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
+                     std::vector<DeadSlot>& dead) {
+    for (std::size_t slot = 0; slot < store.SlotEnd(); ++slot) {
+        if (!store.IsLive(slot)) {
+            continue;
+        }
+        Particle p = store.Get(slot);
         QuadOutput quad;
         StepParticle(p, viewer, quad);
         if (target.plain) {
@@ -80,30 +92,41 @@ std::size_t StepAllScalar(ParticleStore& store, const ViewerPosition& viewer, co
             target.memory.StoreQuad(p.vertex, quad);
         }
         p.life -= 1.0f;
-        if (IsDead(p.life, p.alpha) && handler.Retire(p)) {
-            continue;
+        store.Set(slot, p);
+        if (IsDead(p.life, p.alpha)) {
+            RecordDeath(dead, store, slot);
         }
-        store.Set(kept++, p);
     }
-    store.Truncate(kept);
-    return kept;
 }
 
 } // namespace
 
-std::size_t StepAllParticles(ParticleStore& store, const ViewerPosition& viewer, MathPath path,
-                             const VertexTarget& target, DeathHandler& handler) {
+void StepAllParticles(ParticleStore& store, const ViewerPosition& viewer, MathPath path, const VertexTarget& target,
+                      DeathHandler& handler, std::vector<DeadSlot>& dead) {
+    dead.clear();
 #ifdef SPARKBANK_HAVE_VECTOR_STEPS
     if (path == MathPath::Avx2) {
-        return StepAllParticlesAvx2(store, viewer, target, handler);
-    }
-    if (path == MathPath::Sse2) {
-        return StepAllParticlesSse2(store, viewer, target, handler);
+        StepSlotsAvx2(store, viewer, target, dead);
+    } else if (path == MathPath::Sse2) {
+        StepSlotsSse2(store, viewer, target, dead);
+    } else {
+        StepSlotsScalar(store, viewer, target, dead);
     }
 #else
     (void)path;
+    StepSlotsScalar(store, viewer, target, dead);
 #endif
-    return StepAllScalar(store, viewer, target, handler);
+    // New particles fill the lowest holes, so slot order is not list order: the dead go in list order.
+    auto byOrder = [](const DeadSlot& a, const DeadSlot& b) { return a.order < b.order; };
+    if (!std::is_sorted(dead.begin(), dead.end(), byOrder)) {
+        std::sort(dead.begin(), dead.end(), byOrder);
+    }
+    for (const DeadSlot& d : dead) {
+        if (handler.Retire(store.Get(d.slot))) {
+            store.Release(d.slot);
+        }
+    }
+    store.TrimHoles();
 }
 
 } // namespace sparkbank

@@ -1,14 +1,15 @@
 #include "sparkbank/particle_store.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace sparkbank {
 
 namespace {
 
-// The arrays grow by an eighth (at least 64 entries), so that a large store keeps at most an eighth of its
-// memory unused; an entry is copied about 8 times over the store's growth, once each time, never by the
-// update.
+// The slots grow by an eighth (at least 64), so that a large store keeps at most an eighth of its memory
+// unused; a slot is copied about 8 times over the store's growth, never by the update.
 std::size_t GrownCapacity(std::size_t capacity) {
     const std::size_t grown = capacity + (capacity / 8 > 64 ? capacity / 8 : 64);
     return (grown + 3) & ~std::size_t{3};
@@ -19,6 +20,7 @@ std::size_t GrownCapacity(std::size_t capacity) {
 void ParticleStore::Grow() {
     const std::size_t capacity = GrownCapacity(capacity_);
     std::unique_ptr<std::uint32_t[]> words(new std::uint32_t[kParticleFieldCount * capacity]());
+    freeSlots_.reserve(capacity); // so that Release never allocates
     if (capacity_ > 0) {
         std::memcpy(words.get(), words_.get(), kParticleFieldCount * capacity_ * sizeof(std::uint32_t));
     }
@@ -27,38 +29,79 @@ void ParticleStore::Grow() {
 }
 
 void ParticleStore::Append(const Particle& p) {
-    if (count_ == capacity_) {
-        Grow();
+    std::size_t slot;
+    if (!freeSlots_.empty()) {
+        std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        if (slotEnd_ == capacity_) {
+            Grow();
+        }
+        slot = slotEnd_++;
     }
+    Set(slot, p);
+    const std::uint64_t order = nextOrder_++;
+    Word(kOrderLow, slot) = static_cast<std::uint32_t>(order);
+    Word(kOrderHigh, slot) = static_cast<std::uint32_t>(order >> 32);
+    Word(kLiveMask, slot) = UINT32_MAX;
     ++count_;
-    Set(count_ - 1, p);
 }
 
-Particle ParticleStore::Get(std::size_t i) const {
+void ParticleStore::Release(std::size_t slot) {
+    Word(kLiveMask, slot) = 0;
+    freeSlots_.push_back(static_cast<Slot>(slot));
+    std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+    --count_;
+}
+
+void ParticleStore::TrimHoles() {
+    const std::size_t before = slotEnd_;
+    while (slotEnd_ > 0 && !IsLive(slotEnd_ - 1)) {
+        --slotEnd_;
+    }
+    if (slotEnd_ != before) {
+        std::erase_if(freeSlots_, [this](Slot slot) { return slot >= slotEnd_; });
+        std::make_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+    }
+}
+
+Particle ParticleStore::Get(std::size_t slot) const {
     Particle p{};
     std::uint32_t state[kLife + 1];
     for (std::size_t f = 0; f <= kLife; ++f) {
-        state[f] = Word(static_cast<ParticleField>(f), i);
+        state[f] = Word(static_cast<ParticleField>(f), slot);
     }
     std::memcpy(&p.x, state, sizeof state);
-    const HostAddress first = Word(kFirstVertexAddress, i);
+    const HostAddress first = Word(kFirstVertexAddress, slot);
     for (HostAddress k = 0; k < 4; ++k) {
         p.vertex[k] = first + kVertexStride * k;
     }
-    p.surface = Word(kSurface, i);
-    p.firstVertex = static_cast<std::int32_t>(Word(kFirstVertex, i));
+    p.surface = Word(kSurface, slot);
+    p.firstVertex = static_cast<std::int32_t>(Word(kFirstVertex, slot));
     return p;
 }
 
-void ParticleStore::Set(std::size_t i, const Particle& p) {
+void ParticleStore::Set(std::size_t slot, const Particle& p) {
     std::uint32_t state[kLife + 1];
     std::memcpy(state, &p.x, sizeof state);
     for (std::size_t f = 0; f <= kLife; ++f) {
-        Word(static_cast<ParticleField>(f), i) = state[f];
+        Word(static_cast<ParticleField>(f), slot) = state[f];
     }
-    Word(kFirstVertexAddress, i) = p.vertex[0];
-    Word(kSurface, i) = p.surface;
-    Word(kFirstVertex, i) = static_cast<std::uint32_t>(p.firstVertex);
+    Word(kFirstVertexAddress, slot) = p.vertex[0];
+    Word(kSurface, slot) = p.surface;
+    Word(kFirstVertex, slot) = static_cast<std::uint32_t>(p.firstVertex);
+}
+
+std::vector<std::size_t> ParticleStore::SlotsInListOrder() const {
+    std::vector<std::size_t> slots;
+    for (std::size_t slot = 0; slot < slotEnd_; ++slot) {
+        if (IsLive(slot)) {
+            slots.push_back(slot);
+        }
+    }
+    std::sort(slots.begin(), slots.end(), [this](std::size_t a, std::size_t b) { return OrderOf(a) < OrderOf(b); });
+    return slots;
 }
 
 } // namespace sparkbank

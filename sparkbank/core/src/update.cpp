@@ -47,7 +47,7 @@ std::uint32_t SparkBank::UpdateParticles() {
                              memory_.LoadFloat(*viewer_ + kViewerPositionOffset + 8)};
     VertexTarget target{memory_, false, 0};
     target.plain = memory_.PlainAddresses(target.origin);
-    StepAllParticles(particleList_, eye, mathPath_, target, *this);
+    StepAllParticles(particleList_, eye, mathPath_, target, *this, dead_);
     bankList_.StartWalk();
     while (bankList_.StepForward()) {
         memory_.Store32(bankList_.Current().surface + kSurfaceDirtyWordOffset, 0);

@@ -7,10 +7,11 @@
 namespace sparkbank {
 
 #ifdef SPARKBANK_HAVE_VECTOR_STEPS
-std::size_t StepAllParticlesSse2(ParticleStore& store, const ViewerPosition& viewer,
-                                 const VertexTarget& target, DeathHandler& handler);
-std::size_t StepAllParticlesAvx2(ParticleStore& store, const ViewerPosition& viewer,
-                                 const VertexTarget& target, DeathHandler& handler);
+// The pass over the slots: each live particle stepped, its quad written, a life taken; the dead recorded.
+void StepSlotsSse2(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
+                   std::vector<DeadSlot>& dead);
+void StepSlotsAvx2(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
+                   std::vector<DeadSlot>& dead);
 #endif
 
 } // namespace sparkbank

@@ -5,9 +5,9 @@
 
 namespace sparkbank {
 
-std::size_t StepAllParticlesAvx2(ParticleStore& store, const ViewerPosition& viewer,
-                                 const VertexTarget& target, DeathHandler& handler) {
-    return StepAllWith<Avx2Lanes>(store, viewer, target, handler);
+void StepSlotsAvx2(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
+                   std::vector<DeadSlot>& dead) {
+    StepSlotsWith<Avx2Lanes>(store, viewer, target, dead);
 }
 
 } // namespace sparkbank

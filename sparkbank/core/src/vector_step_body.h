@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <new>
+#include <vector>
 
 namespace sparkbank {
 
@@ -23,16 +25,10 @@ namespace {
 
 constexpr std::size_t kLanes = 4;
 
-// The fields the step changes; the others it only reads.
+// The fields the step changes (the first five vectors of a block); the others it only reads.
 constexpr ParticleField kChangedFields[] = {kX,      kY,         kZ,       kPitch, kYaw,  kSpeedX, kSpeedY,
                                             kSpeedZ, kPitchRate, kYawRate, kVelX,  kVelY, kVelZ,   kRed,
                                             kGreen,  kBlue,      kRoll,    kAlpha, kSize, kLife};
-constexpr ParticleField kReadFields[] = {
-    kDampX,      kDampY,    kDampZ,     kPitchAccel, kYawAccel,           kAccX,
-    kAccY,       kAccZ,     kRedRate,   kGreenRate,  kBlueRate,           kStartSize,
-    kGrowthMode, kRollRate, kAlphaRate, kGrowth,     kFirstVertexAddress, kSurface,
-    kFirstVertex};
-static_assert(std::size(kChangedFields) + std::size(kReadFields) == kParticleFieldCount);
 
 // Four floats where the mask is set take a, the others b.
 inline __m128 SelectFloats(__m128 mask, __m128 a, __m128 b) {
@@ -92,49 +88,11 @@ inline float* VectorOf(float* block, ParticleField field) {
     return block + kFieldVector[field] * kLanes;
 }
 
-constexpr bool IsChanged(ParticleField field) {
-    for (ParticleField k : kChangedFields) {
-        if (k == field) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Four words of a field into entries `to` + shift .. `to` + shift + 3, where `to` is the block of four holding
-// entry kept and shift = kept % 4: the block's first `shift` words stay, and the rest spill into the front of
-// the next block (whose later words, like those past the four, are free or stepped already).
-inline void StoreAt(float* to, std::size_t shift, ParticleField field, __m128 v) {
-    float* const at = VectorOf(to, field);
-    if (shift == 0) {
-        _mm_storeu_ps(at, v);
-        return;
-    }
-    const __m128i w = _mm_castps_si128(v);
-    __m128i low, high;
-    switch (shift) {
-    case 1:
-        low = _mm_slli_si128(w, 4), high = _mm_srli_si128(w, 12);
-        break;
-    case 2:
-        low = _mm_slli_si128(w, 8), high = _mm_srli_si128(w, 8);
-        break;
-    default:
-        low = _mm_slli_si128(w, 12), high = _mm_srli_si128(w, 4);
-        break;
-    }
-    const __m128i stay =
-        _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(static_cast<int>(shift)));
-    const __m128i kept = _mm_and_si128(stay, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_or_si128(kept, low));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + ParticleStore::kBlockWords), high);
-}
-
-// The whole pass of StepAllParticles on lanes L: groups of four particles in list order, each group's fields
-// loaded straight from the store's arrays; survivors are stored back packed towards the front.
+// The pass of StepAllParticles on lanes L: the slots a block of four at a time, each field of the block
+// loaded with one load; holes are computed as zeros and neither written nor stored.
 template <class L>
-std::size_t StepAllWith(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
-                        DeathHandler& handler) {
+void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
+                   std::vector<DeadSlot>& dead) {
     using D = typename L::D;
     const D zero = L::Set(0.0);
     const D one = L::Set(1.0);
@@ -145,22 +103,27 @@ std::size_t StepAllWith(ParticleStore& store, const ViewerPosition& viewer, cons
     const __m128 fullF = _mm_set1_ps(255.0f);
     std::uint32_t* const words = store.Blocks();
     float* const blocks = reinterpret_cast<float*>(words);
-    const std::size_t count = store.Count();
-    std::size_t kept = 0; // survivors so far, packed at the front: never past the group being stepped
+    const std::size_t count = store.SlotEnd();
 
     for (std::size_t base = 0; base < count; base += kLanes) {
         const std::size_t lanes = count - base < kLanes ? count - base : kLanes;
+        float* const block = blocks + base / kLanes * ParticleStore::kBlockWords;
+        // Lanes of holes and past the last slot compute on zeros, so that nothing they hold can send the
+        // group's trigonometry to its slow path.
+        const __m128 valid = _mm_and_ps(
+            _mm_loadu_ps(VectorOf(block, kLiveMask)),
+            _mm_castsi128_ps(
+                _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(static_cast<int>(lanes)))));
+        const int liveLanes = _mm_movemask_ps(valid);
+        if (liveLanes == 0) {
+            continue;
+        }
         if (target.plain) {
             for (std::size_t ahead = base + kPrefetchAhead;
                  ahead < base + kPrefetchAhead + kLanes && ahead < count; ++ahead) {
                 PrefetchQuad(target.origin, words[ParticleStore::WordIndex(kFirstVertexAddress, ahead)]);
             }
         }
-        // Lanes past the end of a short last group hold whatever the arrays hold there: they compute on
-        // zeros instead, so that nothing they hold can send the group's trigonometry to its slow path.
-        const __m128 valid = _mm_castsi128_ps(
-            _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(static_cast<int>(lanes))));
-        float* const block = blocks + base / kLanes * ParticleStore::kBlockWords;
         __m128 f[kLife + 1];
         for (std::size_t k = 0; k <= kLife; ++k) {
             f[k] = _mm_and_ps(valid, _mm_loadu_ps(VectorOf(block, static_cast<ParticleField>(k))));
@@ -260,6 +223,9 @@ std::size_t StepAllWith(ParticleStore& store, const ViewerPosition& viewer, cons
         alignas(16) std::uint32_t colours[kLanes];
         _mm_store_si128(reinterpret_cast<__m128i*>(colours), argb);
         for (std::size_t l = 0; l < lanes; ++l) {
+            if ((liveLanes >> l & 1) == 0) {
+                continue;
+            }
             const LaneCorners laneCorners{{corners[l], corners[4 + l], corners[8 + l]}};
             HostAddress vertex[4];
             for (HostAddress k = 0; k < 4; ++k) {
@@ -281,56 +247,21 @@ std::size_t StepAllWith(ParticleStore& store, const ViewerPosition& viewer, cons
         f[kLife] = _mm_sub_ps(f[kLife], _mm_set1_ps(1.0f));
         const int deadLanes = (_mm_movemask_ps(_mm_cmplt_ps(f[kLife], zeroF)) |
                                L::Bits(L::Less(L::Widen(f[kAlpha]), L::Set(kFadedAlpha)))) &
-                              ((1 << lanes) - 1);
-        if (deadLanes == 0) {
-            // The common case: the group moves as a whole (all four lanes: those past the end land in
-            // entries that are free or stepped already).
-            if (kept == base) {
-                for (ParticleField k : kChangedFields) {
-                    _mm_storeu_ps(VectorOf(block, k), f[k]);
-                }
-            } else {
-                float* const to = blocks + kept / kLanes * ParticleStore::kBlockWords;
-                const std::size_t shift = kept % kLanes;
-                for (std::size_t k = 0; k < kParticleFieldCount; ++k) {
-                    const auto field = static_cast<ParticleField>(k);
-                    const __m128 v = k <= kLife && IsChanged(field) ? f[k] : _mm_loadu_ps(VectorOf(block, field));
-                    StoreAt(to, shift, field, v);
-                }
-            }
-            kept += lanes;
-            continue;
-        }
-        alignas(16) float changed[kLife + 1][kLanes];
+                              liveLanes;
+        // All four lanes: a hole's state is unused.
         for (ParticleField k : kChangedFields) {
-            _mm_store_ps(changed[k], f[k]);
+            _mm_storeu_ps(VectorOf(block, k), f[k]);
         }
-        for (std::size_t l = 0; l < lanes; ++l) {
+        for (std::size_t l = 0; deadLanes != 0 && l < lanes; ++l) {
             if ((deadLanes >> l & 1) != 0) {
-                Particle dead = store.Get(base + l);
-                std::uint32_t state[kLife + 1];
-                std::memcpy(state, &dead.x, sizeof state);
-                for (ParticleField k : kChangedFields) {
-                    std::memcpy(&state[k], &changed[k][l], 4);
-                }
-                std::memcpy(&dead.x, state, sizeof state);
-                if (handler.Retire(dead)) {
-                    continue;
+                try {
+                    dead.push_back(DeadSlot{store.OrderOf(base + l), base + l});
+                } catch (const std::bad_alloc&) {
+                    // stays live with its life spent, and dies in a later call
                 }
             }
-            for (std::size_t k = 0; k < kParticleFieldCount; ++k) {
-                const auto field = static_cast<ParticleField>(k);
-                if (k <= kLife && IsChanged(field)) {
-                    std::memcpy(&words[ParticleStore::WordIndex(field, kept)], &changed[k][l], 4);
-                } else {
-                    words[ParticleStore::WordIndex(field, kept)] = words[ParticleStore::WordIndex(field, base + l)];
-                }
-            }
-            ++kept;
         }
     }
-    store.Truncate(kept);
-    return kept;
 }
 
 } // namespace

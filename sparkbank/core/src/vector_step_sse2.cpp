@@ -5,9 +5,9 @@
 
 namespace sparkbank {
 
-std::size_t StepAllParticlesSse2(ParticleStore& store, const ViewerPosition& viewer,
-                                 const VertexTarget& target, DeathHandler& handler) {
-    return StepAllWith<Sse2Lanes>(store, viewer, target, handler);
+void StepSlotsSse2(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
+                   std::vector<DeadSlot>& dead) {
+    StepSlotsWith<Sse2Lanes>(store, viewer, target, dead);
 }
 
 } // namespace sparkbank

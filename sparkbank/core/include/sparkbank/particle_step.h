@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace sparkbank {
 
@@ -48,12 +49,18 @@ class DeathHandler {
     ~DeathHandler() = default;
 };
 
-// One update pass over the store: steps every particle in list order on `path` (which the caller has checked
-// with MathPathAvailable), writes its quad, takes a life from it, hands the dead to `handler` in list order
-// after their quad is written, and packs the survivors towards the front in their order. Returns the number
-// of survivors (the store is truncated to them).
-std::size_t StepAllParticles(ParticleStore& store, const ViewerPosition& viewer, MathPath path,
-                             const VertexTarget& target, DeathHandler& handler);
+// A particle that a pass found dead: its place in the list and its slot.
+struct DeadSlot {
+    std::uint64_t order;
+    std::size_t slot;
+};
+
+// One update pass over the store: steps every particle on `path` (which the caller has checked with
+// MathPathAvailable), writes its quad and takes a life from it; then hands the dead to `handler` in list
+// order (after all quads are written) and turns the slots of those it took into holes. `dead` is scratch
+// space kept between calls.
+void StepAllParticles(ParticleStore& store, const ViewerPosition& viewer, MathPath path, const VertexTarget& target,
+                      DeathHandler& handler, std::vector<DeadSlot>& dead);
 
 // Whether this build has the path and this CPU can run it.
 bool MathPathAvailable(MathPath path);

@@ -1,15 +1,17 @@
-// The live particles in list order, in blocks of four: a block holds every field of four consecutive
-// particles, each field as four consecutive words (one vector), so the update loads a field of four particles
-// with one load, and a walk reads one stream of memory front to back. The update packs the survivors towards
-// the front as it goes, so the list never has holes and a walk never leads back in memory.
+// The live particles, in slots grouped in blocks of four: a block holds every field of four slots, each field
+// as four consecutive words (one vector), so the update loads a field of four particles with one load and
+// walks one stream of memory front to back, a single pass over the slots.
 //
-// Why a plain array keeps the list's order: a particle is only ever inserted directly after the list's
-// cursor, and the cursor is always on the tail then. Every walk of the list (the update, and the searches of
-// AddBank and DeleteBank) runs to its end and leaves the cursor on the last entry, and an insert leaves it on
-// the new entry: a new particle is always the last in the list.
+// A particle keeps its slot from emission to death. A dead particle's slot becomes a hole that the next new
+// particle fills, the lowest hole first, so that the slots stay packed at the front. The list's order is kept
+// as each particle's emission number: a particle is only ever inserted directly after the list's cursor, and
+// the cursor is always on the tail then (every walk of the list runs to its end and leaves the cursor on the
+// last entry; an insert leaves it on the new entry), so a new particle is always the last in the list. The
+// order shows only in what the update does with the particles that die, and the update hands those over in
+// order of their emission numbers; the particles' own steps are independent of each other.
 //
-// Memory: 39 words a particle (the record's 42, less the three vertex addresses that follow from the first),
-// with room for an eighth more once the store has had to grow.
+// Memory: 42 words a slot (the record's 36 state words, the first vertex address, surface and first vertex,
+// the emission number and the live mask) and a word of the free-slot heap; the slots grow by an eighth.
 #pragma once
 
 #include "sparkbank/records.h"
@@ -18,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace sparkbank {
 
@@ -62,6 +65,9 @@ enum ParticleField : std::size_t {
     kFirstVertexAddress, // vertex[0]; vertex[k] is 64 k bytes further
     kSurface,
     kFirstVertex,
+    kOrderLow,  // emission number, low and high word: the list order
+    kOrderHigh,
+    kLiveMask, // all ones in a particle's slot, zero in a hole
     kParticleFieldCount
 };
 // The state fields are 32-bit words in record order from x to life.
@@ -82,6 +88,7 @@ inline constexpr std::size_t kFieldVector[kParticleFieldCount] = {
     31, 32, 33, 34, 35,             // startSize, growthMode, rollRate, alphaRate, growth
     19,                             // life
     36, 37, 38,                     // the quad
+    39, 40, 41,                     // emission number, live mask
 };
 
 class ParticleStore {
@@ -89,61 +96,80 @@ class ParticleStore {
     static constexpr std::size_t kLanes = 4;
     static constexpr std::size_t kBlockWords = kLanes * kParticleFieldCount;
 
+    // Live particles.
     std::size_t Count() const { return count_; }
+    // Slots in use or holes: every particle lies in a slot below it.
+    std::size_t SlotEnd() const { return slotEnd_; }
+    bool IsLive(std::size_t slot) const { return Word(kLiveMask, slot) != 0; }
 
-    // Adds the particle as the last entry. Strong guarantee: if the store cannot grow, nothing changes.
+    // Adds the particle as the last in the list, in the lowest hole or else a new slot. Strong guarantee: if
+    // the store cannot grow, nothing changes.
     void Append(const Particle& p);
-    Particle Get(std::size_t i) const;
-    void Set(std::size_t i, const Particle& p);
-    // Drops every entry from `count` on (after the update or a removal has packed the survivors).
-    void Truncate(std::size_t count) { count_ = count < count_ ? count : count_; }
+    // Turns a particle's slot into a hole. Never allocates.
+    void Release(std::size_t slot);
+    // Drops the holes at the end of the slots (after releases).
+    void TrimHoles();
 
-    // Field f of entry i: a float is stored by its bits.
-    std::uint32_t& Word(ParticleField f, std::size_t i) { return words_[WordIndex(f, i)]; }
-    std::uint32_t Word(ParticleField f, std::size_t i) const { return words_[WordIndex(f, i)]; }
-    // The blocks, for four-wide loads and stores: entries up to Capacity(), a multiple of four, may be read,
-    // and those past Count() overwritten.
+    Particle Get(std::size_t slot) const;
+    // The particle's record fields; its emission number and slot stay.
+    void Set(std::size_t slot, const Particle& p);
+    std::uint64_t OrderOf(std::size_t slot) const {
+        return std::uint64_t{Word(kOrderHigh, slot)} << 32 | Word(kOrderLow, slot);
+    }
+
+    // Field f of a slot: a float is stored by its bits.
+    std::uint32_t& Word(ParticleField f, std::size_t slot) { return words_[WordIndex(f, slot)]; }
+    std::uint32_t Word(ParticleField f, std::size_t slot) const { return words_[WordIndex(f, slot)]; }
+    // The blocks, for four-wide loads and stores: slots up to Capacity(), a multiple of four, may be read,
+    // and their state fields written (a hole's are unused).
     std::uint32_t* Blocks() { return words_.get(); }
     std::size_t Capacity() const { return capacity_; }
-    std::size_t StorageBytes() const { return capacity_ * kParticleFieldCount * sizeof(std::uint32_t); }
+    std::size_t StorageBytes() const {
+        return capacity_ * kParticleFieldCount * sizeof(std::uint32_t) + freeSlots_.capacity() * sizeof(Slot);
+    }
 
-    // Removes the particles for which `remove(i)` holds, keeping the others' order.
+    // Releases the particles for which `remove(slot)` holds.
     template <class Pred>
     void RemoveIf(Pred&& remove) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < count_; ++i) {
-            if (!remove(i)) {
-                Move(i, kept++);
+        for (std::size_t slot = 0; slot < slotEnd_; ++slot) {
+            if (IsLive(slot) && remove(slot)) {
+                Release(slot);
             }
         }
-        count_ = kept;
+        TrimHoles();
+    }
+    // Visits every live slot (in slot order, not list order).
+    template <class F>
+    void ForEachSlot(F&& visit) {
+        for (std::size_t slot = 0; slot < slotEnd_; ++slot) {
+            if (IsLive(slot)) {
+                visit(slot);
+            }
+        }
     }
     // Read-only visits of every particle's record in list order.
     template <class F>
     void ForEach(F&& visit) const {
-        for (std::size_t i = 0; i < count_; ++i) {
-            visit(static_cast<const Particle&>(Get(i)));
+        for (std::size_t slot : SlotsInListOrder()) {
+            visit(static_cast<const Particle&>(Get(slot)));
         }
     }
-    // All fields of entry `from` into entry `to`.
-    void Move(std::size_t from, std::size_t to) {
-        if (from != to) {
-            for (std::size_t f = 0; f < kParticleFieldCount; ++f) {
-                Word(static_cast<ParticleField>(f), to) = Word(static_cast<ParticleField>(f), from);
-            }
-        }
-    }
+    std::vector<std::size_t> SlotsInListOrder() const;
 
-    static constexpr std::size_t WordIndex(ParticleField f, std::size_t i) {
-        return i / kLanes * kBlockWords + kFieldVector[f] * kLanes + i % kLanes;
+    static constexpr std::size_t WordIndex(ParticleField f, std::size_t slot) {
+        return slot / kLanes * kBlockWords + kFieldVector[f] * kLanes + slot % kLanes;
     }
 
   private:
+    using Slot = std::uint32_t;
     void Grow();
 
     std::unique_ptr<std::uint32_t[]> words_;
     std::size_t capacity_ = 0;
+    std::size_t slotEnd_ = 0;
     std::size_t count_ = 0;
+    std::uint64_t nextOrder_ = 0;
+    std::vector<Slot> freeSlots_; // a min-heap of the holes below slotEnd_; room for every slot
 };
 
 } // namespace sparkbank

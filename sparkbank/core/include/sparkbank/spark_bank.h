@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace sparkbank {
 
@@ -60,6 +61,7 @@ class SparkBank : private DeathHandler {
     std::optional<HostAddress> viewer_; // one for all banks; the last CreateBank wins
     SparkRandom random_;
     MathPath mathPath_ = ChooseMathPath(nullptr);
+    std::vector<DeadSlot> dead_; // the update's scratch
 };
 
 // Vertex k of a quad starting at firstVertex.
