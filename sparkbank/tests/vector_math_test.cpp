@@ -93,7 +93,7 @@ class QuadRecorder final : public HostMemory {
 // cannot grow does: that particle must stay live.
 class DeadRecorder final : public DeathHandler {
   public:
-    bool Retire(const Particle& dead) override {
+    bool Retire(const Particle& dead, std::size_t) override {
         offered.push_back(dead);
         return offered.size() % 3 != 0;
     }

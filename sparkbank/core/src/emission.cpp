@@ -70,7 +70,7 @@ bool SparkBank::AddParticle(HostAddress surface, const Emission& emission) {
     p.surface = quad.surface;
     p.firstVertex = quad.firstVertex;
     FillState(p, emission);
-    particleList_.Append(p); // the list's cursor is on its tail (see ParticleStore)
+    particleList_.Append(p, quad.slotHint); // the list's cursor is on its tail (see ParticleStore)
     // Parked transparent as a square of side 2 facing the z axis, until the next update paints it.
     const float x = p.x, y = p.y, z = p.z;
     const QuadOutput parked{

@@ -122,7 +122,7 @@ void StepAllParticles(ParticleStore& store, const ViewerPosition& viewer, MathPa
         std::sort(dead.begin(), dead.end(), byOrder);
     }
     for (const DeadSlot& d : dead) {
-        if (handler.Retire(store.Get(d.slot))) {
+        if (handler.Retire(store.Get(d.slot), d.slot)) {
             store.Release(d.slot);
         }
     }

@@ -28,17 +28,24 @@ void ParticleStore::Grow() {
     capacity_ = capacity;
 }
 
-void ParticleStore::Append(const Particle& p) {
-    std::size_t slot;
-    if (!freeSlots_.empty()) {
+void ParticleStore::Append(const Particle& p, std::uint32_t hint) {
+    std::size_t slot = slotEnd_;
+    if (hint < slotEnd_ && !IsLive(hint)) {
+        slot = hint;
+    }
+    while (slot == slotEnd_ && !freeSlots_.empty()) {
         std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
-        slot = freeSlots_.back();
+        const Slot hole = freeSlots_.back();
         freeSlots_.pop_back();
-    } else {
+        if (hole < slotEnd_ && !IsLive(hole)) {
+            slot = hole;
+        }
+    }
+    if (slot == slotEnd_) {
         if (slotEnd_ == capacity_) {
             Grow();
         }
-        slot = slotEnd_++;
+        ++slotEnd_;
     }
     Set(slot, p);
     const std::uint64_t order = nextOrder_++;
@@ -50,6 +57,9 @@ void ParticleStore::Append(const Particle& p) {
 
 void ParticleStore::Release(std::size_t slot) {
     Word(kLiveMask, slot) = 0;
+    if (freeSlots_.size() == freeSlots_.capacity()) {
+        TidyFreeSlots(); // leaves only other holes, fewer than the slots
+    }
     freeSlots_.push_back(static_cast<Slot>(slot));
     std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
     --count_;
@@ -61,9 +71,16 @@ void ParticleStore::TrimHoles() {
         --slotEnd_;
     }
     if (slotEnd_ != before) {
-        std::erase_if(freeSlots_, [this](Slot slot) { return slot >= slotEnd_; });
-        std::make_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+        TidyFreeSlots();
     }
+}
+
+// The heap with each hole once and nothing else.
+void ParticleStore::TidyFreeSlots() {
+    std::sort(freeSlots_.begin(), freeSlots_.end());
+    freeSlots_.erase(std::unique(freeSlots_.begin(), freeSlots_.end()), freeSlots_.end());
+    std::erase_if(freeSlots_, [this](Slot slot) { return slot >= slotEnd_ || IsLive(slot); });
+    // A sorted vector is already a min-heap.
 }
 
 Particle ParticleStore::Get(std::size_t slot) const {

@@ -13,13 +13,14 @@ constexpr std::uint32_t kScatterSpread = 10; // parked vertices scatter by 0 .. 
 
 // Hands the dead particle's quad back to its bank after the cursor of the free quads and parks it
 // transparent, scattered from the particle's position.
-bool SparkBank::Retire(const Particle& dead) {
+bool SparkBank::Retire(const Particle& dead, std::size_t slot) {
     FreeQuad quad{};
     for (int k = 0; k < 4; ++k) {
         quad.vertex[k] = dead.vertex[k];
     }
     quad.surface = dead.surface;
     quad.firstVertex = dead.firstVertex;
+    quad.slotHint = static_cast<std::uint32_t>(slot);
     try {
         freeQuadList_.Insert(quad);
     } catch (const std::bad_alloc&) {

@@ -43,7 +43,7 @@ struct VertexTarget {
 // or keeps it live with its life spent when it cannot (false).
 class DeathHandler {
   public:
-    virtual bool Retire(const Particle& dead) = 0;
+    virtual bool Retire(const Particle& dead, std::size_t slot) = 0;
 
   protected:
     ~DeathHandler() = default;

@@ -2,8 +2,10 @@
 // as four consecutive words (one vector), so the update loads a field of four particles with one load and
 // walks one stream of memory front to back, a single pass over the slots.
 //
-// A particle keeps its slot from emission to death. A dead particle's slot becomes a hole that the next new
-// particle fills, the lowest hole first, so that the slots stay packed at the front. The list's order is kept
+// A particle keeps its slot from emission to death. A dead particle's slot becomes a hole that a new particle
+// fills: the one that takes the dead particle's quad when it can (so that the walk meets the quads in the same
+// order from one turnover of particles to the next), else the lowest hole, so that the slots stay packed at
+// the front. The list's order is kept
 // as each particle's emission number: a particle is only ever inserted directly after the list's cursor, and
 // the cursor is always on the tail then (every walk of the list runs to its end and leaves the cursor on the
 // last entry; an insert leaves it on the new entry), so a new particle is always the last in the list. The
@@ -102,9 +104,9 @@ class ParticleStore {
     std::size_t SlotEnd() const { return slotEnd_; }
     bool IsLive(std::size_t slot) const { return Word(kLiveMask, slot) != 0; }
 
-    // Adds the particle as the last in the list, in the lowest hole or else a new slot. Strong guarantee: if
-    // the store cannot grow, nothing changes.
-    void Append(const Particle& p);
+    // Adds the particle as the last in the list, in slot `hint` when that is a hole, else in the lowest hole,
+    // else in a new slot. Strong guarantee: if the store cannot grow, nothing changes.
+    void Append(const Particle& p, std::uint32_t hint = UINT32_MAX);
     // Turns a particle's slot into a hole. Never allocates.
     void Release(std::size_t slot);
     // Drops the holes at the end of the slots (after releases).
@@ -169,7 +171,10 @@ class ParticleStore {
     std::size_t slotEnd_ = 0;
     std::size_t count_ = 0;
     std::uint64_t nextOrder_ = 0;
-    std::vector<Slot> freeSlots_; // a min-heap of the holes below slotEnd_; room for every slot
+    void TidyFreeSlots();
+    // A min-heap of the holes below slotEnd_, with room for every slot. A hole filled through a hint stays in
+    // it until it is popped or tidied away.
+    std::vector<Slot> freeSlots_;
 };
 
 } // namespace sparkbank

@@ -52,7 +52,7 @@ class SparkBank : private DeathHandler {
 
   private:
     void InsertFreeQuad(HostAddress surface, HostAddress vertexArray, std::int32_t firstVertex);
-    bool Retire(const Particle& dead) override;
+    bool Retire(const Particle& dead, std::size_t slot) override;
 
     HostMemory& memory_;
     CursorList<Bank> bankList_;
