@@ -133,9 +133,9 @@ const char* PathName(MathPath path) {
 }
 
 // The engine runs for minutes: the benchmark times the steady state. A snowfall gets there after a full
-// turnover of its flakes, once the library has laid its particle list out in order a few times and its
-// memory has all been touched; an immortal scene after its first update. The library does no less work
-// per update after the warm-up, only no longer on fresh memory.
+// turnover of its flakes, once every flake has died and been emitted again at least once and the library's
+// memory has all been touched; an immortal scene after its first update. The library does no less work per
+// update after the warm-up, only no longer on fresh memory.
 int WarmUpFrames(bool snowfall) {
     return snowfall ? static_cast<int>(Scene::kSnowLife) : 1;
 }
@@ -168,6 +168,9 @@ void UpdateBench(benchmark::State& state, MathPath path, bool snowfall) {
         benchmark::DoNotOptimize(scene.frame(particles));
     }
     state.counters["particles"] = particles;
+    // What the library's particle storage takes, against the records of its live particles.
+    state.counters["storage_per_record"] =
+        static_cast<double>(scene.lib.Particles().StorageBytes()) / (sizeof(Particle) * particles);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * particles);
 }
 
@@ -222,9 +225,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             // Processor time, not wall time: the build machine is shared, and waiting for it is not our cost.
             const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
             nsPerParticle[run.benchmark_name()] = seconds * 1e9 / particles;
+            if (run.counters.count("storage_per_record") != 0) {
+                storagePerRecord[run.benchmark_name()] = run.counters.at("storage_per_record");
+            }
         }
     }
     std::map<std::string, double> nsPerParticle;
+    std::map<std::string, double> storagePerRecord;
 };
 
 } // namespace
@@ -276,6 +283,21 @@ int main(int argc, char** argv) {
             }
             std::printf(" %8.2f %8.2f %8.2f %9.2f\n", ratio(pathNs[1], floor), ratio(pathNs[2], floor),
                         ratio(pathNs[0], pathNs[1]), ratio(pathNs[1], pathNs[2]));
+        }
+    }
+    std::printf("\nsnowfall / steady, processor time:\n%-9s %8s %8s %8s\n", "particles", "scalar", "sse2", "avx2");
+    for (int n : {1000, 10000, 100000, 1000000}) {
+        std::printf("%-9d", n);
+        for (MathPath path : kPaths) {
+            const std::string tail = std::string("/") + PathName(path) + "/" + std::to_string(n);
+            std::printf(" %8.2f", ratio(ns("BM_Snowfall" + tail), ns("BM_Update" + tail)));
+        }
+        std::printf("\n");
+    }
+    std::printf("\nparticle storage / size of the live particles' records:\n");
+    for (const auto& [name, value] : reporter.storagePerRecord) {
+        if (name.ends_with("/1000000")) {
+            std::printf("  %-28s %.3f\n", name.c_str(), value);
         }
     }
     benchmark::Shutdown();
