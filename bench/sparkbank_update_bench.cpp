@@ -285,7 +285,8 @@ int main(int argc, char** argv) {
                         ratio(pathNs[0], pathNs[1]), ratio(pathNs[1], pathNs[2]));
         }
     }
-    std::printf("\nsnowfall / steady, processor time:\n%-9s %8s %8s %8s\n", "particles", "scalar", "sse2", "avx2");
+    std::printf("\nsnowfall / steady, processor time:\n%-9s %8s %8s %8s\n", "particles", "scalar", "sse2",
+                "avx2");
     for (int n : {1000, 10000, 100000, 1000000}) {
         std::printf("%-9d", n);
         for (MathPath path : kPaths) {

@@ -35,8 +35,10 @@ FloatEnvironment::~FloatEnvironment() {
     }
     // Control word, status flags and the (empty) register tags exactly as the host left them; the library's
     // own flags go with its environment. The x87 stack is empty here, as it was on entry.
-    asm volatile("fldenv %0" : : "m"(hostX87_) : "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)",
-                 "st(6)", "st(7)");
+    asm volatile("fldenv %0"
+                 :
+                 : "m"(hostX87_)
+                 : "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
 }
 
 } // namespace sparkbank

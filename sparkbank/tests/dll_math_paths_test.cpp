@@ -207,13 +207,14 @@ TEST(SparkbankMathPaths, TheHostsX87StatusWordIsKept) {
         for (const X87State& host : kHosts) {
             const std::string name = std::string(path) + " control " + std::to_string(host.control) +
                                      " status " + std::to_string(host.status);
-            EXPECT_EQ(StatusAfter(host, [&] { createBank(Address(surface), 64, Address(viewer)); }), host.status)
+            EXPECT_EQ(StatusAfter(host, [&] { createBank(Address(surface), 64, Address(viewer)); }),
+                      host.status)
                 << name;
             for (int i = 0; i < 6; ++i) {
                 const std::uint16_t status = StatusAfter(host, [&] {
-                    addParticle(Address(surface), 1.5f * i, 0.3f, 2.0f, 33, 71, 0.1f, 0.2f, 0.3f, 0.99f, 0.98f,
-                                0.97f, 0.01f, 0.02f, 0, 0, 0.01f, 0, 0, 0, -0.001f, 0, 200, 100, 50, 0.3f, 0.2f,
-                                0.1f, 17, 3, 250, -0.7f, 1.3f, 1.01f, i % 2, 3);
+                    addParticle(Address(surface), 1.5f * i, 0.3f, 2.0f, 33, 71, 0.1f, 0.2f, 0.3f, 0.99f,
+                                0.98f, 0.97f, 0.01f, 0.02f, 0, 0, 0.01f, 0, 0, 0, -0.001f, 0, 200, 100, 50,
+                                0.3f, 0.2f, 0.1f, 17, 3, 250, -0.7f, 1.3f, 1.01f, i % 2, 3);
                 });
                 EXPECT_EQ(status, host.status) << name;
             }

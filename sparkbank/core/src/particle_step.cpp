@@ -1,5 +1,6 @@
 #include "sparkbank/particle_step.h"
 
+#include "retire_dead.h"
 #include "vector_step.h"
 
 #include <algorithm>
@@ -101,32 +102,23 @@ void StepSlotsScalar(ParticleStore& store, const ViewerPosition& viewer, const V
 
 } // namespace
 
-void StepAllParticles(ParticleStore& store, const ViewerPosition& viewer, MathPath path, const VertexTarget& target,
-                      DeathHandler& handler, std::vector<DeadSlot>& dead) {
+void StepAllParticles(ParticleStore& store, const ViewerPosition& viewer, MathPath path,
+                      const VertexTarget& target, DeathHandler& handler, std::vector<DeadSlot>& dead) {
     dead.clear();
 #ifdef SPARKBANK_HAVE_VECTOR_STEPS
     if (path == MathPath::Avx2) {
-        StepSlotsAvx2(store, viewer, target, dead);
-    } else if (path == MathPath::Sse2) {
-        StepSlotsSse2(store, viewer, target, dead);
-    } else {
-        StepSlotsScalar(store, viewer, target, dead);
+        StepSlotsAvx2(store, viewer, target, handler, dead);
+        return;
+    }
+    if (path == MathPath::Sse2) {
+        StepSlotsSse2(store, viewer, target, handler, dead);
+        return;
     }
 #else
     (void)path;
-    StepSlotsScalar(store, viewer, target, dead);
 #endif
-    // New particles fill the lowest holes, so slot order is not list order: the dead go in list order.
-    auto byOrder = [](const DeadSlot& a, const DeadSlot& b) { return a.order < b.order; };
-    if (!std::is_sorted(dead.begin(), dead.end(), byOrder)) {
-        std::sort(dead.begin(), dead.end(), byOrder);
-    }
-    for (const DeadSlot& d : dead) {
-        if (handler.Retire(store.Get(d.slot), d.slot)) {
-            store.Release(d.slot);
-        }
-    }
-    store.TrimHoles();
+    StepSlotsScalar(store, viewer, target, dead);
+    RetireInListOrder(store, target, handler, dead, [](const char*) {});
 }
 
 } // namespace sparkbank

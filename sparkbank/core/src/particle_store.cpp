@@ -117,7 +117,8 @@ std::vector<std::size_t> ParticleStore::SlotsInListOrder() const {
             slots.push_back(slot);
         }
     }
-    std::sort(slots.begin(), slots.end(), [this](std::size_t a, std::size_t b) { return OrderOf(a) < OrderOf(b); });
+    std::sort(slots.begin(), slots.end(),
+              [this](std::size_t a, std::size_t b) { return OrderOf(a) < OrderOf(b); });
     return slots;
 }
 

@@ -7,11 +7,11 @@
 namespace sparkbank {
 
 #ifdef SPARKBANK_HAVE_VECTOR_STEPS
-// The pass over the slots: each live particle stepped, its quad written, a life taken; the dead recorded.
+// StepAllParticles on each vector path.
 void StepSlotsSse2(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
-                   std::vector<DeadSlot>& dead);
+                   DeathHandler& handler, std::vector<DeadSlot>& dead);
 void StepSlotsAvx2(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
-                   std::vector<DeadSlot>& dead);
+                   DeathHandler& handler, std::vector<DeadSlot>& dead);
 #endif
 
 } // namespace sparkbank

@@ -6,8 +6,9 @@
 namespace sparkbank {
 
 void StepSlotsAvx2(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
-                   std::vector<DeadSlot>& dead) {
+                   DeathHandler& handler, std::vector<DeadSlot>& dead) {
     StepSlotsWith<Avx2Lanes>(store, viewer, target, dead);
+    RetireInListOrder(store, target, handler, dead, [](const char* at) { _mm_prefetch(at, _MM_HINT_T0); });
 }
 
 } // namespace sparkbank

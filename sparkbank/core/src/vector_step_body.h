@@ -7,6 +7,7 @@
 // Internal linkage throughout: each instruction set's translation unit keeps its own copy.
 #pragma once
 
+#include "retire_dead.h"
 #include "vector_step.h"
 #include "vector_trig.h"
 
@@ -110,10 +111,10 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
         float* const block = blocks + base / kLanes * ParticleStore::kBlockWords;
         // Lanes of holes and past the last slot compute on zeros, so that nothing they hold can send the
         // group's trigonometry to its slow path.
-        const __m128 valid = _mm_and_ps(
-            _mm_loadu_ps(VectorOf(block, kLiveMask)),
-            _mm_castsi128_ps(
-                _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(static_cast<int>(lanes)))));
+        const __m128 valid =
+            _mm_and_ps(_mm_loadu_ps(VectorOf(block, kLiveMask)),
+                       _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3),
+                                                        _mm_set1_epi32(static_cast<int>(lanes)))));
         const int liveLanes = _mm_movemask_ps(valid);
         if (liveLanes == 0) {
             continue;
@@ -229,7 +230,8 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
             const LaneCorners laneCorners{{corners[l], corners[4 + l], corners[8 + l]}};
             HostAddress vertex[4];
             for (HostAddress k = 0; k < 4; ++k) {
-                vertex[k] = words[ParticleStore::WordIndex(kFirstVertexAddress, base + l)] + kVertexStride * k;
+                vertex[k] =
+                    words[ParticleStore::WordIndex(kFirstVertexAddress, base + l)] + kVertexStride * k;
             }
             if (target.plain) {
                 WriteQuad(target.origin, vertex, laneCorners, colours[l]);

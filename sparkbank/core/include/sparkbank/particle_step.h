@@ -59,8 +59,8 @@ struct DeadSlot {
 // MathPathAvailable), writes its quad and takes a life from it; then hands the dead to `handler` in list
 // order (after all quads are written) and turns the slots of those it took into holes. `dead` is scratch
 // space kept between calls.
-void StepAllParticles(ParticleStore& store, const ViewerPosition& viewer, MathPath path, const VertexTarget& target,
-                      DeathHandler& handler, std::vector<DeadSlot>& dead);
+void StepAllParticles(ParticleStore& store, const ViewerPosition& viewer, MathPath path,
+                      const VertexTarget& target, DeathHandler& handler, std::vector<DeadSlot>& dead);
 
 // Whether this build has the path and this CPU can run it.
 bool MathPathAvailable(MathPath path);

@@ -3,14 +3,14 @@
 // walks one stream of memory front to back, a single pass over the slots.
 //
 // A particle keeps its slot from emission to death. A dead particle's slot becomes a hole that a new particle
-// fills: the one that takes the dead particle's quad when it can (so that the walk meets the quads in the same
-// order from one turnover of particles to the next), else the lowest hole, so that the slots stay packed at
-// the front. The list's order is kept
-// as each particle's emission number: a particle is only ever inserted directly after the list's cursor, and
-// the cursor is always on the tail then (every walk of the list runs to its end and leaves the cursor on the
-// last entry; an insert leaves it on the new entry), so a new particle is always the last in the list. The
-// order shows only in what the update does with the particles that die, and the update hands those over in
-// order of their emission numbers; the particles' own steps are independent of each other.
+// fills: the one that takes the dead particle's quad when it can (so that the walk meets the quads in the
+// same order from one turnover of particles to the next), else the lowest hole, so that the slots stay packed
+// at the front. The list's order is kept as each particle's emission number: a particle is only ever inserted
+// directly after the list's cursor, and the cursor is always on the tail then (every walk of the list runs to
+// its end and leaves the cursor on the last entry; an insert leaves it on the new entry), so a new particle
+// is always the last in the list. The order shows only in what the update does with the particles that die,
+// and the update hands those over in order of their emission numbers; the particles' own steps are
+// independent of each other.
 //
 // Memory: 42 words a slot (the record's 36 state words, the first vertex address, surface and first vertex,
 // the emission number and the live mask) and a word of the free-slot heap; the slots grow by an eighth.
@@ -67,7 +67,7 @@ enum ParticleField : std::size_t {
     kFirstVertexAddress, // vertex[0]; vertex[k] is 64 k bytes further
     kSurface,
     kFirstVertex,
-    kOrderLow,  // emission number, low and high word: the list order
+    kOrderLow, // emission number, low and high word: the list order
     kOrderHigh,
     kLiveMask, // all ones in a particle's slot, zero in a hole
     kParticleFieldCount
@@ -78,19 +78,19 @@ static_assert(offsetof(Particle, life) - offsetof(Particle, x) == 4 * kLife);
 // Where each field lies in a block, in vectors of four words: the fields the update changes first, so that
 // the update dirties only the front half of a block.
 inline constexpr std::size_t kFieldVector[kParticleFieldCount] = {
-    0,  1,  2,  3,  4,  5,  6,  7,  // x .. speedZ
-    20, 21, 22,                     // dampX .. dampZ
-    8,  9,                          // pitchRate, yawRate
-    23, 24,                         // pitchAccel, yawAccel
-    10, 11, 12,                     // velX .. velZ
-    25, 26, 27,                     // accX .. accZ
-    13, 14, 15,                     // red .. blue
-    28, 29, 30,                     // redRate .. blueRate
-    16, 17, 18,                     // roll, alpha, size
-    31, 32, 33, 34, 35,             // startSize, growthMode, rollRate, alphaRate, growth
-    19,                             // life
-    36, 37, 38,                     // the quad
-    39, 40, 41,                     // emission number, live mask
+    0,  1,  2,  3,  4,  5, 6, 7, // x .. speedZ
+    20, 21, 22,                  // dampX .. dampZ
+    8,  9,                       // pitchRate, yawRate
+    23, 24,                      // pitchAccel, yawAccel
+    10, 11, 12,                  // velX .. velZ
+    25, 26, 27,                  // accX .. accZ
+    13, 14, 15,                  // red .. blue
+    28, 29, 30,                  // redRate .. blueRate
+    16, 17, 18,                  // roll, alpha, size
+    31, 32, 33, 34, 35,          // startSize, growthMode, rollRate, alphaRate, growth
+    19,                          // life
+    36, 37, 38,                  // the quad
+    39, 40, 41,                  // emission number, live mask
 };
 
 class ParticleStore {
