@@ -29,19 +29,19 @@ class FlatMemory final : public HostMemory {
   public:
     static constexpr HostAddress kBase = 0x10000;
     explicit FlatMemory(std::size_t bytes) : bytes_(bytes) {}
-    std::uint32_t load32(HostAddress at) override {
+    std::uint32_t Load32(HostAddress at) override {
         std::uint32_t v;
         std::memcpy(&v, checked(at, 4), 4);
         return v;
     }
-    void store32(HostAddress at, std::uint32_t value) override { std::memcpy(checked(at, 4), &value, 4); }
-    void storeQuad(const HostAddress (&vertex)[4], const QuadOutput& quad) override {
+    void Store32(HostAddress at, std::uint32_t value) override { std::memcpy(checked(at, 4), &value, 4); }
+    void StoreQuad(const HostAddress (&vertex)[4], const QuadOutput& quad) override {
         StoreQuadAt(origin(), vertex, quad);
     }
-    void paintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) override {
+    void PaintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) override {
         PaintQuadAt(origin(), vertex, argb);
     }
-    bool plainAddresses(std::uintptr_t& at) const override {
+    bool PlainAddresses(std::uintptr_t& at) const override {
         at = origin();
         return true;
     }
@@ -75,9 +75,9 @@ struct Scene {
 
     Scene(std::uint32_t particles, bool snowfall)
         : memory(256 + std::size_t{particles} * 4 * kVertexStride), snowfall(snowfall) {
-        memory.store32(kSurface + kSurfaceVertexArrayOffset, kArray);
-        memory.storeFloat(kViewer + kViewerPositionOffset + 8, -50.0f);
-        lib.createBank(kSurface, static_cast<std::int32_t>(4 * particles), kViewer);
+        memory.Store32(kSurface + kSurfaceVertexArrayOffset, kArray);
+        memory.StoreFloat(kViewer + kViewerPositionOffset + 8, -50.0f);
+        lib.CreateBank(kSurface, static_cast<std::int32_t>(4 * particles), kViewer);
         for (std::uint32_t i = 0; i < particles; ++i) {
             // A snowfall starts with its particles' ages spread, so that its deaths are steady from the
             // start.
@@ -107,7 +107,7 @@ struct Scene {
         return e;
     }
     void emit(float life, std::uint32_t growthMode) {
-        lib.addParticle(kSurface, randomEmission(life, growthMode));
+        lib.AddParticle(kSurface, randomEmission(life, growthMode));
     }
     // The snowfall's new flakes cycle through emissions drawn beforehand: the engine's own random numbers are
     // not the library's work.
@@ -116,10 +116,10 @@ struct Scene {
     std::size_t nextSnowflake = 0;
     // One frame of the engine: the update, then (in a snowfall) as many new particles as died.
     std::uint32_t frame(std::uint32_t particles) {
-        const std::uint32_t live = lib.updateParticles();
+        const std::uint32_t live = lib.UpdateParticles();
         if (snowfall) {
             for (std::uint32_t i = live; i < particles; ++i) {
-                lib.addParticle(kSurface, snowflakes[nextSnowflake]);
+                lib.AddParticle(kSurface, snowflakes[nextSnowflake]);
                 nextSnowflake = (nextSnowflake + 1) % kSnowflakes;
             }
         }
@@ -133,9 +133,9 @@ const char* PathName(MathPath path) {
 }
 
 // The engine runs for minutes: the benchmark times the steady state. A snowfall gets there after a full
-// turnover of its flakes, once the library has laid its particle list out in order a few times and its
-// memory has all been touched; an immortal scene after its first update. The library does no less work
-// per update after the warm-up, only no longer on fresh memory.
+// turnover of its flakes, once every flake has died and been emitted again at least once and the library's
+// memory has all been touched; an immortal scene after its first update. The library does no less work per
+// update after the warm-up, only no longer on fresh memory.
 int WarmUpFrames(bool snowfall) {
     return snowfall ? static_cast<int>(Scene::kSnowLife) : 1;
 }
@@ -148,7 +148,7 @@ Scene& WarmScene(std::uint32_t particles, bool snowfall, MathPath path) {
     if (!scene || key != std::tuple{particles, snowfall, path}) {
         scene.reset(); // one scene at a time: a million particles take a few hundred megabytes
         scene = std::make_unique<Scene>(particles, snowfall);
-        scene->lib.setMathPath(path);
+        scene->lib.SetMathPath(path);
         key = {particles, snowfall, path};
         for (int frame = 0; frame < WarmUpFrames(snowfall); ++frame) {
             scene->frame(particles);
@@ -168,6 +168,9 @@ void UpdateBench(benchmark::State& state, MathPath path, bool snowfall) {
         benchmark::DoNotOptimize(scene.frame(particles));
     }
     state.counters["particles"] = particles;
+    // What the library's particle storage takes, against the records of its live particles.
+    state.counters["storage_per_record"] =
+        static_cast<double>(scene.lib.Particles().StorageBytes()) / (sizeof(Particle) * particles);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * particles);
 }
 
@@ -222,9 +225,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             // Processor time, not wall time: the build machine is shared, and waiting for it is not our cost.
             const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
             nsPerParticle[run.benchmark_name()] = seconds * 1e9 / particles;
+            if (run.counters.count("storage_per_record") != 0) {
+                storagePerRecord[run.benchmark_name()] = run.counters.at("storage_per_record");
+            }
         }
     }
     std::map<std::string, double> nsPerParticle;
+    std::map<std::string, double> storagePerRecord;
 };
 
 } // namespace
@@ -276,6 +283,22 @@ int main(int argc, char** argv) {
             }
             std::printf(" %8.2f %8.2f %8.2f %9.2f\n", ratio(pathNs[1], floor), ratio(pathNs[2], floor),
                         ratio(pathNs[0], pathNs[1]), ratio(pathNs[1], pathNs[2]));
+        }
+    }
+    std::printf("\nsnowfall / steady, processor time:\n%-9s %8s %8s %8s\n", "particles", "scalar", "sse2",
+                "avx2");
+    for (int n : {1000, 10000, 100000, 1000000}) {
+        std::printf("%-9d", n);
+        for (MathPath path : kPaths) {
+            const std::string tail = std::string("/") + PathName(path) + "/" + std::to_string(n);
+            std::printf(" %8.2f", ratio(ns("BM_Snowfall" + tail), ns("BM_Update" + tail)));
+        }
+        std::printf("\n");
+    }
+    std::printf("\nparticle storage / size of the live particles' records:\n");
+    for (const auto& [name, value] : reporter.storagePerRecord) {
+        if (name.ends_with("/1000000")) {
+            std::printf("  %-28s %.3f\n", name.c_str(), value);
         }
     }
     benchmark::Shutdown();

@@ -23,28 +23,28 @@ std::uint8_t* FlatHost::At(sparkbank::HostAddress at, std::uint32_t length) {
     return bytes_.data() + (at - kBase);
 }
 
-std::uint32_t FlatHost::load32(sparkbank::HostAddress at) {
+std::uint32_t FlatHost::Load32(sparkbank::HostAddress at) {
     std::uint32_t v;
     std::memcpy(&v, At(at, 4), 4);
     return v;
 }
 
-void FlatHost::store32(sparkbank::HostAddress at, std::uint32_t value) {
+void FlatHost::Store32(sparkbank::HostAddress at, std::uint32_t value) {
     std::memcpy(At(at, 4), &value, 4);
 }
 
-bool FlatHost::plainAddresses(std::uintptr_t& origin) const {
+bool FlatHost::PlainAddresses(std::uintptr_t& origin) const {
     origin = reinterpret_cast<std::uintptr_t>(bytes_.data()) - kBase;
     return true;
 }
 
 CoreParticleLibrary::CoreParticleLibrary(FlatHost& host) : bank_(host, [] { return 12345u; }) {
     // The path the shipped library takes at load when nothing is requested: the fastest this CPU runs.
-    bank_.setMathPath(sparkbank::ChooseMathPath(nullptr));
+    bank_.SetMathPath(sparkbank::ChooseMathPath(nullptr));
 }
 
 void CoreParticleLibrary::CreateBank(std::uint32_t surface, std::int32_t vertexCount, std::uint32_t viewer) {
-    bank_.createBank(surface, vertexCount, viewer);
+    bank_.CreateBank(surface, vertexCount, viewer);
 }
 
 bool CoreParticleLibrary::AddParticle(std::uint32_t surface, const ParticleLaunch& l) {
@@ -83,11 +83,11 @@ bool CoreParticleLibrary::AddParticle(std::uint32_t surface, const ParticleLaunc
                                 l.growth,
                                 l.growthMode,
                                 l.life};
-    return bank_.addParticle(surface, e);
+    return bank_.AddParticle(surface, e);
 }
 
 std::uint32_t CoreParticleLibrary::Update() {
-    return bank_.updateParticles();
+    return bank_.UpdateParticles();
 }
 
 std::uint32_t HostBytesFor(const ScenePlan& plan) {

@@ -16,10 +16,10 @@ class FlatHost final : public HostAllocator, public sparkbank::HostMemory {
     explicit FlatHost(std::uint32_t capacityBytes);
     HostBlock Allocate(std::uint32_t bytes) override;
 
-    std::uint32_t load32(sparkbank::HostAddress at) override;
-    void store32(sparkbank::HostAddress at, std::uint32_t value) override;
+    std::uint32_t Load32(sparkbank::HostAddress at) override;
+    void Store32(sparkbank::HostAddress at, std::uint32_t value) override;
     // The library writes vertices straight into the flat bytes, as its Windows binding writes real memory.
-    bool plainAddresses(std::uintptr_t& origin) const override;
+    bool PlainAddresses(std::uintptr_t& origin) const override;
 
   private:
     std::uint8_t* At(sparkbank::HostAddress at, std::uint32_t length);

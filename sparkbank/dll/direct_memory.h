@@ -7,11 +7,11 @@ namespace sparkbank {
 
 class DirectMemory final : public HostMemory {
   public:
-    std::uint32_t load32(HostAddress at) override;
-    void store32(HostAddress at, std::uint32_t value) override;
-    void storeQuad(const HostAddress (&vertex)[4], const QuadOutput& quad) override;
-    void paintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) override;
-    bool plainAddresses(std::uintptr_t& origin) const override {
+    std::uint32_t Load32(HostAddress at) override;
+    void Store32(HostAddress at, std::uint32_t value) override;
+    void StoreQuad(const HostAddress (&vertex)[4], const QuadOutput& quad) override;
+    void PaintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) override;
+    bool PlainAddresses(std::uintptr_t& origin) const override {
         origin = 0;
         return true;
     }

@@ -16,7 +16,10 @@ bool HasSse() {
 } // namespace
 
 FloatEnvironment::FloatEnvironment() {
-    asm volatile("fnstcw %0" : "=m"(hostX87Control_));
+    // FNSTENV saves the host's whole x87 environment without waiting on its pending exceptions, and then
+    // masks all of them; the library then starts from clear flags.
+    asm volatile("fnstenv %0" : "=m"(hostX87_));
+    asm volatile("fnclex");
     const std::uint16_t x87 = kX87DoubleNearestMasked;
     asm volatile("fldcw %0" : : "m"(x87) : "memory");
     if (HasSse()) {
@@ -30,7 +33,12 @@ FloatEnvironment::~FloatEnvironment() {
     if (HasSse()) {
         asm volatile("ldmxcsr %0" : : "m"(hostMxcsr_) : "memory");
     }
-    asm volatile("fldcw %0" : : "m"(hostX87Control_) : "memory");
+    // Control word, status flags and the (empty) register tags exactly as the host left them; the library's
+    // own flags go with its environment. The x87 stack is empty here, as it was on entry.
+    asm volatile("fldenv %0"
+                 :
+                 : "m"(hostX87_)
+                 : "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
 }
 
 } // namespace sparkbank

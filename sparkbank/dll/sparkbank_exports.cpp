@@ -1,6 +1,6 @@
-// The five exports the engine calls. The library's state lives from load to unload in one SparkBank over the
-// process's own memory; nothing escapes an export but its plain 32-bit result. Each export computes in the
-// library's own floating-point environment and gives the host back its own.
+// The five exports the engine calls. The library's state lives from load to unload in one object: a SparkBank
+// over the process's own memory; nothing escapes an export but its plain 32-bit result. Each export computes
+// in the library's own floating-point environment and gives the host back its own.
 #include "direct_memory.h"
 #include "float_environment.h"
 #include "sparkbank/spark_bank.h"
@@ -13,7 +13,7 @@ using sparkbank::HostAddress;
 
 namespace {
 
-std::uint32_t tickCount() {
+std::uint32_t TickCount() {
     return GetTickCount();
 }
 
@@ -25,14 +25,14 @@ sparkbank::MathPath LoadTimeMathPath() {
     return sparkbank::ChooseMathPath(length > 0 && length < sizeof request ? request : nullptr);
 }
 
-struct Library {
+// Everything the library keeps between calls.
+struct LibraryState {
     sparkbank::DirectMemory memory;
-    sparkbank::SparkBank bank{memory, &tickCount};
-    Library() { bank.setMathPath(LoadTimeMathPath()); }
+    sparkbank::SparkBank bank{memory, &TickCount};
+    LibraryState() { bank.SetMathPath(LoadTimeMathPath()); }
 };
 
-Library instance;
-sparkbank::SparkBank& library = instance.bank;
+LibraryState library;
 
 } // namespace
 
@@ -41,7 +41,7 @@ extern "C" {
 int __stdcall CreateBank_tm(HostAddress surface, int vertexCount, HostAddress viewer) {
     const sparkbank::FloatEnvironment environment;
     try {
-        library.createBank(surface, vertexCount, viewer);
+        library.bank.CreateBank(surface, vertexCount, viewer);
     } catch (...) {
     }
     return 0;
@@ -50,7 +50,7 @@ int __stdcall CreateBank_tm(HostAddress surface, int vertexCount, HostAddress vi
 int __stdcall AddBank_tm(HostAddress surface, int quadCount) {
     const sparkbank::FloatEnvironment environment;
     try {
-        library.addBank(surface, quadCount);
+        library.bank.AddBank(surface, quadCount);
     } catch (...) {
     }
     return 0;
@@ -58,7 +58,7 @@ int __stdcall AddBank_tm(HostAddress surface, int quadCount) {
 
 int __stdcall DeleteBank_tm(HostAddress surface) {
     const sparkbank::FloatEnvironment environment;
-    library.deleteBank(surface);
+    library.bank.DeleteBank(surface);
     return 0;
 }
 
@@ -76,7 +76,7 @@ int __stdcall AddParticle_tm(HostAddress surface, float x, float y, float z, flo
                                        rollRate, alpha, alphaRate, size,    growth,    growthMode, life};
     const sparkbank::FloatEnvironment environment;
     try {
-        return library.addParticle(surface, emission) ? 1 : 0;
+        return library.bank.AddParticle(surface, emission) ? 1 : 0;
     } catch (...) {
         return 0;
     }
@@ -86,7 +86,7 @@ int __stdcall AddParticle_tm(HostAddress surface, float x, float y, float z, flo
 __attribute__((force_align_arg_pointer)) int __stdcall UpdateParticle_tm() {
     const sparkbank::FloatEnvironment environment;
     try {
-        return static_cast<int>(library.updateParticles());
+        return static_cast<int>(library.bank.UpdateParticles());
     } catch (...) {
         return 0;
     }

@@ -160,6 +160,73 @@ TEST(SparkbankMathPaths, EveryPathStaysWithinTwoUlpsOfTheScalarPath) {
     }
 }
 
+// The x87 state a host runs with around a call: its control word and status flags.
+struct X87State {
+    std::uint16_t control;
+    std::uint16_t status;
+};
+
+// Runs `call` with the host's x87 control word and status flags set to `host`, and returns the status word
+// read right after it. The harness's own state (everything masked, flags clear) is back before anything else
+// can touch the x87 unit, so that a flag the call left pending cannot trap here.
+template <class F>
+std::uint16_t StatusAfter(const X87State& host, F&& call) {
+    std::uint32_t environment[7];
+    asm volatile("fnstenv %0" : "=m"(environment));
+    environment[0] = (environment[0] & 0xFFFF0000u) | host.control;
+    environment[1] = (environment[1] & 0xFFFF0000u) | host.status;
+    asm volatile("fldenv %0" : : "m"(environment) : "memory");
+    call();
+    std::uint16_t status = 0;
+    const std::uint16_t masked = 0x027F;
+    asm volatile("fnstsw %0\n\tfnclex\n\tfldcw %1" : "=m"(status) : "m"(masked) : "memory");
+    return status;
+}
+
+// A host's x87 status word reads the same after every call as before it: the library's own flags never
+// reach it. Each path runs, the scalar one on the x87 unit; hosts with every exception masked (flags clear,
+// or flags of their own already raised) and with every exception unmasked, where a flag left pending would
+// trap at the host's next x87 instruction.
+TEST(SparkbankMathPaths, TheHostsX87StatusWordIsKept) {
+    constexpr X87State kHosts[] = {{0x027F, 0x0000}, {0x027F, 0x0024}, {0x0240, 0x0000}};
+    for (const char* path : PathsThisCpuRuns()) {
+        SetEnvironmentVariableA("SPARKBANK_MATH_PATH", path);
+        HMODULE module = LoadLibraryA("sparkbank.dll");
+        SetEnvironmentVariableA("SPARKBANK_MATH_PATH", nullptr);
+        ASSERT_NE(module, nullptr);
+        const auto createBank = ExportOf<CreateBankFn>(module, "CreateBank_tm");
+        const auto deleteBank = ExportOf<DeleteBankFn>(module, "DeleteBank_tm");
+        const auto addParticle = ExportOf<AddParticleFn>(module, "AddParticle_tm");
+        const auto update = ExportOf<UpdateParticleFn>(module, "UpdateParticle_tm");
+        alignas(4) std::uint8_t surface[80] = {};
+        std::vector<std::uint8_t> vertices(64 * 4 * 16);
+        const std::uint32_t array = Address(vertices.data());
+        std::memcpy(surface + 28, &array, 4);
+        alignas(4) float viewer[19] = {};
+        viewer[18] = -30.0f;
+        for (const X87State& host : kHosts) {
+            const std::string name = std::string(path) + " control " + std::to_string(host.control) +
+                                     " status " + std::to_string(host.status);
+            EXPECT_EQ(StatusAfter(host, [&] { createBank(Address(surface), 64, Address(viewer)); }),
+                      host.status)
+                << name;
+            for (int i = 0; i < 6; ++i) {
+                const std::uint16_t status = StatusAfter(host, [&] {
+                    addParticle(Address(surface), 1.5f * i, 0.3f, 2.0f, 33, 71, 0.1f, 0.2f, 0.3f, 0.99f,
+                                0.98f, 0.97f, 0.01f, 0.02f, 0, 0, 0.01f, 0, 0, 0, -0.001f, 0, 200, 100, 50,
+                                0.3f, 0.2f, 0.1f, 17, 3, 250, -0.7f, 1.3f, 1.01f, i % 2, 3);
+                });
+                EXPECT_EQ(status, host.status) << name;
+            }
+            for (int u = 0; u < 5; ++u) { // the last two find every particle dead
+                EXPECT_EQ(StatusAfter(host, [&] { update(); }), host.status) << name << " update " << u;
+            }
+            EXPECT_EQ(StatusAfter(host, [&] { deleteBank(Address(surface)); }), host.status) << name;
+        }
+        FreeLibrary(module);
+    }
+}
+
 TEST(SparkbankMathPaths, TheHostsFloatSettingsNeitherChangeNorSufferTheUpdate) {
     for (const char* path : PathsThisCpuRuns()) {
         const std::vector<std::uint32_t> plain = RunScenario(path);

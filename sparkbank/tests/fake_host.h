@@ -11,7 +11,7 @@
 
 namespace sparkbank::test {
 
-inline std::uint32_t fixedTicks() {
+inline std::uint32_t FixedTicks() {
     return 12345;
 }
 
@@ -21,7 +21,7 @@ struct VertexView {
 };
 
 // A particle that neither moves, turns, grows nor fades: tests change what they look at.
-inline Emission plainEmission(float x = 0, float y = 0, float z = 0) {
+inline Emission PlainEmission(float x = 0, float y = 0, float z = 0) {
     Emission e{};
     e.x = x;
     e.y = y;
@@ -45,58 +45,58 @@ class FakeHost {
     static constexpr std::uint32_t kSurfaceSize = 80;
 
     SimulatedMemory memory;
-    SparkBank lib{memory, &fixedTicks};
+    SparkBank lib{memory, &FixedTicks};
     HostAddress viewer;
 
-    FakeHost() : viewer(memory.map(76)) {}
+    FakeHost() : viewer(memory.Map(76)) {}
 
-    HostAddress makeSurface(std::uint32_t vertexCount) {
-        const HostAddress object = memory.map(kSurfaceSize, kSurfaceByte);
-        surfaces_[object] = Arrays{mapArray(vertexCount), vertexCount};
-        memory.store32(object + kSurfaceVertexArrayOffset, surfaces_[object].region + kGuard);
+    HostAddress MakeSurface(std::uint32_t vertexCount) {
+        const HostAddress object = memory.Map(kSurfaceSize, kSurfaceByte);
+        surfaces_[object] = Arrays{MapArray(vertexCount), vertexCount};
+        memory.Store32(object + kSurfaceVertexArrayOffset, surfaces_[object].region + kGuard);
         return object;
     }
     // The engine appends 4 vertices per quad, moving the array, then tells the library.
-    void appendQuads(HostAddress surface, std::uint32_t quads) {
+    void AppendQuads(HostAddress surface, std::uint32_t quads) {
         Arrays& a = surfaces_.at(surface);
-        const HostAddress region = mapArray(a.vertexCount + 4 * quads);
-        std::memcpy(memory.bytes(region + kGuard, a.vertexCount * kVertexStride),
-                    memory.bytes(a.region + kGuard, a.vertexCount * kVertexStride),
+        const HostAddress region = MapArray(a.vertexCount + 4 * quads);
+        std::memcpy(memory.Bytes(region + kGuard, a.vertexCount * kVertexStride),
+                    memory.Bytes(a.region + kGuard, a.vertexCount * kVertexStride),
                     a.vertexCount * kVertexStride);
-        memory.unmap(a.region);
+        memory.Unmap(a.region);
         a = Arrays{region, a.vertexCount + 4 * quads};
-        memory.store32(surface + kSurfaceVertexArrayOffset, region + kGuard);
+        memory.Store32(surface + kSurfaceVertexArrayOffset, region + kGuard);
     }
-    void freeSurface(HostAddress surface) {
-        memory.unmap(surfaces_.at(surface).region);
-        memory.unmap(surface);
+    void FreeSurface(HostAddress surface) {
+        memory.Unmap(surfaces_.at(surface).region);
+        memory.Unmap(surface);
         surfaces_.erase(surface);
     }
-    void setViewer(float x, float y, float z) {
-        memory.storeFloat(viewer + kViewerPositionOffset, x);
-        memory.storeFloat(viewer + kViewerPositionOffset + 4, y);
-        memory.storeFloat(viewer + kViewerPositionOffset + 8, z);
+    void SetViewer(float x, float y, float z) {
+        memory.StoreFloat(viewer + kViewerPositionOffset, x);
+        memory.StoreFloat(viewer + kViewerPositionOffset + 4, y);
+        memory.StoreFloat(viewer + kViewerPositionOffset + 8, z);
     }
-    std::uint32_t vertexCount(HostAddress surface) const { return surfaces_.at(surface).vertexCount; }
-    HostAddress vertexAddress(HostAddress surface, std::uint32_t n) const {
+    std::uint32_t VertexCount(HostAddress surface) const { return surfaces_.at(surface).vertexCount; }
+    HostAddress VertexAddress(HostAddress surface, std::uint32_t n) const {
         return surfaces_.at(surface).region + kGuard + n * kVertexStride;
     }
-    VertexView vertex(HostAddress surface, std::uint32_t n) {
-        const HostAddress at = vertexAddress(surface, n);
-        return {memory.loadFloat(at), memory.loadFloat(at + 4), memory.loadFloat(at + 8),
-                memory.load32(at + kVertexColourOffset)};
+    VertexView Vertex(HostAddress surface, std::uint32_t n) {
+        const HostAddress at = VertexAddress(surface, n);
+        return {memory.LoadFloat(at), memory.LoadFloat(at + 4), memory.LoadFloat(at + 8),
+                memory.Load32(at + kVertexColourOffset)};
     }
-    std::uint32_t dirtyWord(HostAddress surface) { return memory.load32(surface + kSurfaceDirtyWordOffset); }
-    void setDirtyWord(HostAddress surface, std::uint32_t v) {
-        memory.store32(surface + kSurfaceDirtyWordOffset, v);
+    std::uint32_t DirtyWord(HostAddress surface) { return memory.Load32(surface + kSurfaceDirtyWordOffset); }
+    void SetDirtyWord(HostAddress surface, std::uint32_t v) {
+        memory.Store32(surface + kSurfaceDirtyWordOffset, v);
     }
 
     // Guards, the vertex bytes that are not position or colour, and the surface object apart from its dirty
     // word all still hold what the host put there.
-    bool fencesIntact(HostAddress surface) {
+    bool FencesIntact(HostAddress surface) {
         const Arrays& a = surfaces_.at(surface);
         const std::uint32_t arrayBytes = a.vertexCount * kVertexStride;
-        const std::uint8_t* region = memory.bytes(a.region, 2 * kGuard + arrayBytes);
+        const std::uint8_t* region = memory.Bytes(a.region, 2 * kGuard + arrayBytes);
         for (std::uint32_t i = 0; i < kGuard; ++i) {
             if (region[i] != kGuardByte || region[kGuard + arrayBytes + i] != kGuardByte) {
                 return false;
@@ -111,7 +111,7 @@ class FakeHost {
                 }
             }
         }
-        const std::uint8_t* object = memory.bytes(surface, kSurfaceSize);
+        const std::uint8_t* object = memory.Bytes(surface, kSurfaceSize);
         for (std::uint32_t b = 0; b < kSurfaceSize; ++b) {
             const bool mayDiffer = (b >= kSurfaceVertexArrayOffset && b < kSurfaceVertexArrayOffset + 4) ||
                                    (b >= kSurfaceDirtyWordOffset && b < kSurfaceDirtyWordOffset + 4);
@@ -127,10 +127,10 @@ class FakeHost {
         HostAddress region; // guard, vertices, guard
         std::uint32_t vertexCount;
     };
-    HostAddress mapArray(std::uint32_t vertexCount) {
+    HostAddress MapArray(std::uint32_t vertexCount) {
         const std::uint32_t arrayBytes = vertexCount * kVertexStride;
-        const HostAddress region = memory.map(2 * kGuard + arrayBytes, kUntouchedByte);
-        std::uint8_t* bytes = memory.bytes(region, 2 * kGuard + arrayBytes);
+        const HostAddress region = memory.Map(2 * kGuard + arrayBytes, kUntouchedByte);
+        std::uint8_t* bytes = memory.Bytes(region, 2 * kGuard + arrayBytes);
         std::memset(bytes, kGuardByte, kGuard);
         std::memset(bytes + kGuard + arrayBytes, kGuardByte, kGuard);
         return region;

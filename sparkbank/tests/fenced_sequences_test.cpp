@@ -17,7 +17,7 @@ namespace {
 
 class Driver {
   public:
-    explicit Driver(std::uint32_t seed) : rng_(seed) { host_.setViewer(0, 0, 0); }
+    explicit Driver(std::uint32_t seed) : rng_(seed) { host_.SetViewer(0, 0, 0); }
 
     void step() {
         switch (rng_() % 12) {
@@ -40,32 +40,32 @@ class Driver {
             emit();
             break;
         case 8:
-            host_.setViewer(uniform(-20, 20), uniform(-20, 20), uniform(-20, 20));
+            host_.SetViewer(uniform(-20, 20), uniform(-20, 20), uniform(-20, 20));
             break;
         default:
-            host_.lib.updateParticles();
+            host_.lib.UpdateParticles();
             break;
         }
     }
 
     void check() {
-        ASSERT_EQ(host_.memory.faults(), 0u);
+        ASSERT_EQ(host_.memory.Faults(), 0u);
         std::map<HostAddress, std::multiset<std::int32_t>> quads;
-        host_.lib.freeQuads().forEach([&](const FreeQuad& q) { quads[q.surface].insert(q.firstVertex); });
-        host_.lib.particles().forEach([&](const Particle& p) { quads[p.surface].insert(p.firstVertex); });
+        host_.lib.FreeQuads().ForEach([&](const FreeQuad& q) { quads[q.surface].insert(q.firstVertex); });
+        host_.lib.Particles().ForEach([&](const Particle& p) { quads[p.surface].insert(p.firstVertex); });
         for (const auto& entry : quads) {
             ASSERT_TRUE(banked_.count(entry.first)) << "record of a surface without a bank";
         }
         for (const auto& [surface, expected] : banked_) {
-            ASSERT_TRUE(host_.fencesIntact(surface));
+            ASSERT_TRUE(host_.FencesIntact(surface));
             ASSERT_EQ(quads[surface], expected) << "each quad in exactly one record";
-            for (std::uint32_t n = 0; n < host_.vertexCount(surface); ++n) {
-                const VertexView v = host_.vertex(surface, n);
+            for (std::uint32_t n = 0; n < host_.VertexCount(surface); ++n) {
+                const VertexView v = host_.Vertex(surface, n);
                 ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
             }
         }
         for (HostAddress surface : bare_) {
-            ASSERT_TRUE(host_.fencesIntact(surface));
+            ASSERT_TRUE(host_.FencesIntact(surface));
         }
     }
 
@@ -84,12 +84,12 @@ class Driver {
 
     void newSurface() {
         const std::uint32_t vertices = rng_() % 23; // often not whole quads
-        const HostAddress s = host_.makeSurface(vertices);
+        const HostAddress s = host_.MakeSurface(vertices);
         if (rng_() % 4 == 0) {
             bare_.insert(s); // never banked; later calls on it must do nothing
             return;
         }
-        host_.lib.createBank(s, static_cast<std::int32_t>(vertices), host_.viewer);
+        host_.lib.CreateBank(s, static_cast<std::int32_t>(vertices), host_.viewer);
         auto& starts = banked_[s];
         for (std::uint32_t i = 0; i + 4 <= vertices; i += 4) {
             starts.insert(static_cast<std::int32_t>(i));
@@ -101,8 +101,8 @@ class Driver {
             return;
         }
         const HostAddress s = pick(banked_);
-        const std::uint32_t vertices = rng_() % (host_.vertexCount(s) + 1);
-        host_.lib.createBank(s, static_cast<std::int32_t>(vertices), host_.viewer);
+        const std::uint32_t vertices = rng_() % (host_.VertexCount(s) + 1);
+        host_.lib.CreateBank(s, static_cast<std::int32_t>(vertices), host_.viewer);
         auto& starts = banked_[s];
         starts.clear();
         for (std::uint32_t i = 0; i + 4 <= vertices; i += 4) {
@@ -117,8 +117,8 @@ class Driver {
         }
         const HostAddress s = bare ? pick(bare_) : pick(banked_);
         const std::uint32_t added = rng_() % 4;
-        host_.appendQuads(s, added);
-        host_.lib.addBank(s, static_cast<std::int32_t>(added));
+        host_.AppendQuads(s, added);
+        host_.lib.AddBank(s, static_cast<std::int32_t>(added));
         if (!bare) {
             for (std::uint32_t q = 0; q < added; ++q) {
                 banked_[s].insert(lastVertex_[s] + 1 + static_cast<std::int32_t>(4 * q));
@@ -128,12 +128,12 @@ class Driver {
     }
     void remove() {
         if (banked_.empty()) {
-            host_.lib.deleteBank(0x7FFF0000); // no such surface
+            host_.lib.DeleteBank(0x7FFF0000); // no such surface
             return;
         }
         const HostAddress s = pick(banked_);
-        host_.lib.deleteBank(s);
-        host_.freeSurface(s);
+        host_.lib.DeleteBank(s);
+        host_.FreeSurface(s);
         banked_.erase(s);
         lastVertex_.erase(s);
     }
@@ -143,7 +143,7 @@ class Driver {
         }
         const bool bare = banked_.empty() || (!bare_.empty() && rng_() % 8 == 0);
         const HostAddress s = bare ? pick(bare_) : pick(banked_);
-        Emission e = plainEmission(uniform(-5, 5), uniform(-5, 5), uniform(-5, 5));
+        Emission e = PlainEmission(uniform(-5, 5), uniform(-5, 5), uniform(-5, 5));
         if (rng_() % 5 == 0) {
             e.x = e.y = e.z = 0; // on the viewer when it has not moved
         }
@@ -157,7 +157,7 @@ class Driver {
         e.growth = uniform(0.9f, 1.2f);
         e.growthMode = static_cast<std::int32_t>(rng_() % 2);
         e.life = static_cast<float>(rng_() % 6);
-        const bool emitted = host_.lib.addParticle(s, e);
+        const bool emitted = host_.lib.AddParticle(s, e);
         if (bare) {
             ASSERT_FALSE(emitted);
         }

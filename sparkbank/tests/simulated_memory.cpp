@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint32_t kGap = 0x10000;
 }
 
-HostAddress SimulatedMemory::map(std::uint32_t size, std::uint8_t fill) {
+HostAddress SimulatedMemory::Map(std::uint32_t size, std::uint8_t fill) {
     const std::uint64_t end = std::uint64_t{next_} + size + kGap;
     if (end > 0xFFFF0000u) {
         throw std::runtime_error("simulated address space exhausted");
@@ -20,11 +20,11 @@ HostAddress SimulatedMemory::map(std::uint32_t size, std::uint8_t fill) {
     return base;
 }
 
-void SimulatedMemory::unmap(HostAddress base) {
+void SimulatedMemory::Unmap(HostAddress base) {
     regions_.erase(base);
 }
 
-std::uint8_t* SimulatedMemory::bytes(HostAddress at, std::uint32_t length) {
+std::uint8_t* SimulatedMemory::Bytes(HostAddress at, std::uint32_t length) {
     auto it = regions_.upper_bound(at);
     if (it == regions_.begin()) {
         return nullptr;
@@ -37,10 +37,10 @@ std::uint8_t* SimulatedMemory::bytes(HostAddress at, std::uint32_t length) {
     return it->second.data() + offset;
 }
 
-std::uint32_t SimulatedMemory::load32(HostAddress at) {
+std::uint32_t SimulatedMemory::Load32(HostAddress at) {
     ++loads_;
     std::uint32_t value = 0;
-    if (const std::uint8_t* p = bytes(at, 4)) {
+    if (const std::uint8_t* p = Bytes(at, 4)) {
         std::memcpy(&value, p, 4);
     } else {
         ++faults_;
@@ -48,9 +48,9 @@ std::uint32_t SimulatedMemory::load32(HostAddress at) {
     return value;
 }
 
-void SimulatedMemory::store32(HostAddress at, std::uint32_t value) {
+void SimulatedMemory::Store32(HostAddress at, std::uint32_t value) {
     ++stores_;
-    if (std::uint8_t* p = bytes(at, 4)) {
+    if (std::uint8_t* p = Bytes(at, 4)) {
         std::memcpy(p, &value, 4);
     } else {
         ++faults_;

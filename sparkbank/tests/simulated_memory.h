@@ -13,17 +13,17 @@ namespace sparkbank::test {
 
 class SimulatedMemory final : public HostMemory {
   public:
-    HostAddress map(std::uint32_t size, std::uint8_t fill = 0);
-    void unmap(HostAddress base);
+    HostAddress Map(std::uint32_t size, std::uint8_t fill = 0);
+    void Unmap(HostAddress base);
     // Test access to mapped bytes; nullptr when [at, at + length) is not mapped.
-    std::uint8_t* bytes(HostAddress at, std::uint32_t length);
+    std::uint8_t* Bytes(HostAddress at, std::uint32_t length);
 
-    std::uint32_t load32(HostAddress at) override;
-    void store32(HostAddress at, std::uint32_t value) override;
+    std::uint32_t Load32(HostAddress at) override;
+    void Store32(HostAddress at, std::uint32_t value) override;
 
-    std::size_t faults() const { return faults_; }
-    std::size_t stores() const { return stores_; }
-    std::size_t loads() const { return loads_; }
+    std::size_t Faults() const { return faults_; }
+    std::size_t Stores() const { return stores_; }
+    std::size_t Loads() const { return loads_; }
 
   private:
     std::map<HostAddress, std::vector<std::uint8_t>> regions_;

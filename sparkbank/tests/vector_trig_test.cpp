@@ -41,7 +41,7 @@ std::vector<double> RandomCosines(unsigned seed) {
     return cosines;
 }
 
-// Worst distance of sine and cosine (first) and of the arc cosine (second) over the inputs.
+// Worst distance of the sines and cosines from the C library's over the inputs, each checked.
 std::int64_t WorstSinCos(const std::vector<double>& inputs) {
     std::int64_t worst = 0;
     for (std::size_t i = 0; i + 4 <= inputs.size(); i += 4) {
@@ -51,12 +51,13 @@ std::int64_t WorstSinCos(const std::vector<double>& inputs) {
         L::Store(cosines, r.cos);
         for (int l = 0; l < 4; ++l) {
             const double x = inputs[i + l];
-            // Near a zero of the function a double ulp of the result is far below one of its argument.
-            const double sinUlps = std::fabs(std::sin(x)) < 1e-300 ? 0 : UlpDistance(sines[l], std::sin(x));
-            worst =
-                std::max({worst, static_cast<std::int64_t>(sinUlps), UlpDistance(cosines[l], std::cos(x))});
-            EXPECT_LE(UlpDistance(sines[l], std::sin(x)), 3) << x;
-            EXPECT_LE(UlpDistance(cosines[l], std::cos(x)), 3) << x;
+            // One rule for every input, those whose sine is near zero (0, denormals, the multiples of pi)
+            // included: within 3 ulps of the C library's result.
+            const std::int64_t sinUlps = UlpDistance(sines[l], std::sin(x));
+            const std::int64_t cosUlps = UlpDistance(cosines[l], std::cos(x));
+            worst = std::max({worst, sinUlps, cosUlps});
+            EXPECT_LE(sinUlps, 3) << x;
+            EXPECT_LE(cosUlps, 3) << x;
         }
     }
     return worst;

@@ -6,47 +6,47 @@
 
 namespace sparkbank {
 
-void SparkBank::insertFreeQuad(HostAddress surface, HostAddress vertexArray, std::int32_t firstVertex) {
+void SparkBank::InsertFreeQuad(HostAddress surface, HostAddress vertexArray, std::int32_t firstVertex) {
     FreeQuad quad{};
     for (int k = 0; k < 4; ++k) {
-        quad.vertex[k] = vertexAddress(vertexArray, firstVertex, k);
+        quad.vertex[k] = VertexAddress(vertexArray, firstVertex, k);
     }
     quad.surface = surface;
     quad.firstVertex = firstVertex;
-    freeQuadList.insert(quad);
-    memory_.paintQuad(quad.vertex, kTransparentWhite);
+    freeQuadList_.Insert(quad);
+    memory_.PaintQuad(quad.vertex, kTransparentWhite);
 }
 
-void SparkBank::createBank(HostAddress surface, std::int32_t vertexCount, HostAddress viewerObject) {
+void SparkBank::CreateBank(HostAddress surface, std::int32_t vertexCount, HostAddress viewerObject) {
     // Two sets of free quads over the same vertices would hand one quad to two particles.
-    if (bankList.any([surface](const Bank& b) { return b.surface == surface; })) {
-        deleteBank(surface);
+    if (bankList_.Any([surface](const Bank& b) { return b.surface == surface; })) {
+        DeleteBank(surface);
     }
-    const HostAddress vertexArray = memory_.load32(surface + kSurfaceVertexArrayOffset);
-    viewer = viewerObject;
+    const HostAddress vertexArray = memory_.Load32(surface + kSurfaceVertexArrayOffset);
+    viewer_ = viewerObject;
     const std::int32_t count = std::max(vertexCount, std::int32_t{0});
     try {
         // Whole quads only: a partial last group would reach past the count.
         for (std::int32_t i = 0; i <= count - 4; i += 4) {
-            insertFreeQuad(surface, vertexArray, i);
+            InsertFreeQuad(surface, vertexArray, i);
         }
-        bankList.insert(Bank{surface, count - 1});
+        bankList_.Insert(Bank{surface, count - 1});
     } catch (const std::bad_alloc&) {
-        deleteBank(surface); // no half-made bank
+        DeleteBank(surface); // no half-made bank
         throw;
     }
 }
 
-void SparkBank::addBank(HostAddress surface, std::int32_t quadCount) {
-    if (!bankList.any([surface](const Bank& b) { return b.surface == surface; })) {
+void SparkBank::AddBank(HostAddress surface, std::int32_t quadCount) {
+    if (!bankList_.Any([surface](const Bank& b) { return b.surface == surface; })) {
         return;
     }
-    const HostAddress vertexArray = memory_.load32(surface + kSurfaceVertexArrayOffset);
+    const HostAddress vertexArray = memory_.Load32(surface + kSurfaceVertexArrayOffset);
     const std::int64_t added = 4 * static_cast<std::int64_t>(std::max(quadCount, std::int32_t{0}));
     std::int64_t firstNew = 0, lastNew = -1; // vertices of the new quads
-    bankList.startWalk();
-    while (bankList.stepForward()) {
-        Bank& bank = bankList.current();
+    bankList_.StartWalk();
+    while (bankList_.StepForward()) {
+        Bank& bank = bankList_.Current();
         // A count past the largest vertex index cannot describe a real array: it adds nothing.
         if (bank.surface == surface && bank.lastVertex + added <= INT32_MAX) {
             firstNew = bank.lastVertex + std::int64_t{1};
@@ -57,29 +57,26 @@ void SparkBank::addBank(HostAddress surface, std::int32_t quadCount) {
     bool outOfMemory = false;
     try {
         for (std::int64_t i = firstNew; i + 3 <= lastNew; i += 4) {
-            insertFreeQuad(surface, vertexArray, static_cast<std::int32_t>(i));
+            InsertFreeQuad(surface, vertexArray, static_cast<std::int32_t>(i));
         }
     } catch (const std::bad_alloc&) {
         outOfMemory = true; // the quads not made are never used; the re-pointing below must still happen
     }
     // The array may have moved: every record of this surface follows it.
-    particleList.startWalk();
-    while (particleList.stepForward()) {
-        Particle& p = particleList.current();
-        if (p.surface == surface) {
-            for (int k = 0; k < 4; ++k) {
-                p.vertex[k] = vertexAddress(vertexArray, p.firstVertex, k);
-            }
+    particleList_.ForEachSlot([&](std::size_t slot) {
+        if (particleList_.Word(kSurface, slot) == surface) {
+            const auto firstVertex = static_cast<std::int32_t>(particleList_.Word(kFirstVertex, slot));
+            particleList_.Word(kFirstVertexAddress, slot) = VertexAddress(vertexArray, firstVertex, 0);
         }
-    }
-    freeQuadList.startWalk();
-    while (freeQuadList.stepForward()) {
-        FreeQuad& quad = freeQuadList.current();
+    });
+    freeQuadList_.StartWalk();
+    while (freeQuadList_.StepForward()) {
+        FreeQuad& quad = freeQuadList_.Current();
         if (quad.surface == surface) {
             for (int k = 0; k < 4; ++k) {
-                quad.vertex[k] = vertexAddress(vertexArray, quad.firstVertex, k);
+                quad.vertex[k] = VertexAddress(vertexArray, quad.firstVertex, k);
             }
-            memory_.paintQuad(quad.vertex, kTransparentWhite);
+            memory_.PaintQuad(quad.vertex, kTransparentWhite);
         }
     }
     if (outOfMemory) {
@@ -87,23 +84,18 @@ void SparkBank::addBank(HostAddress surface, std::int32_t quadCount) {
     }
 }
 
-void SparkBank::deleteBank(HostAddress surface) {
-    particleList.startWalk();
-    while (particleList.stepForward()) {
-        if (particleList.current().surface == surface) {
-            particleList.remove();
+void SparkBank::DeleteBank(HostAddress surface) {
+    particleList_.RemoveIf([&](std::size_t slot) { return particleList_.Word(kSurface, slot) == surface; });
+    freeQuadList_.StartWalk();
+    while (freeQuadList_.StepForward()) {
+        if (freeQuadList_.Current().surface == surface) {
+            freeQuadList_.Remove();
         }
     }
-    freeQuadList.startWalk();
-    while (freeQuadList.stepForward()) {
-        if (freeQuadList.current().surface == surface) {
-            freeQuadList.remove();
-        }
-    }
-    bankList.startWalk();
-    while (bankList.stepForward()) {
-        if (bankList.current().surface == surface) {
-            bankList.remove();
+    bankList_.StartWalk();
+    while (bankList_.StepForward()) {
+        if (bankList_.Current().surface == surface) {
+            bankList_.Remove();
         }
     }
 }

@@ -10,7 +10,7 @@ constexpr float kDegree = 0.017453f;
 // Roll is kept 45 degrees below the given value so that a roll of 0 gives an upright square.
 constexpr float kRollOffsetDegrees = 45.0f;
 
-void fillState(Particle& p, const Emission& e) {
+void FillState(Particle& p, const Emission& e) {
     p.x = e.x;
     p.y = e.y;
     p.z = e.z;
@@ -51,33 +51,33 @@ void fillState(Particle& p, const Emission& e) {
 
 } // namespace
 
-bool SparkBank::addParticle(HostAddress surface, const Emission& emission) {
+bool SparkBank::AddParticle(HostAddress surface, const Emission& emission) {
     // The newest free quad of the surface: walk back from the tail.
     bool found = false;
-    if (freeQuadList.startBackwardWalk()) {
+    if (freeQuadList_.StartBackwardWalk()) {
         do {
-            found = freeQuadList.current().surface == surface;
-        } while (!found && freeQuadList.stepBackward());
+            found = freeQuadList_.Current().surface == surface;
+        } while (!found && freeQuadList_.StepBackward());
     }
     if (!found) {
         return false;
     }
-    const FreeQuad quad = freeQuadList.current();
+    const FreeQuad quad = freeQuadList_.Current();
     Particle p{};
     for (int k = 0; k < 4; ++k) {
         p.vertex[k] = quad.vertex[k];
     }
     p.surface = quad.surface;
     p.firstVertex = quad.firstVertex;
-    fillState(p, emission);
-    particleList.insert(p);
+    FillState(p, emission);
+    particleList_.Append(p, quad.slotHint); // the list's cursor is on its tail (see ParticleStore)
     // Parked transparent as a square of side 2 facing the z axis, until the next update paints it.
     const float x = p.x, y = p.y, z = p.z;
     const QuadOutput parked{
         {{x - 1.0f, y + 1.0f, z}, {x + 1.0f, y + 1.0f, z}, {x + 1.0f, y - 1.0f, z}, {x - 1.0f, y - 1.0f, z}},
         kTransparentWhite};
-    memory_.storeQuad(quad.vertex, parked);
-    freeQuadList.remove();
+    memory_.StoreQuad(quad.vertex, parked);
+    freeQuadList_.Remove();
     return true;
 }
 

@@ -1,38 +1,30 @@
 #include "sparkbank/host_memory.h"
 
-#include "sparkbank/records.h"
-
 #include <bit>
 #include <cstring>
 
 namespace sparkbank {
 
-float HostMemory::loadFloat(HostAddress at) {
-    return std::bit_cast<float>(load32(at));
+float HostMemory::LoadFloat(HostAddress at) {
+    return std::bit_cast<float>(Load32(at));
 }
 
-void HostMemory::storeFloat(HostAddress at, float value) {
-    store32(at, std::bit_cast<std::uint32_t>(value));
+void HostMemory::StoreFloat(HostAddress at, float value) {
+    Store32(at, std::bit_cast<std::uint32_t>(value));
 }
 
-void HostMemory::storeQuad(const HostAddress (&vertex)[4], const QuadOutput& quad) {
+void HostMemory::StoreQuad(const HostAddress (&vertex)[4], const QuadOutput& quad) {
     for (int k = 0; k < 4; ++k) {
         for (int axis = 0; axis < 3; ++axis) {
-            storeFloat(vertex[k] + 4 * static_cast<HostAddress>(axis), quad.corner[k][axis]);
+            StoreFloat(vertex[k] + 4 * static_cast<HostAddress>(axis), quad.corner[k][axis]);
         }
-        store32(vertex[k] + kVertexColourOffset, quad.argb);
+        Store32(vertex[k] + kVertexColourOffset, quad.argb);
     }
 }
 
-void HostMemory::paintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) {
+void HostMemory::PaintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) {
     for (HostAddress v : vertex) {
-        store32(v + kVertexColourOffset, argb);
-    }
-}
-
-void HostMemory::storeQuads(Particle* const* particles, const QuadOutput* quads, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        storeQuad(particles[i]->vertex, quads[i]);
+        Store32(v + kVertexColourOffset, argb);
     }
 }
 

@@ -1,20 +1,23 @@
 #include "sparkbank/particle_step.h"
 
+#include "retire_dead.h"
 #include "vector_step.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace sparkbank {
 
-void stepParticle(Particle& p, const ViewerPosition& viewer, QuadOutput& out) {
-    advanceState(p);
-    moveAndGrow(p, std::sin(static_cast<double>(p.pitch)), std::cos(static_cast<double>(p.pitch)),
+void StepParticle(Particle& p, const ViewerPosition& viewer, QuadOutput& out) {
+    AdvanceState(p);
+    MoveAndGrow(p, std::sin(static_cast<double>(p.pitch)), std::cos(static_cast<double>(p.pitch)),
                 std::sin(static_cast<double>(p.yaw)), std::cos(static_cast<double>(p.yaw)));
-    const FacingInputs in = facingInputs(p, viewer);
-    const double facingP = facingPitch(std::acos(in.pitchCosine));
-    const double facingY = facingYaw(std::acos(in.yawCosine), in.yawSign);
-    writeQuad(p, std::sin(static_cast<double>(p.roll)), std::cos(static_cast<double>(p.roll)),
-              std::sin(facingP), std::cos(facingP), std::sin(facingY), std::cos(facingY), out);
+    const FacingInputs in = FacingInputsOf(p, viewer);
+    const double facingP = FacingPitch(std::acos(in.pitchCosine));
+    const double facingY = FacingYaw(std::acos(in.yawCosine), in.yawSign);
+    MakeQuad(p, std::sin(static_cast<double>(p.roll)), std::cos(static_cast<double>(p.roll)),
+             std::sin(facingP), std::cos(facingP), std::sin(facingY), std::cos(facingY), out);
 }
 
 bool MathPathAvailable(MathPath path) {
@@ -63,26 +66,59 @@ MathPath ChooseMathPath(const char* request) {
     return MathPath::Scalar;
 }
 
-void stepParticles(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                   QuadOutput* out, MathPath path, const std::uintptr_t* vertexOrigin) {
+namespace {
+
+// Records a dead particle; one that cannot be recorded stays live with its life spent, and dies in a later
+// call.
+void RecordDeath(std::vector<DeadSlot>& dead, const ParticleStore& store, std::size_t slot) {
+    try {
+        dead.push_back(DeadSlot{store.OrderOf(slot), slot});
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// The scalar pass: each particle's record out of its slot, stepped, and back.
+void StepSlotsScalar(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
+                     std::vector<DeadSlot>& dead) {
+    for (std::size_t slot = 0; slot < store.SlotEnd(); ++slot) {
+        if (!store.IsLive(slot)) {
+            continue;
+        }
+        Particle p = store.Get(slot);
+        QuadOutput quad;
+        StepParticle(p, viewer, quad);
+        if (target.plain) {
+            StoreQuadAt(target.origin, p.vertex, quad);
+        } else {
+            target.memory.StoreQuad(p.vertex, quad);
+        }
+        p.life -= 1.0f;
+        store.Set(slot, p);
+        if (IsDead(p.life, p.alpha)) {
+            RecordDeath(dead, store, slot);
+        }
+    }
+}
+
+} // namespace
+
+void StepAllParticles(ParticleStore& store, const ViewerPosition& viewer, MathPath path,
+                      const VertexTarget& target, DeathHandler& handler, std::vector<DeadSlot>& dead) {
+    dead.clear();
 #ifdef SPARKBANK_HAVE_VECTOR_STEPS
     if (path == MathPath::Avx2) {
-        stepParticlesAvx2(particles, count, viewer, out, vertexOrigin);
+        StepSlotsAvx2(store, viewer, target, handler, dead);
         return;
     }
     if (path == MathPath::Sse2) {
-        stepParticlesSse2(particles, count, viewer, out, vertexOrigin);
+        StepSlotsSse2(store, viewer, target, handler, dead);
         return;
     }
 #else
     (void)path;
 #endif
-    for (std::size_t i = 0; i < count; ++i) {
-        stepParticle(*particles[i], viewer, out[i]);
-        if (vertexOrigin != nullptr) {
-            StoreQuadAt(*vertexOrigin, particles[i]->vertex, out[i]);
-        }
-    }
+    StepSlotsScalar(store, viewer, target, dead);
+    RetireInListOrder(store, target, handler, dead, [](const char*) {});
 }
 
 } // namespace sparkbank

@@ -2,7 +2,7 @@
 
 namespace sparkbank {
 
-std::uint32_t SparkRandom::next32() {
+std::uint32_t SparkRandom::Next32() {
     if (!seeded_) {
         state_ = ticks_();
         seeded_ = true;
@@ -14,16 +14,16 @@ std::uint32_t SparkRandom::next32() {
     return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-std::uint32_t SparkRandom::upTo(std::uint32_t maxInclusive) {
+std::uint32_t SparkRandom::UpTo(std::uint32_t maxInclusive) {
     if (maxInclusive == UINT32_MAX) {
-        return next32();
+        return Next32();
     }
     const std::uint32_t span = maxInclusive + 1;
     // Reject the top partial run of 2^32 values so every result is equally likely.
     const std::uint32_t limit = UINT32_MAX - (UINT32_MAX % span + 1) % span;
     std::uint32_t value;
     do {
-        value = next32();
+        value = Next32();
     } while (value > limit);
     return value % span;
 }

@@ -32,6 +32,8 @@ struct Avx2Lanes {
     // Lanes of a compare mask take a, the others b.
     static D Select(D mask, D a, D b) { return _mm256_blendv_pd(b, a, mask); }
     static bool All(D mask) { return _mm256_movemask_pd(mask) == 15; }
+    // Bit l set for each lane l of a compare mask that is set.
+    static int Bits(D mask) { return _mm256_movemask_pd(mask); }
     // The bits of each lane shifted left.
     static D ShiftLeft(D a, int bits) {
         return _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(a), bits));

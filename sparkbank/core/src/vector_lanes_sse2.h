@@ -39,6 +39,8 @@ struct Sse2Lanes {
     static D Select(D mask, D a, D b) { return Or(And(mask, a), AndNot(mask, b)); }
     static D Or(D a, D b) { return {_mm_or_pd(a.low, b.low), _mm_or_pd(a.high, b.high)}; }
     static bool All(D mask) { return (_mm_movemask_pd(mask.low) & _mm_movemask_pd(mask.high)) == 3; }
+    // Bit l set for each lane l of a compare mask that is set.
+    static int Bits(D mask) { return _mm_movemask_pd(mask.low) | _mm_movemask_pd(mask.high) << 2; }
     // The bits of each lane shifted left.
     static D ShiftLeft(D a, int bits) {
         return {_mm_castsi128_pd(_mm_slli_epi64(_mm_castpd_si128(a.low), bits)),

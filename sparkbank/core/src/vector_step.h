@@ -1,5 +1,5 @@
-// The vectorised steps, each in its own translation unit built for its instruction set (x86 builds only).
-// Callers check MathPathAvailable first.
+// The vectorised update passes, each in its own translation unit built for its instruction set (x86 builds
+// only). Callers check MathPathAvailable first.
 #pragma once
 
 #include "sparkbank/particle_step.h"
@@ -7,10 +7,11 @@
 namespace sparkbank {
 
 #ifdef SPARKBANK_HAVE_VECTOR_STEPS
-void stepParticlesSse2(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                       QuadOutput* out, const std::uintptr_t* vertexOrigin);
-void stepParticlesAvx2(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                       QuadOutput* out, const std::uintptr_t* vertexOrigin);
+// StepAllParticles on each vector path.
+void StepSlotsSse2(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
+                   DeathHandler& handler, std::vector<DeadSlot>& dead);
+void StepSlotsAvx2(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
+                   DeathHandler& handler, std::vector<DeadSlot>& dead);
 #endif
 
 } // namespace sparkbank

@@ -5,9 +5,10 @@
 
 namespace sparkbank {
 
-void stepParticlesAvx2(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                       QuadOutput* out, const std::uintptr_t* vertexOrigin) {
-    StepParticlesWith<Avx2Lanes>(particles, count, viewer, out, vertexOrigin);
+void StepSlotsAvx2(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
+                   DeathHandler& handler, std::vector<DeadSlot>& dead) {
+    StepSlotsWith<Avx2Lanes>(store, viewer, target, dead);
+    RetireInListOrder(store, target, handler, dead, [](const char* at) { _mm_prefetch(at, _MM_HINT_T0); });
 }
 
 } // namespace sparkbank

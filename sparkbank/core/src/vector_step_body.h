@@ -7,6 +7,7 @@
 // Internal linkage throughout: each instruction set's translation unit keeps its own copy.
 #pragma once
 
+#include "retire_dead.h"
 #include "vector_step.h"
 #include "vector_trig.h"
 
@@ -15,6 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <new>
+#include <vector>
 
 namespace sparkbank {
 
@@ -22,111 +26,10 @@ namespace {
 
 constexpr std::size_t kLanes = 4;
 
-// The particle's state, x to life, is 9 groups of 4 words: group g of 4 particles loads as 4 vectors that
-// transpose into 4 vectors of one field each.
-constexpr std::size_t kStateWord = offsetof(Particle, x) / 4;
-constexpr std::size_t kGroups = 9;
-// The last group (roll rate, alpha rate, growth, life) is only read.
-constexpr std::size_t kModifiedGroups = 8;
-enum Field : std::size_t {
-    kX,
-    kY,
-    kZ,
-    kPitch,
-    kYaw,
-    kSpeedX,
-    kSpeedY,
-    kSpeedZ,
-    kDampX,
-    kDampY,
-    kDampZ,
-    kPitchRate,
-    kYawRate,
-    kPitchAccel,
-    kYawAccel,
-    kVelX,
-    kVelY,
-    kVelZ,
-    kAccX,
-    kAccY,
-    kAccZ,
-    kRed,
-    kGreen,
-    kBlue,
-    kRedRate,
-    kGreenRate,
-    kBlueRate,
-    kRoll,
-    kAlpha,
-    kSize,
-    kStartSize,
-    kGrowthMode,
-    kRollRate,
-    kAlphaRate,
-    kGrowth,
-    kLife
-};
-static_assert(offsetof(Particle, x) == 4 * (kStateWord + kX));
-static_assert(offsetof(Particle, y) == 4 * (kStateWord + kY));
-static_assert(offsetof(Particle, z) == 4 * (kStateWord + kZ));
-static_assert(offsetof(Particle, pitch) == 4 * (kStateWord + kPitch));
-static_assert(offsetof(Particle, yaw) == 4 * (kStateWord + kYaw));
-static_assert(offsetof(Particle, speedX) == 4 * (kStateWord + kSpeedX));
-static_assert(offsetof(Particle, speedY) == 4 * (kStateWord + kSpeedY));
-static_assert(offsetof(Particle, speedZ) == 4 * (kStateWord + kSpeedZ));
-static_assert(offsetof(Particle, dampX) == 4 * (kStateWord + kDampX));
-static_assert(offsetof(Particle, dampY) == 4 * (kStateWord + kDampY));
-static_assert(offsetof(Particle, dampZ) == 4 * (kStateWord + kDampZ));
-static_assert(offsetof(Particle, pitchRate) == 4 * (kStateWord + kPitchRate));
-static_assert(offsetof(Particle, yawRate) == 4 * (kStateWord + kYawRate));
-static_assert(offsetof(Particle, pitchAccel) == 4 * (kStateWord + kPitchAccel));
-static_assert(offsetof(Particle, yawAccel) == 4 * (kStateWord + kYawAccel));
-static_assert(offsetof(Particle, velX) == 4 * (kStateWord + kVelX));
-static_assert(offsetof(Particle, velY) == 4 * (kStateWord + kVelY));
-static_assert(offsetof(Particle, velZ) == 4 * (kStateWord + kVelZ));
-static_assert(offsetof(Particle, accX) == 4 * (kStateWord + kAccX));
-static_assert(offsetof(Particle, accY) == 4 * (kStateWord + kAccY));
-static_assert(offsetof(Particle, accZ) == 4 * (kStateWord + kAccZ));
-static_assert(offsetof(Particle, red) == 4 * (kStateWord + kRed));
-static_assert(offsetof(Particle, green) == 4 * (kStateWord + kGreen));
-static_assert(offsetof(Particle, blue) == 4 * (kStateWord + kBlue));
-static_assert(offsetof(Particle, redRate) == 4 * (kStateWord + kRedRate));
-static_assert(offsetof(Particle, greenRate) == 4 * (kStateWord + kGreenRate));
-static_assert(offsetof(Particle, blueRate) == 4 * (kStateWord + kBlueRate));
-static_assert(offsetof(Particle, roll) == 4 * (kStateWord + kRoll));
-static_assert(offsetof(Particle, alpha) == 4 * (kStateWord + kAlpha));
-static_assert(offsetof(Particle, size) == 4 * (kStateWord + kSize));
-static_assert(offsetof(Particle, startSize) == 4 * (kStateWord + kStartSize));
-static_assert(offsetof(Particle, growthMode) == 4 * (kStateWord + kGrowthMode));
-static_assert(offsetof(Particle, rollRate) == 4 * (kStateWord + kRollRate));
-static_assert(offsetof(Particle, alphaRate) == 4 * (kStateWord + kAlphaRate));
-static_assert(offsetof(Particle, growth) == 4 * (kStateWord + kGrowth));
-static_assert(offsetof(Particle, life) == 4 * (kStateWord + kLife));
-static_assert(offsetof(Particle, x) % 4 == 0 && sizeof(Particle) == 4 * (kStateWord + 4 * kGroups));
-
-inline float* StateWords(Particle* p) {
-    return reinterpret_cast<float*>(p) + kStateWord;
-}
-
-inline void LoadLanes(Particle* const (&lane)[kLanes], __m128 (&f)[4 * kGroups]) {
-    for (std::size_t g = 0; g < kGroups; ++g) {
-        __m128 r0 = _mm_loadu_ps(StateWords(lane[0]) + 4 * g), r1 = _mm_loadu_ps(StateWords(lane[1]) + 4 * g);
-        __m128 r2 = _mm_loadu_ps(StateWords(lane[2]) + 4 * g), r3 = _mm_loadu_ps(StateWords(lane[3]) + 4 * g);
-        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-        f[4 * g] = r0, f[4 * g + 1] = r1, f[4 * g + 2] = r2, f[4 * g + 3] = r3;
-    }
-}
-
-inline void StoreLanes(Particle* const (&lane)[kLanes], const __m128 (&f)[4 * kGroups]) {
-    for (std::size_t g = 0; g < kModifiedGroups; ++g) {
-        __m128 r0 = f[4 * g], r1 = f[4 * g + 1], r2 = f[4 * g + 2], r3 = f[4 * g + 3];
-        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-        _mm_storeu_ps(StateWords(lane[0]) + 4 * g, r0);
-        _mm_storeu_ps(StateWords(lane[1]) + 4 * g, r1);
-        _mm_storeu_ps(StateWords(lane[2]) + 4 * g, r2);
-        _mm_storeu_ps(StateWords(lane[3]) + 4 * g, r3);
-    }
-}
+// The fields the step changes (the first five vectors of a block); the others it only reads.
+constexpr ParticleField kChangedFields[] = {kX,      kY,         kZ,       kPitch, kYaw,  kSpeedX, kSpeedY,
+                                            kSpeedZ, kPitchRate, kYawRate, kVelX,  kVelY, kVelZ,   kRed,
+                                            kGreen,  kBlue,      kRoll,    kAlpha, kSize, kLife};
 
 // Four floats where the mask is set take a, the others b.
 inline __m128 SelectFloats(__m128 mask, __m128 a, __m128 b) {
@@ -143,12 +46,15 @@ inline __m128i Channel(__m128 v) {
 constexpr double kFacingPitchOffsetCosine = 7.96326710733263345120e-04;
 constexpr double kFacingPitchOffsetSine = 9.99999682931834610322e-01;
 
+// Step 12's threshold, in double precision.
+constexpr double kFadedAlpha = 0.01;
+
 // How far ahead of the particles being computed their vertices are fetched: about one memory latency.
 constexpr std::size_t kPrefetchAhead = 8;
 
-inline void PrefetchQuad(std::uintptr_t origin, const Particle& p) {
-    for (HostAddress v : p.vertex) {
-        _mm_prefetch(reinterpret_cast<const char*>(origin + v), _MM_HINT_T0);
+inline void PrefetchQuad(std::uintptr_t origin, HostAddress firstVertex) {
+    for (HostAddress k = 0; k < 4; ++k) {
+        _mm_prefetch(reinterpret_cast<const char*>(origin + firstVertex + kVertexStride * k), _MM_HINT_T0);
     }
 }
 
@@ -178,10 +84,16 @@ inline void WriteQuad(std::uintptr_t origin, const HostAddress (&vertex)[4], con
     }
 }
 
-// Particle i's quad goes to out[i], or straight into its vertices when vertexOrigin is given.
+// A field's vector of four words in a block.
+inline float* VectorOf(float* block, ParticleField field) {
+    return block + kFieldVector[field] * kLanes;
+}
+
+// The pass of StepAllParticles on lanes L: the slots a block of four at a time, each field of the block
+// loaded with one load; holes are computed as zeros and neither written nor stored.
 template <class L>
-void StepParticlesWith(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                       QuadOutput* out, const std::uintptr_t* vertexOrigin) {
+void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
+                   std::vector<DeadSlot>& dead) {
     using D = typename L::D;
     const D zero = L::Set(0.0);
     const D one = L::Set(1.0);
@@ -190,26 +102,37 @@ void StepParticlesWith(Particle* const* particles, std::size_t count, const View
     const D vx = L::Set(viewer.x), vy = L::Set(viewer.y), vz = L::Set(viewer.z);
     const __m128 zeroF = _mm_setzero_ps();
     const __m128 fullF = _mm_set1_ps(255.0f);
-    Particle spare{}; // stands in for the lanes past the end of a short last group
+    std::uint32_t* const words = store.Blocks();
+    float* const blocks = reinterpret_cast<float*>(words);
+    const std::size_t count = store.SlotEnd();
 
     for (std::size_t base = 0; base < count; base += kLanes) {
         const std::size_t lanes = count - base < kLanes ? count - base : kLanes;
-        Particle* lane[kLanes];
-        for (std::size_t l = 0; l < kLanes; ++l) {
-            lane[l] = l < lanes ? particles[base + l] : &spare;
+        float* const block = blocks + base / kLanes * ParticleStore::kBlockWords;
+        // Lanes of holes and past the last slot compute on zeros, so that nothing they hold can send the
+        // group's trigonometry to its slow path.
+        const __m128 valid =
+            _mm_and_ps(_mm_loadu_ps(VectorOf(block, kLiveMask)),
+                       _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3),
+                                                        _mm_set1_epi32(static_cast<int>(lanes)))));
+        const int liveLanes = _mm_movemask_ps(valid);
+        if (liveLanes == 0) {
+            continue;
         }
-        if (vertexOrigin != nullptr) {
+        if (target.plain) {
             for (std::size_t ahead = base + kPrefetchAhead;
                  ahead < base + kPrefetchAhead + kLanes && ahead < count; ++ahead) {
-                PrefetchQuad(*vertexOrigin, *particles[ahead]);
+                PrefetchQuad(target.origin, words[ParticleStore::WordIndex(kFirstVertexAddress, ahead)]);
             }
         }
-        __m128 f[4 * kGroups];
-        LoadLanes(lane, f);
+        __m128 f[kLife + 1];
+        for (std::size_t k = 0; k <= kLife; ++k) {
+            f[k] = _mm_and_ps(valid, _mm_loadu_ps(VectorOf(block, static_cast<ParticleField>(k))));
+        }
 
         // Steps 1 to 5 in single precision. min/max keep a NaN exactly as the scalar comparisons do:
         // min(255, v) is (255 < v ? 255 : v), max(0, v) is (0 > v ? 0 : v).
-        const Field channels[4][2] = {
+        const ParticleField channels[4][2] = {
             {kRed, kRedRate}, {kGreen, kGreenRate}, {kBlue, kBlueRate}, {kAlpha, kAlphaRate}};
         for (const auto& [value, rate] : channels) {
             f[value] = _mm_max_ps(zeroF, _mm_min_ps(fullF, _mm_add_ps(f[value], f[rate])));
@@ -219,7 +142,7 @@ void StepParticlesWith(Particle* const* particles, std::size_t count, const View
         f[kYawRate] = _mm_add_ps(f[kYawRate], f[kYawAccel]);
         f[kPitch] = _mm_add_ps(f[kPitch], f[kPitchRate]);
         f[kYaw] = _mm_add_ps(f[kYaw], f[kYawRate]);
-        const Field speeds[3][2] = {{kSpeedX, kDampX}, {kSpeedY, kDampY}, {kSpeedZ, kDampZ}};
+        const ParticleField speeds[3][2] = {{kSpeedX, kDampX}, {kSpeedY, kDampY}, {kSpeedZ, kDampZ}};
         for (const auto& [speed, factor] : speeds) {
             f[speed] = SelectFloats(_mm_cmpgt_ps(f[speed], zeroF), _mm_mul_ps(f[speed], f[factor]), f[speed]);
         }
@@ -235,7 +158,7 @@ void StepParticlesWith(Particle* const* particles, std::size_t count, const View
         f[kZ] = L::Narrow(L::Add(L::Add(L::Add(L::Widen(f[kZ]), L::Mul(sx, sb)), L::Mul(L::Mul(sy, sa), cb)),
                                  L::Mul(L::Mul(sz, ca), cb)));
         // Step 7: drift, in single precision.
-        const Field drifts[3][3] = {{kX, kVelX, kAccX}, {kY, kVelY, kAccY}, {kZ, kVelZ, kAccZ}};
+        const ParticleField drifts[3][3] = {{kX, kVelX, kAccX}, {kY, kVelY, kAccY}, {kZ, kVelZ, kAccZ}};
         for (const auto& [position, velocity, acceleration] : drifts) {
             f[velocity] = _mm_add_ps(f[velocity], f[acceleration]);
             f[position] = _mm_add_ps(f[position], f[velocity]);
@@ -251,7 +174,6 @@ void StepParticlesWith(Particle* const* particles, std::size_t count, const View
         const __m128 plain =
             _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(f[kGrowthMode]), _mm_setzero_si128()));
         f[kSize] = SelectFloats(plain, plainSize, taperedSize);
-        StoreLanes(lane, f);
 
         // Step 9: facing angles, with the scalar step's fallbacks where it would divide zero by zero.
         const D px = L::Widen(f[kX]), py = L::Widen(f[kY]), pz = L::Widen(f[kZ]);
@@ -302,15 +224,43 @@ void StepParticlesWith(Particle* const* particles, std::size_t count, const View
         alignas(16) std::uint32_t colours[kLanes];
         _mm_store_si128(reinterpret_cast<__m128i*>(colours), argb);
         for (std::size_t l = 0; l < lanes; ++l) {
+            if ((liveLanes >> l & 1) == 0) {
+                continue;
+            }
             const LaneCorners laneCorners{{corners[l], corners[4 + l], corners[8 + l]}};
-            if (vertexOrigin != nullptr) {
-                WriteQuad(*vertexOrigin, lane[l]->vertex, laneCorners, colours[l]);
+            HostAddress vertex[4];
+            for (HostAddress k = 0; k < 4; ++k) {
+                vertex[k] =
+                    words[ParticleStore::WordIndex(kFirstVertexAddress, base + l)] + kVertexStride * k;
+            }
+            if (target.plain) {
+                WriteQuad(target.origin, vertex, laneCorners, colours[l]);
             } else {
-                QuadOutput& quad = out[base + l];
+                QuadOutput quad;
                 for (int group = 0; group < 3; ++group) {
                     _mm_storeu_ps(&quad.corner[0][0] + 4 * group, laneCorners.words[group]);
                 }
                 quad.argb = colours[l];
+                target.memory.StoreQuad(vertex, quad);
+            }
+        }
+
+        // Step 12: ageing; the alpha is compared in double precision.
+        f[kLife] = _mm_sub_ps(f[kLife], _mm_set1_ps(1.0f));
+        const int deadLanes = (_mm_movemask_ps(_mm_cmplt_ps(f[kLife], zeroF)) |
+                               L::Bits(L::Less(L::Widen(f[kAlpha]), L::Set(kFadedAlpha)))) &
+                              liveLanes;
+        // All four lanes: a hole's state is unused.
+        for (ParticleField k : kChangedFields) {
+            _mm_storeu_ps(VectorOf(block, k), f[k]);
+        }
+        for (std::size_t l = 0; deadLanes != 0 && l < lanes; ++l) {
+            if ((deadLanes >> l & 1) != 0) {
+                try {
+                    dead.push_back(DeadSlot{store.OrderOf(base + l), base + l});
+                } catch (const std::bad_alloc&) {
+                    // stays live with its life spent, and dies in a later call
+                }
             }
         }
     }

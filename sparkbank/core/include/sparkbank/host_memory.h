@@ -32,25 +32,21 @@ struct QuadOutput {
     std::uint32_t argb;
 };
 
-struct Particle;
-
 class HostMemory {
   public:
     virtual ~HostMemory() = default;
-    virtual std::uint32_t load32(HostAddress at) = 0;
-    virtual void store32(HostAddress at, std::uint32_t value) = 0;
+    virtual std::uint32_t Load32(HostAddress at) = 0;
+    virtual void Store32(HostAddress at, std::uint32_t value) = 0;
 
-    float loadFloat(HostAddress at);
-    void storeFloat(HostAddress at, float value);
+    float LoadFloat(HostAddress at);
+    void StoreFloat(HostAddress at, float value);
     // Position and colour of the four vertices of a quad: the only vertex bytes the library ever writes.
-    virtual void storeQuad(const HostAddress (&vertex)[4], const QuadOutput& quad);
+    virtual void StoreQuad(const HostAddress (&vertex)[4], const QuadOutput& quad);
     // The colour alone of the four vertices of a quad.
-    virtual void paintQuad(const HostAddress (&vertex)[4], std::uint32_t argb);
-    // The update's batch: particle i's quad gets quads[i].
-    virtual void storeQuads(Particle* const* particles, const QuadOutput* quads, std::size_t count);
+    virtual void PaintQuad(const HostAddress (&vertex)[4], std::uint32_t argb);
     // True, with the origin, for memory in which host address a lies at origin + a and takes plain stores:
     // the update then writes (and prefetches) vertices itself, as it computes them.
-    virtual bool plainAddresses(std::uintptr_t& origin) const {
+    virtual bool PlainAddresses(std::uintptr_t& origin) const {
         (void)origin;
         return false;
     }

@@ -2,19 +2,21 @@
 //
 // Precision: the particle's state is single precision and rounded to float whenever it is stored back; the
 // trigonometry, square roots and the corners are computed in double precision; each arc cosine is computed in
-// double and rounded to float before it is used, and written corners are rounded to float. stepParticle is
-// the straightforward scalar computation; stepParticles gives the same results for a run of particles with
-// vectorised math where the machine has it (every written coordinate within 2 float ulps, colours exact).
-// Every path assumes the default floating-point environment: round to nearest, no flushing of denormals
-// (and on x87, double precision); the DLL's exports set it up for their call.
+// double and rounded to float before it is used, and written corners are rounded to float. StepParticle is
+// the straightforward scalar computation; the vector paths of StepAllParticles give the same results for a
+// run of particles with vectorised math where the machine has it (every written coordinate within 2 float
+// ulps, colours exact). Every path assumes the default floating-point environment: round to nearest, no
+// flushing of denormals (and on x87, double precision); the DLL's exports set it up for their call.
 #pragma once
 
+#include "sparkbank/particle_store.h"
 #include "sparkbank/records.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace sparkbank {
 
@@ -26,16 +28,51 @@ struct ViewerPosition {
 // library's own vector kernels, for CPUs with SSE2, and with AVX2 and FMA.
 enum class MathPath { Scalar, Sse2, Avx2 };
 
-void stepParticle(Particle& p, const ViewerPosition& viewer, QuadOutput& out);
-// Runs `path`, which the caller has checked with MathPathAvailable. Particle i's quad goes to out[i], or,
-// given a vertex origin (host address a at *vertexOrigin + a), straight into its vertices.
-void stepParticles(Particle* const* particles, std::size_t count, const ViewerPosition& viewer,
-                   QuadOutput* out, MathPath path, const std::uintptr_t* vertexOrigin = nullptr);
+// Steps 1 to 11 of one particle, scalar: its new state, and its quad in `out`.
+void StepParticle(Particle& p, const ViewerPosition& viewer, QuadOutput& out);
+
+// Where the update writes quads: straight into memory in which host address a lies at origin + a (the DLL's
+// plain pointers, the benchmark's flat memory), or else through the host memory's quad stores.
+struct VertexTarget {
+    HostMemory& memory;
+    bool plain;
+    std::uintptr_t origin;
+};
+
+// What the update does with a particle that its step found dead: hands its quad back and parks it (true),
+// or keeps it live with its life spent when it cannot (false).
+class DeathHandler {
+  public:
+    virtual bool Retire(const Particle& dead, std::size_t slot) = 0;
+
+  protected:
+    ~DeathHandler() = default;
+};
+
+// A particle that a pass found dead: its place in the list and its slot.
+struct DeadSlot {
+    std::uint64_t order;
+    std::size_t slot;
+};
+
+// One update pass over the store: steps every particle on `path` (which the caller has checked with
+// MathPathAvailable), writes its quad and takes a life from it; then hands the dead to `handler` in list
+// order (after all quads are written) and turns the slots of those it took into holes. `dead` is scratch
+// space kept between calls.
+void StepAllParticles(ParticleStore& store, const ViewerPosition& viewer, MathPath path,
+                      const VertexTarget& target, DeathHandler& handler, std::vector<DeadSlot>& dead);
+
 // Whether this build has the path and this CPU can run it.
 bool MathPathAvailable(MathPath path);
 // The path `request` names ("scalar", "sse2" or "avx2") when it is available, else the fastest available
 // one (so a missing or unknown request gets the fastest).
 MathPath ChooseMathPath(const char* request);
+
+// A particle dies once its life is spent, or once its alpha is below 0.01 compared in double precision: the
+// float nearest 0.01 (0.0099999998) is below it.
+inline bool IsDead(float life, float alpha) {
+    return life < 0.0f || static_cast<double>(alpha) < 0.01;
+}
 
 // The pieces of the step, shared by both paths. Internal linkage: the vector path's translation unit is built
 // for a wider instruction set, and its copies must never stand in for the scalar path's.
@@ -45,7 +82,7 @@ inline constexpr double kFacingPitchOffset = 1.57; // the engine's constant, del
 inline constexpr double kCornerReach = 0.7;        // corner distance from the centre per unit of size
 
 // Steps 1 to 5: colour, opacity, roll, heading, damping.
-inline void advanceState(Particle& p) {
+inline void AdvanceState(Particle& p) {
     p.red += p.redRate;
     p.green += p.greenRate;
     p.blue += p.blueRate;
@@ -84,7 +121,7 @@ inline void advanceState(Particle& p) {
 }
 
 // Steps 6 to 8: own motion (local speeds turned by pitch about x, then yaw about y), drift and size.
-inline void moveAndGrow(Particle& p, double sa, double ca, double sb, double cb) {
+inline void MoveAndGrow(Particle& p, double sa, double ca, double sb, double cb) {
     const double sx = p.speedX, sy = p.speedY, sz = p.speedZ;
     p.x = static_cast<float>(p.x + sx * cb - sy * sa * sb - sz * ca * sb);
     p.y = static_cast<float>(p.y + sy * ca - sz * sa);
@@ -116,7 +153,7 @@ struct FacingInputs {
     double yawSign;     // -dx / |dx|
 };
 
-inline FacingInputs facingInputs(const Particle& p, const ViewerPosition& viewer) {
+inline FacingInputs FacingInputsOf(const Particle& p, const ViewerPosition& viewer) {
     const double dx = static_cast<double>(p.x) - viewer.x;
     const double dy = static_cast<double>(p.y) - viewer.y;
     const double dz = static_cast<double>(p.z) - viewer.z;
@@ -131,15 +168,15 @@ inline FacingInputs facingInputs(const Particle& p, const ViewerPosition& viewer
 }
 
 // The arc cosines arrive in double and are rounded to float before use.
-inline double facingPitch(double pitchArcCosine) {
+inline double FacingPitch(double pitchArcCosine) {
     return static_cast<double>(static_cast<float>(pitchArcCosine)) - kFacingPitchOffset;
 }
-inline double facingYaw(double yawArcCosine, double yawSign) {
+inline double FacingYaw(double yawArcCosine, double yawSign) {
     return static_cast<double>(static_cast<float>(yawArcCosine)) * yawSign;
 }
 
 // Colour channels are rounded to the nearest integer, halves to even, whatever the FPU's rounding mode.
-inline std::uint32_t colourChannel(float value) {
+inline std::uint32_t ColourChannel(float value) {
     if (!(value >= 0.0f && value <= 255.0f)) {
         return 0; // only a NaN gets here after the clamps of steps 1 and 2
     }
@@ -153,8 +190,8 @@ inline std::uint32_t colourChannel(float value) {
 }
 
 // Steps 10 and 11: the four corners around the line from the viewer and the quad's colour.
-inline void writeQuad(const Particle& p, double sinRoll, double cosRoll, double sP, double cP, double sY,
-                      double cY, QuadOutput& out) {
+inline void MakeQuad(const Particle& p, double sinRoll, double cosRoll, double sP, double cP, double sY,
+                     double cY, QuadOutput& out) {
     const double s = kCornerReach * p.size * sinRoll;
     const double c = kCornerReach * p.size * cosRoll;
     const double x = p.x, y = p.y, z = p.z;
@@ -170,7 +207,7 @@ inline void writeQuad(const Particle& p, double sinRoll, double cosRoll, double 
         }
     }
     out.argb =
-        MakeArgb(colourChannel(p.alpha), colourChannel(p.red), colourChannel(p.green), colourChannel(p.blue));
+        MakeArgb(ColourChannel(p.alpha), ColourChannel(p.red), ColourChannel(p.green), ColourChannel(p.blue));
 }
 
 } // namespace

@@ -18,6 +18,10 @@ struct FreeQuad {
     HostAddress vertex[4]; // vertices firstVertex .. firstVertex + 3
     HostAddress surface;
     std::int32_t firstVertex;
+    // The particle store's slot of the particle that last had the quad: a new particle on the quad takes that
+    // slot again when it is still a hole, so that the update's walk over the slots keeps meeting the quads in
+    // the order it met them before.
+    std::uint32_t slotHint = UINT32_MAX;
 };
 
 // Everything is per update call: rates, multipliers and life count calls, not time. Angles are radians.

@@ -2,72 +2,70 @@
 // that writes every live particle's quad into host vertex memory.
 //
 // Ownership: the host owns surfaces, vertex arrays and the viewer; the library owns only its three lists and
-// keeps raw host addresses. After deleteBank it holds no address into that surface. No operation throws
+// keeps raw host addresses. After DeleteBank it holds no address into that surface. No operation throws
 // except std::bad_alloc from a record insert, which leaves every list consistent and every held address
 // valid.
 //
-// Host contract assumed (the engine's): a surface has at least the vertices it was given to createBank, and
-// 4 x quadCount more were appended before each addBank. Under it the library writes only the position and
+// Host contract assumed (the engine's): a surface has at least the vertices it was given to CreateBank, and
+// 4 x quadCount more were appended before each AddBank. Under it the library writes only the position and
 // colour of vertices inside those arrays, the dirty word of bank surfaces, and nothing else.
 #pragma once
 
 #include "sparkbank/cursor_list.h"
 #include "sparkbank/host_memory.h"
 #include "sparkbank/particle_step.h"
+#include "sparkbank/particle_store.h"
 #include "sparkbank/records.h"
 #include "sparkbank/spark_random.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace sparkbank {
 
-class SparkBank {
+class SparkBank : private DeathHandler {
   public:
     SparkBank(HostMemory& memory, SparkRandom::TickSource ticks) : memory_(memory), random_(ticks) {}
 
     // Free quads over whole groups of four of the first vertexCount vertices; a surface that already has a
-    // bank loses it first, as if deleteBank had run.
-    void createBank(HostAddress surface, std::int32_t vertexCount, HostAddress viewerObject);
+    // bank loses it first, as if DeleteBank had run.
+    void CreateBank(HostAddress surface, std::int32_t vertexCount, HostAddress viewerObject);
     // Quads over the 4 x quadCount vertices appended since; re-points the surface's records at its (possibly
     // moved) vertex array. Does nothing for a surface without a bank.
-    void addBank(HostAddress surface, std::int32_t quadCount);
-    void deleteBank(HostAddress surface);
+    void AddBank(HostAddress surface, std::int32_t quadCount);
+    void DeleteBank(HostAddress surface);
     // True when the surface had a free quad for the particle.
-    bool addParticle(HostAddress surface, const Emission& emission);
+    bool AddParticle(HostAddress surface, const Emission& emission);
     // One step of every live particle; returns the number still live.
-    std::uint32_t updateParticles();
+    std::uint32_t UpdateParticles();
 
     // The path the update runs; one this CPU cannot run leaves the fastest one.
-    void setMathPath(MathPath path) { mathPath_ = MathPathAvailable(path) ? path : ChooseMathPath(nullptr); }
-    MathPath mathPath() const { return mathPath_; }
+    void SetMathPath(MathPath path) { mathPath_ = MathPathAvailable(path) ? path : ChooseMathPath(nullptr); }
+    MathPath ActiveMathPath() const { return mathPath_; }
 
     // For inspection.
-    const CursorList<Bank>& banks() const { return bankList; }
-    const CursorList<FreeQuad>& freeQuads() const { return freeQuadList; }
-    const CursorList<Particle>& particles() const { return particleList; }
-    std::optional<HostAddress> viewerObject() const { return viewer; }
+    const CursorList<Bank>& Banks() const { return bankList_; }
+    const CursorList<FreeQuad>& FreeQuads() const { return freeQuadList_; }
+    const ParticleStore& Particles() const { return particleList_; }
+    std::optional<HostAddress> ViewerObject() const { return viewer_; }
 
   private:
-    void insertFreeQuad(HostAddress surface, HostAddress vertexArray, std::int32_t firstVertex);
-    void retire(Particle& p);
+    void InsertFreeQuad(HostAddress surface, HostAddress vertexArray, std::int32_t firstVertex);
+    bool Retire(const Particle& dead, std::size_t slot) override;
 
     HostMemory& memory_;
-    CursorList<Bank> bankList;
-    CursorList<FreeQuad> freeQuadList;
-    CursorList<Particle> particleList;
-    std::optional<HostAddress> viewer; // one for all banks; the last createBank wins
+    CursorList<Bank> bankList_;
+    CursorList<FreeQuad> freeQuadList_;
+    ParticleStore particleList_;
+    std::optional<HostAddress> viewer_; // one for all banks; the last CreateBank wins
     SparkRandom random_;
     MathPath mathPath_ = ChooseMathPath(nullptr);
-
-    static constexpr std::size_t kBatch = 256;
-    std::array<Particle*, kBatch> batch_{};
-    std::array<QuadOutput, kBatch> quads_{};
+    std::vector<DeadSlot> dead_; // the update's scratch
 };
 
 // Vertex k of a quad starting at firstVertex.
-constexpr HostAddress vertexAddress(HostAddress vertexArray, std::int32_t firstVertex, int k) {
+constexpr HostAddress VertexAddress(HostAddress vertexArray, std::int32_t firstVertex, int k) {
     return vertexArray + kVertexStride * static_cast<HostAddress>(firstVertex + k);
 }
 

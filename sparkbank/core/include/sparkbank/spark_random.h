@@ -12,10 +12,10 @@ class SparkRandom {
     explicit SparkRandom(TickSource ticks) : ticks_(ticks) {}
 
     // Uniform over 0 .. maxInclusive.
-    std::uint32_t upTo(std::uint32_t maxInclusive);
+    std::uint32_t UpTo(std::uint32_t maxInclusive);
 
   private:
-    std::uint32_t next32();
+    std::uint32_t Next32();
 
     TickSource ticks_;
     bool seeded_ = false;

@@ -1,0 +1,125 @@
+#include "sparkbank/particle_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace sparkbank {
+
+namespace {
+
+// The slots grow by an eighth (at least 64), so that a large store keeps at most an eighth of its memory
+// unused; a slot is copied about 8 times over the store's growth, never by the update.
+std::size_t GrownCapacity(std::size_t capacity) {
+    const std::size_t grown = capacity + (capacity / 8 > 64 ? capacity / 8 : 64);
+    return (grown + 3) & ~std::size_t{3};
+}
+
+} // namespace
+
+void ParticleStore::Grow() {
+    const std::size_t capacity = GrownCapacity(capacity_);
+    std::unique_ptr<std::uint32_t[]> words(new std::uint32_t[kParticleFieldCount * capacity]());
+    freeSlots_.reserve(capacity); // so that Release never allocates
+    if (capacity_ > 0) {
+        std::memcpy(words.get(), words_.get(), kParticleFieldCount * capacity_ * sizeof(std::uint32_t));
+    }
+    words_ = std::move(words);
+    capacity_ = capacity;
+}
+
+void ParticleStore::Append(const Particle& p, std::uint32_t hint) {
+    std::size_t slot = slotEnd_;
+    if (hint < slotEnd_ && !IsLive(hint)) {
+        slot = hint;
+    }
+    while (slot == slotEnd_ && !freeSlots_.empty()) {
+        std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+        const Slot hole = freeSlots_.back();
+        freeSlots_.pop_back();
+        if (hole < slotEnd_ && !IsLive(hole)) {
+            slot = hole;
+        }
+    }
+    if (slot == slotEnd_) {
+        if (slotEnd_ == capacity_) {
+            Grow();
+        }
+        ++slotEnd_;
+    }
+    Set(slot, p);
+    const std::uint64_t order = nextOrder_++;
+    Word(kOrderLow, slot) = static_cast<std::uint32_t>(order);
+    Word(kOrderHigh, slot) = static_cast<std::uint32_t>(order >> 32);
+    Word(kLiveMask, slot) = UINT32_MAX;
+    ++count_;
+}
+
+void ParticleStore::Release(std::size_t slot) {
+    Word(kLiveMask, slot) = 0;
+    if (freeSlots_.size() == freeSlots_.capacity()) {
+        TidyFreeSlots(); // leaves only other holes, fewer than the slots
+    }
+    freeSlots_.push_back(static_cast<Slot>(slot));
+    std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+    --count_;
+}
+
+void ParticleStore::TrimHoles() {
+    const std::size_t before = slotEnd_;
+    while (slotEnd_ > 0 && !IsLive(slotEnd_ - 1)) {
+        --slotEnd_;
+    }
+    if (slotEnd_ != before) {
+        TidyFreeSlots();
+    }
+}
+
+// The heap with each hole once and nothing else.
+void ParticleStore::TidyFreeSlots() {
+    std::sort(freeSlots_.begin(), freeSlots_.end());
+    freeSlots_.erase(std::unique(freeSlots_.begin(), freeSlots_.end()), freeSlots_.end());
+    std::erase_if(freeSlots_, [this](Slot slot) { return slot >= slotEnd_ || IsLive(slot); });
+    // A sorted vector is already a min-heap.
+}
+
+Particle ParticleStore::Get(std::size_t slot) const {
+    Particle p{};
+    std::uint32_t state[kLife + 1];
+    for (std::size_t f = 0; f <= kLife; ++f) {
+        state[f] = Word(static_cast<ParticleField>(f), slot);
+    }
+    std::memcpy(&p.x, state, sizeof state);
+    const HostAddress first = Word(kFirstVertexAddress, slot);
+    for (HostAddress k = 0; k < 4; ++k) {
+        p.vertex[k] = first + kVertexStride * k;
+    }
+    p.surface = Word(kSurface, slot);
+    p.firstVertex = static_cast<std::int32_t>(Word(kFirstVertex, slot));
+    return p;
+}
+
+void ParticleStore::Set(std::size_t slot, const Particle& p) {
+    std::uint32_t state[kLife + 1];
+    std::memcpy(state, &p.x, sizeof state);
+    for (std::size_t f = 0; f <= kLife; ++f) {
+        Word(static_cast<ParticleField>(f), slot) = state[f];
+    }
+    Word(kFirstVertexAddress, slot) = p.vertex[0];
+    Word(kSurface, slot) = p.surface;
+    Word(kFirstVertex, slot) = static_cast<std::uint32_t>(p.firstVertex);
+}
+
+std::vector<std::size_t> ParticleStore::SlotsInListOrder() const {
+    std::vector<std::size_t> slots;
+    for (std::size_t slot = 0; slot < slotEnd_; ++slot) {
+        if (IsLive(slot)) {
+            slots.push_back(slot);
+        }
+    }
+    std::sort(slots.begin(), slots.end(),
+              [this](std::size_t a, std::size_t b) { return OrderOf(a) < OrderOf(b); });
+    return slots;
+}
+
+} // namespace sparkbank
