@@ -1,4 +1,4 @@
-#include "adjustment_model.h"
+#include "dialog/model/adjustment_model.h"
 
 #include <exception>
 
@@ -12,8 +12,8 @@ constexpr std::uint8_t kTargetFast = 98;
 constexpr std::uint8_t kSpeedStep = 2;
 } // namespace
 
-AdjustmentModel::AdjustmentModel(DialogHost& host, saver::ProfileStore& store, saver::SettingsFiles files,
-                                 DialogPaths paths, SystemInfo& systemInfo)
+AdjustmentModel::AdjustmentModel(DialogHost& host, settings::ProfileStore& store,
+                                 settings::SettingsFiles files, DialogPaths paths, SystemInfo& systemInfo)
     : host_(host), paths_(std::move(paths)), config_(store, std::move(files), controls_),
       systemInfo_(systemInfo) {
     auto changed = [this] { Changed(); };
@@ -36,11 +36,11 @@ const VolumeDisplay& AdjustmentModel::Volume(VolumeChannel channel) const {
     return channel == VolumeChannel::Music ? music_ : soundfx_;
 }
 
-saver::TrackBar& AdjustmentModel::Bar(VolumeChannel channel) {
+settings::TrackBar& AdjustmentModel::Bar(VolumeChannel channel) {
     return channel == VolumeChannel::Music ? controls_.musicVolumeSlider : controls_.soundFxVolumeSlider;
 }
 
-saver::Label& AdjustmentModel::Readout(VolumeChannel channel) {
+settings::Label& AdjustmentModel::Readout(VolumeChannel channel) {
     return channel == VolumeChannel::Music ? controls_.musicVolumeReadout : controls_.soundFxVolumeReadout;
 }
 
@@ -153,24 +153,24 @@ void AdjustmentModel::PageChange(Page nowVisible) {
 }
 
 void AdjustmentModel::CameraSpeedArrowClick(Arrow arrow) {
-    saver::UpDown& arrows = controls_.cameraSpeedArrows;
+    settings::UpDown& arrows = controls_.cameraSpeedArrows;
     arrows.SetPosition(arrows.Position() +
-                       (arrow == Arrow::Up ? saver::UpDown::kIncrement : -saver::UpDown::kIncrement));
+                       (arrow == Arrow::Up ? settings::UpDown::kIncrement : -settings::UpDown::kIncrement));
     EnableRestoreApply();
-    saver::ProgressBar& bar = controls_.cameraSpeedIndicator;
+    settings::ProgressBar& bar = controls_.cameraSpeedIndicator;
     switch (arrows.Position()) {
     case 0:
-        bar.SetCaption(saver::kCaptionSlow);
+        bar.SetCaption(settings::kCaptionSlow);
         speed_.target = kTargetSlow;
         speed_.downTimer = true;
         break;
     case 50:
-        bar.SetCaption(saver::kCaptionNormal);
+        bar.SetCaption(settings::kCaptionNormal);
         speed_.target = kTargetNormal;
         (arrow == Arrow::Up ? speed_.upTimer : speed_.downTimer) = true;
         break;
     case 100:
-        bar.SetCaption(saver::kCaptionFast);
+        bar.SetCaption(settings::kCaptionFast);
         speed_.target = kTargetFast;
         speed_.upTimer = true;
         break;
@@ -182,7 +182,7 @@ void AdjustmentModel::CameraSpeedArrowClick(Arrow arrow) {
 
 // Both ticks compare unsigned bytes and stop only once the percent has passed the target.
 void AdjustmentModel::UpTimerTick() {
-    saver::ProgressBar& bar = controls_.cameraSpeedIndicator;
+    settings::ProgressBar& bar = controls_.cameraSpeedIndicator;
     if (speed_.target < bar.Percent()) {
         speed_.upTimer = false;
         Changed();
@@ -192,7 +192,7 @@ void AdjustmentModel::UpTimerTick() {
 }
 
 void AdjustmentModel::DownTimerTick() {
-    saver::ProgressBar& bar = controls_.cameraSpeedIndicator;
+    settings::ProgressBar& bar = controls_.cameraSpeedIndicator;
     if (speed_.target > bar.Percent()) {
         speed_.downTimer = false;
         Changed();
@@ -211,7 +211,7 @@ void AdjustmentModel::SetVolumePosition(VolumeChannel channel, int position) {
 }
 
 void AdjustmentModel::VolumeChange(VolumeChannel channel) {
-    const int volume = saver::TrackBar::kMax - Bar(channel).Position();
+    const int volume = settings::TrackBar::kMax - Bar(channel).Position();
     VolumeDisplay& display = channel == VolumeChannel::Music ? music_ : soundfx_;
     // Computed in 8 bits: 1..101 with the maximum 100.
     display.indicatorPercent = static_cast<std::uint8_t>(volume + 1);
@@ -220,15 +220,15 @@ void AdjustmentModel::VolumeChange(VolumeChannel channel) {
 }
 
 void AdjustmentModel::VolumeLabelClick(VolumeChannel channel) {
-    saver::TrackBar& bar = Bar(channel);
-    bar.SetPosition(saver::TrackBar::kMax / 2);
+    settings::TrackBar& bar = Bar(channel);
+    bar.SetPosition(settings::TrackBar::kMax / 2);
     // The readout shows the position here, not the volume; both are 50 in the middle.
     Readout(channel).SetCaption(std::to_string(bar.Position()));
     bar.Repaint();
     Changed();
 }
 
-void AdjustmentModel::SetChecked(saver::CheckBox& box, bool checked) {
+void AdjustmentModel::SetChecked(settings::CheckBox& box, bool checked) {
     box.SetChecked(checked);
 }
 

@@ -1,16 +1,17 @@
 // Portable model of the settings dialog: every rule of the dialog lives here, the window only translates.
 //
-// The model owns the settings controls (saver::AdjustmentControls) and their companions (volume indicators,
-// readouts, group visibility, button availability, link colours, the camera-speed stepping) and reacts to the
-// dialog's events. It talks to the outside only through DialogHost (hide the window, end the program, open a
-// document through the shell, show an error) and through the settings-file module it is given.
+// The model owns the settings controls (settings::AdjustmentControls) and their companions (volume
+// indicators, readouts, group visibility, button availability, link colours, the camera-speed stepping) and
+// reacts to the dialog's events. It talks to the outside only through DialogHost (hide the window, end the
+// program, open a document through the shell, show an error) and through the settings-file module it is
+// given.
 //
 // Errors: a failing settings write inside an event is shown through DialogHost::ShowError and the dialog
 // goes on; a failure inside the hide step is shown and the program still ends.
 #pragma once
 
-#include "about_page.h"
-#include "settings_model.h"
+#include "dialog/model/about_page.h"
+#include "settings/settings_model.h"
 
 #include <cstdint>
 #include <string>
@@ -73,14 +74,14 @@ inline constexpr int kVirtualKeyEscape = 27;
 
 class AdjustmentModel {
   public:
-    AdjustmentModel(DialogHost& host, saver::ProfileStore& store, saver::SettingsFiles files,
+    AdjustmentModel(DialogHost& host, settings::ProfileStore& store, settings::SettingsFiles files,
                     DialogPaths paths, SystemInfo& systemInfo);
     AdjustmentModel(const AdjustmentModel&) = delete;
     AdjustmentModel& operator=(const AdjustmentModel&) = delete;
 
     // --- state the view shows ---
-    saver::AdjustmentControls& Controls() { return controls_; }
-    const saver::AdjustmentControls& Controls() const { return controls_; }
+    settings::AdjustmentControls& Controls() { return controls_; }
+    const settings::AdjustmentControls& Controls() const { return controls_; }
     const VolumeDisplay& Volume(VolumeChannel channel) const;
     const SpeedStepping& Speed() const { return speed_; }
     bool ApplyEnabled() const { return applyEnabled_; }
@@ -122,7 +123,7 @@ class AdjustmentModel {
     // The user moved a slider (the track bar limits the position) or clicked a check box.
     void SetVolumePosition(VolumeChannel channel, int position);
     void VolumeLabelClick(VolumeChannel channel); // MusicVolumeLabel / SoundFxVolumeLabel: back to the middle
-    void SetChecked(saver::CheckBox& box, bool checked);
+    void SetChecked(settings::CheckBox& box, bool checked);
 
     void MouseOverSupport(); // SupportLinkLabel
     void MouseOverHome();    // HomeLinkLabel
@@ -138,13 +139,13 @@ class AdjustmentModel {
     void VolumeChange(VolumeChannel channel);
     void MuteClick();
     void Changed() { ++revision_; }
-    saver::TrackBar& Bar(VolumeChannel channel);
-    saver::Label& Readout(VolumeChannel channel);
+    settings::TrackBar& Bar(VolumeChannel channel);
+    settings::Label& Readout(VolumeChannel channel);
 
     DialogHost& host_;
     DialogPaths paths_;
-    saver::AdjustmentControls controls_;
-    saver::SaveLoadConfig config_;
+    settings::AdjustmentControls controls_;
+    settings::SaveLoadConfig config_;
     SystemInfo& systemInfo_;
     AboutPage about_;
     VolumeDisplay music_;

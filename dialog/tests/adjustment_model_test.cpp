@@ -1,4 +1,4 @@
-#include "dialog_fixture.h"
+#include "dialog/tests/dialog_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ class DialogTest : public ::testing::Test {
         return next;
     }
     AdjustmentModel& Model() { return run->model; }
-    saver::AdjustmentControls& C() { return run->model.Controls(); }
+    settings::AdjustmentControls& C() { return run->model.Controls(); }
     void RunSpeedTimers() {
         for (int ticks = 0; ticks < 200 && (Model().Speed().upTimer || Model().Speed().downTimer); ++ticks) {
             if (Model().Speed().upTimer) {
@@ -229,12 +229,12 @@ TEST_F(DialogTest, CameraSpeedArrowsStepTheIndicatorToTheirBand) {
         EXPECT_EQ(C().cameraSpeedIndicator.Caption(), c.caption);
         EXPECT_GE(Percent(), c.low);
         EXPECT_LE(Percent(), c.high);
-        EXPECT_NE(saver::BandOf(Percent()), saver::SpeedBand::None);
+        EXPECT_NE(settings::BandOf(Percent()), settings::SpeedBand::None);
     }
 }
 
 TEST_F(DialogTest, QuickUpArrowsFromSlowEndAtFastWithOneTimer) {
-    store.WriteString(kDialogFile, saver::kAdjustmentSection, "glProgressBar_Volume_SceneSpeed .Percent",
+    store.WriteString(kDialogFile, settings::kAdjustmentSection, "glProgressBar_Volume_SceneSpeed .Percent",
                       "1");
     run = Start();
     ASSERT_EQ(Percent(), 1);
@@ -283,7 +283,7 @@ TEST_F(DialogTest, ApplyBetweenBandsWritesNoSpeedAndTheNextStartShowsNormal) {
 }
 
 TEST_F(DialogTest, SavedValueEqualToTheDesignStateRunsNoChangeHandler) {
-    store.WriteString(kDialogFile, saver::kAdjustmentSection, "TrackBar_Volume_Music .Position", "50");
+    store.WriteString(kDialogFile, settings::kAdjustmentSection, "TrackBar_Volume_Music .Position", "50");
     run = Start();
     EXPECT_EQ(C().musicVolumeReadout.Caption(), "50") << "the load writes the readout itself";
     EXPECT_EQ(Model().Volume(VolumeChannel::Music).indicatorPercent, 50)

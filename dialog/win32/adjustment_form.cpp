@@ -1,8 +1,8 @@
-#include "adjustment_form.h"
-#include "window_class.h"
+#include "dialog/win32/adjustment_form.h"
+#include "dialog/win32/window_class.h"
 
-#include "date_picker_look.h"
-#include "picture_control.h"
+#include "dialog/win32/date_picker_look.h"
+#include "dialog/win32/picture_control.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -300,8 +300,8 @@ void AdjustmentForm::CreateMainPage(HWND page) {
     // pixels).
     SetWindowTheme(arrows, L" ", L" ");
     SetWindowPos(arrows, nullptr, 80, 36, 53, 121, SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageA(arrows, UDM_SETRANGE32, saver::UpDown::kMin, saver::UpDown::kMax);
-    UDACCEL step{0, saver::UpDown::kIncrement};
+    SendMessageA(arrows, UDM_SETRANGE32, settings::UpDown::kMin, settings::UpDown::kMax);
+    UDACCEL step{0, settings::UpDown::kIncrement};
     SendMessageA(arrows, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
     HWND speed =
         Add(CameraSpeedIndicator, kGlProgressBarClass, "", WS_VISIBLE, 168, 22, 73, 155, camera, boldFont_);
@@ -338,8 +338,8 @@ void AdjustmentForm::CreateSoundPage(HWND page) {
                        WS_VISIBLE | WS_TABSTOP | TBS_VERT | TBS_BOTH | TBS_NOTICKS | TBS_FIXEDLENGTH |
                            TBS_ENABLESELRANGE,
                        44, 50, 27, 170, group);
-        SendMessageA(bar, TBM_SETRANGEMIN, FALSE, saver::TrackBar::kMin);
-        SendMessageA(bar, TBM_SETRANGEMAX, FALSE, saver::TrackBar::kMax);
+        SendMessageA(bar, TBM_SETRANGEMIN, FALSE, settings::TrackBar::kMin);
+        SendMessageA(bar, TBM_SETRANGEMAX, FALSE, settings::TrackBar::kMax);
         SendMessageA(bar, TBM_SETPOS, TRUE, 50);
         Subclass(v.bar, RoleVolumeFocus);
         Add(v.readout, WC_STATICA, "0", WS_VISIBLE, 78, 205, 34, 14, group, boldFont_);
@@ -570,8 +570,8 @@ LRESULT AdjustmentForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void AdjustmentForm::OnCommand(int id, int code) {
     AdjustmentModel& m = *model_;
-    saver::AdjustmentControls& c = m.Controls();
-    auto toggle = [&](saver::CheckBox& box) { m.SetChecked(box, !box.Checked()); };
+    settings::AdjustmentControls& c = m.Controls();
+    auto toggle = [&](settings::CheckBox& box) { m.SetChecked(box, !box.Checked()); };
     const bool clicked = code == BN_CLICKED; // also STN_CLICKED, which has the same value
     if (!clicked) {
         return;
@@ -742,7 +742,7 @@ void AdjustmentForm::Sync() {
         return;
     }
     AdjustmentModel& m = *model_;
-    const saver::AdjustmentControls& c = m.Controls();
+    const settings::AdjustmentControls& c = m.Controls();
 
     EnableWindow(Item(ApplyButton), m.ApplyEnabled());
     EnableWindow(Item(RestoreButton), m.RestoreEnabled());
@@ -750,7 +750,7 @@ void AdjustmentForm::Sync() {
 
     struct Box {
         FormItem id;
-        const saver::CheckBox& box;
+        const settings::CheckBox& box;
     };
     for (const Box& b : {Box{ExitOnMouseMoveBox, c.exitOnMouseMoveBox}, Box{ShowFpsBox, c.showFpsBox},
                          Box{ShowClockBox, c.showClockBox}, Box{MuteMusicBox, c.muteMusicBox},
@@ -763,8 +763,8 @@ void AdjustmentForm::Sync() {
 
     struct Volume {
         VolumeChannel channel;
-        const saver::TrackBar& bar;
-        const saver::Label& readout;
+        const settings::TrackBar& bar;
+        const settings::Label& readout;
         FormItem barId, readoutId, indicatorId, groupId;
     };
     for (const Volume& v :

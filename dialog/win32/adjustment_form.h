@@ -3,10 +3,10 @@
 // nothing else; the model holds every rule.
 #pragma once
 
-#include "adjustment_model.h"
-#include "form_items.h"
-#include "gl_controls.h"
-#include "system_info_win32.h"
+#include "dialog/model/adjustment_model.h"
+#include "dialog/win32/form_items.h"
+#include "dialog/win32/gl_controls.h"
+#include "dialog/win32/system_info_win32.h"
 
 #include <windows.h>
 
@@ -47,8 +47,8 @@ struct FormHooks {
 
 struct FormSetup {
     HINSTANCE instance = nullptr;
-    saver::ProfileStore* store = nullptr; // outlives the form
-    saver::SettingsFiles files;
+    settings::ProfileStore* store = nullptr; // outlives the form
+    settings::SettingsFiles files;
     DialogPaths paths;
     FormHooks hooks;
     SystemInfo* info = nullptr; // nothing: the platform's own measurements

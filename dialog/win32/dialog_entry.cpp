@@ -1,6 +1,6 @@
-#include "dialog_entry.h"
+#include "dialog/win32/dialog_entry.h"
 
-#include "adjustment_form.h"
+#include "dialog/win32/adjustment_form.h"
 
 namespace dialog::win32 {
 

@@ -4,8 +4,8 @@
 #include "file_contents.h"
 #include "install_value_override.h"
 #include "message_pump.h"
-#include "picture.h"
-#include "preview_pictures.h"
+#include "settings/picture.h"
+#include "saver/tests/preview_pictures.h"
 #include "test_folders.h"
 #include "window_queries.h"
 
@@ -71,7 +71,7 @@ TEST(SaverProgram, CarriesItsResources) {
 
     const auto pictures = ExpectedPreviews();
     ASSERT_EQ(pictures.size(), 5u);
-    for (const Picture& p : pictures) {
+    for (const settings::Picture& p : pictures) {
         EXPECT_EQ(p.width, 152);
         EXPECT_EQ(p.height, 112);
     }

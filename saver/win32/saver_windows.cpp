@@ -1,4 +1,4 @@
-#include "saver_windows.h"
+#include "saver/win32/saver_windows.h"
 
 namespace saver::win32 {
 

@@ -1,4 +1,4 @@
-#include "outline.h"
+#include "dialog/skin/core/outline.h"
 
 #include <limits>
 #include <string>

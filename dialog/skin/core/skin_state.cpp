@@ -1,4 +1,4 @@
-#include "skin_state.h"
+#include "dialog/skin/core/skin_state.h"
 
 #include <algorithm>
 

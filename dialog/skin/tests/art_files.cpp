@@ -1,4 +1,4 @@
-#include "art_files.h"
+#include "dialog/skin/tests/art_files.h"
 
 #include <algorithm>
 #include <cmath>

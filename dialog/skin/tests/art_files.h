@@ -2,7 +2,7 @@
 // polygon window region does (pixel centres, non-zero winding).
 #pragma once
 
-#include "outline.h"
+#include "dialog/skin/core/outline.h"
 
 #include <cstdint>
 #include <string>

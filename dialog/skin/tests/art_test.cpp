@@ -1,9 +1,9 @@
 // The committed art: every picture the skin loads, with its name, size and format, and the two outlines
 // that must trace the composed skin.
-#include "art_files.h"
-#include "opening.h"
-#include "outline.h"
-#include "skin_layout.h"
+#include "dialog/skin/tests/art_files.h"
+#include "dialog/skin/core/opening.h"
+#include "dialog/skin/core/outline.h"
+#include "dialog/skin/core/skin_layout.h"
 
 #include <gtest/gtest.h>
 

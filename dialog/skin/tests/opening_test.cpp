@@ -1,4 +1,4 @@
-#include "opening.h"
+#include "dialog/skin/core/opening.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "outline.h"
-#include "skin_state.h"
+#include "dialog/skin/core/outline.h"
+#include "dialog/skin/core/skin_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "skin_layout.h"
+#include "dialog/skin/core/skin_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "dialog_skin.h"
+#include "dialog/skin/win32/dialog_skin.h"
 
-#include "form_items.h"
-#include "gl_controls.h"
-#include "window_class.h"
+#include "dialog/win32/form_items.h"
+#include "dialog/win32/gl_controls.h"
+#include "dialog/win32/window_class.h"
+#include "settings/win32/jpeg_resource.h"
 
 #include <commctrl.h>
 
@@ -581,18 +582,10 @@ void DialogSkin::StretchSlide() {
     screenPicture_ = CreateCompatibleBitmap(screen, area.right, area.bottom);
     ReleaseDC(nullptr, screen);
     HGDIOBJ old = SelectObject(dc, screenPicture_);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = slide_.width;
-    info.bmiHeader.biHeight = -slide_.height; // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
     // The 286 x 215 slide stretches over the whole panel.
-    StretchDIBits(dc, 0, 0, area.right, area.bottom, 0, 0, slide_.width, slide_.height, slide_.pixels.data(),
-                  &info, DIB_RGB_COLORS, SRCCOPY);
+    settings::win32::StretchPicture(dc, slide_, area.right, area.bottom);
     SelectObject(dc, old);
     DeleteDC(dc);
 }

@@ -7,14 +7,14 @@
 // each step comes after everything already queued.
 #pragma once
 
-#include "adjustment_form.h"
-#include "marquee_progress_bar.h"
-#include "opening.h"
-#include "outline.h"
-#include "picture.h"
-#include "skin_layout.h"
-#include "skin_resources.h"
-#include "skin_state.h"
+#include "dialog/win32/adjustment_form.h"
+#include "dialog/skin/win32/marquee_progress_bar.h"
+#include "dialog/skin/core/opening.h"
+#include "dialog/skin/core/outline.h"
+#include "settings/picture.h"
+#include "dialog/skin/core/skin_layout.h"
+#include "dialog/skin/win32/skin_resources.h"
+#include "dialog/skin/core/skin_state.h"
 
 #include <windows.h>
 
@@ -114,7 +114,7 @@ class DialogSkin {
     mutable HBITMAP backdrop_ = nullptr;
 
     HWND tvPanel_ = nullptr;
-    saver::Picture slide_;
+    settings::Picture slide_;
     HBITMAP screenPicture_ = nullptr; // slide_ stretched to the panel's size
     int slideIndex_ = 0;
     bool slideTimer_ = false;

@@ -1,4 +1,4 @@
-#include "marquee_progress_bar.h"
+#include "dialog/skin/win32/marquee_progress_bar.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>

@@ -1,6 +1,7 @@
-#include "skin_resources.h"
+#include "dialog/skin/win32/skin_resources.h"
 
-#include "skin_state.h"
+#include "dialog/skin/core/skin_state.h"
+#include "settings/win32/jpeg_resource.h"
 
 #include <stdexcept>
 #include <utility>
@@ -51,13 +52,8 @@ skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName
                              ResourceBytes(module, yName, skin::kPointsResourceType));
 }
 
-saver::Picture LoadSlide(HINSTANCE module, int n) {
-    const std::string name = skin::SlideName(n);
-    const std::string bytes = ResourceBytes(module, name, "JPEG");
-    auto picture = saver::DecodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    if (!picture)
-        throw std::runtime_error("Resource " + name + " is not a JPEG picture");
-    return std::move(*picture);
+settings::Picture LoadSlide(HINSTANCE module, int n) {
+    return settings::win32::LoadJpegResource(module, skin::SlideName(n));
 }
 
 } // namespace skin::win32

@@ -2,8 +2,8 @@
 // A missing resource or a damaged list throws std::runtime_error with the resource's name.
 #pragma once
 
-#include "outline.h"
-#include "picture.h"
+#include "dialog/skin/core/outline.h"
+#include "settings/picture.h"
 
 #include <windows.h>
 
@@ -36,6 +36,6 @@ std::string ResourceBytes(HINSTANCE module, const std::string& name, const char*
 skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName);
 
 // Decodes slide n ("MySCR_sshot_" n, type "JPEG").
-saver::Picture LoadSlide(HINSTANCE module, int n);
+settings::Picture LoadSlide(HINSTANCE module, int n);
 
 } // namespace skin::win32

@@ -1,6 +1,6 @@
-#include "skinned_dialog.h"
+#include "dialog/skin/win32/skinned_dialog.h"
 
-#include "dialog_skin.h"
+#include "dialog/skin/win32/dialog_skin.h"
 
 #include <exception>
 #include <memory>

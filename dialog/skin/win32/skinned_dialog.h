@@ -2,7 +2,7 @@
 // application's message loop until the dialog ends the application.
 #pragma once
 
-#include "dialog_entry.h"
+#include "dialog/win32/dialog_entry.h"
 
 namespace skin::win32 {
 

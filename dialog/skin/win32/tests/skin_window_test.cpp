@@ -1,8 +1,9 @@
 // Drives the skinned settings window: the opening growth, the outline region, the slide show, the close
 // pictures, the drag, and closing while the window still grows.
-#include "dialog_skin.h"
-#include "gl_controls.h"
-#include "picture_control.h"
+#include "dialog/skin/win32/dialog_skin.h"
+#include "settings/tests/support/memory_profile_store.h"
+#include "dialog/win32/gl_controls.h"
+#include "dialog/win32/picture_control.h"
 
 #include <commctrl.h>
 
@@ -19,31 +20,6 @@ namespace {
 using dialog::win32::AdjustmentForm;
 using namespace dialog::win32; // the form's items
 using skin::win32::DialogSkin;
-
-// Settings in memory, counting reads and writes.
-class CountingStore : public saver::ProfileStore {
-  public:
-    std::optional<std::string> ReadString(const std::string& file, const std::string& section,
-                                          const std::string& key) override {
-        ++reads;
-        auto it = values.find(file + "|" + section + "|" + key);
-        if (it == values.end())
-            return std::nullopt;
-        return it->second;
-    }
-    bool WriteString(const std::string& file, const std::string& section, const std::string& key,
-                     const std::string& value) override {
-        ++writes;
-        values[file + "|" + section + "|" + key] = value;
-        return true;
-    }
-    bool EraseSection(const std::string&, const std::string&) override { return true; }
-    void RemoveFile(const std::string&) override {}
-
-    std::map<std::string, std::string> values;
-    int reads = 0;
-    int writes = 0;
-};
 
 constexpr COLORREF kUnpainted = RGB(255, 0, 255);
 
@@ -94,7 +70,7 @@ class SkinTest : public ::testing::Test {
     std::size_t nextDraw = 0;
     std::vector<HWND> drags;
     int terminated = 0;
-    CountingStore store;
+    settings::testing::MemoryProfileStore store;
     std::unique_ptr<AdjustmentForm> form;
     std::unique_ptr<DialogSkin> skin;
     int readsWhenFullSize = -1;
@@ -163,7 +139,7 @@ TEST_F(SkinTest, OpensGrowsToFullSizeAndLoadsSettingsAfterwards) {
     const RECT start = WindowRect();
     EXPECT_EQ(start.right - start.left, 2);
     EXPECT_EQ(start.bottom - start.top, 2);
-    EXPECT_EQ(store.reads, 0);
+    EXPECT_EQ(store.Reads(), 0);
     form->Show();
     PumpUntilOpened();
     ASSERT_TRUE(skin->Opening().Finished());
@@ -172,7 +148,7 @@ TEST_F(SkinTest, OpensGrowsToFullSizeAndLoadsSettingsAfterwards) {
     EXPECT_EQ(end.bottom - end.top, skin::kFinalHeight);
     EXPECT_EQ(end.left, skin->Opening().curLeft); // grew from the work area's middle
     // Loaded after the growth: the settings store has been read, the pages and the slide show are on.
-    EXPECT_GT(store.reads, 0);
+    EXPECT_GT(store.Reads(), 0);
     EXPECT_TRUE(IsWindowVisible(skin->MainTvOutPanel()));
     EXPECT_TRUE(IsWindowVisible(form->Item(dialog::win32::PageControl)));
     EXPECT_TRUE(IsWindowVisible(skin->MarqueeBar().Window()));
@@ -186,7 +162,7 @@ TEST_F(SkinTest, SettingsAreNotReadWhileGrowing) {
     for (int i = 0; i < 5; ++i)
         DispatchOne();
     ASSERT_TRUE(skin->Opening().Running());
-    EXPECT_EQ(store.reads, 0);
+    EXPECT_EQ(store.Reads(), 0);
     EXPECT_FALSE(IsWindowVisible(skin->MainTvOutPanel()));
     EXPECT_FALSE(IsWindowVisible(form->Item(dialog::win32::PageControl)));
 }
@@ -402,11 +378,11 @@ TEST_F(SkinTest, ClosePictureSwapsOnHoverAndCancels) {
     // A click on it is Cancel: the dialog hides, saves and ends.
     form->Show();
     PumpUntilOpened();
-    const int writes = store.writes;
+    const int writes = store.Writes();
     SendMessageA(form->Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx, cy));
     SendMessageA(form->Window(), WM_LBUTTONUP, 0, MAKELPARAM(cx, cy));
     EXPECT_TRUE(drags.empty());
-    EXPECT_GT(store.writes, writes);
+    EXPECT_GT(store.Writes(), writes);
     EXPECT_EQ(terminated, 1);
 }
 
@@ -607,8 +583,8 @@ TEST_F(SkinTest, ClosingWhileGrowingLeavesTheWindowAlone) {
     PumpUntilOpened();
     EXPECT_TRUE(skin->Opening().Abandoned());
     EXPECT_FALSE(skin->Opening().Finished());
-    EXPECT_EQ(store.reads, 0);  // the settings were never loaded...
-    EXPECT_GT(store.writes, 0); // ...but saved with the controls' design values
+    EXPECT_EQ(store.Reads(), 0);  // the settings were never loaded...
+    EXPECT_GT(store.Writes(), 0); // ...but saved with the controls' design values
     EXPECT_EQ(terminated, 1);
     const bool alive = IsWindow(form->Window());
     if (alive) {

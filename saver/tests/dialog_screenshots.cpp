@@ -1,7 +1,8 @@
 // Saves pictures of the skinned settings window as the user sees it, as 24-bit BMPs (converted to PNG for the
 // documentation): one while it grows, then each page once it is open. Usage: dialog_skin_screenshots FOLDER
-#include "dialog_skin.h"
-#include "startup.h"
+#include "dialog/skin/win32/dialog_skin.h"
+#include "settings/tests/support/memory_profile_store.h"
+#include "saver/core/startup.h"
 
 #include <commctrl.h>
 
@@ -9,20 +10,6 @@
 #include <string>
 
 namespace {
-
-class MemoryStore : public saver::ProfileStore {
-  public:
-    std::optional<std::string> ReadString(const std::string&, const std::string&,
-                                          const std::string&) override {
-        return std::nullopt;
-    }
-    bool WriteString(const std::string&, const std::string&, const std::string&,
-                     const std::string&) override {
-        return true;
-    }
-    bool EraseSection(const std::string&, const std::string&) override { return true; }
-    void RemoveFile(const std::string&) override {}
-};
 
 // The window as the screen shows it, cut to its region, over a dark desktop (the window must be on screen).
 void SaveWindow(HWND window, const std::string& path) {
@@ -91,7 +78,7 @@ void ShowPage(dialog::win32::AdjustmentForm& form, int index) {
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ".";
-    MemoryStore store;
+    settings::testing::MemoryProfileStore store;
     dialog::win32::FormSetup setup;
     setup.store = &store;
     setup.files = {"C:\\fv3d-shots\\Controls.cfg", "C:\\fv3d-shots\\ControlsAdj.cfg"};
