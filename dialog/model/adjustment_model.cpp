@@ -16,20 +16,10 @@ AdjustmentModel::AdjustmentModel(DialogHost& host, settings::ProfileStore& store
                                  settings::SettingsFiles files, DialogPaths paths, SystemInfo& systemInfo)
     : host_(host), paths_(std::move(paths)), config_(store, std::move(files), controls_),
       systemInfo_(systemInfo) {
-    auto changed = [this] { Changed(); };
     controls_.musicVolumeSlider.onChange = [this] { VolumeChange(VolumeChannel::Music); };
     controls_.soundFxVolumeSlider.onChange = [this] { VolumeChange(VolumeChannel::SoundFX); };
-    controls_.musicVolumeSlider.onRepaint = changed;
-    controls_.soundFxVolumeSlider.onRepaint = changed;
-    controls_.musicVolumeReadout.onChange = changed;
-    controls_.soundFxVolumeReadout.onChange = changed;
     controls_.muteMusicBox.onClick = [this] { MuteClick(); };
     controls_.muteSoundFxBox.onClick = [this] { MuteClick(); };
-    controls_.exitOnMouseMoveBox.onClick = changed;
-    controls_.showFpsBox.onClick = changed;
-    controls_.showClockBox.onClick = changed;
-    controls_.cameraSpeedIndicator.onChange = changed;
-    controls_.cameraSpeedArrows.onChange = changed;
 }
 
 const VolumeDisplay& AdjustmentModel::Volume(VolumeChannel channel) const {
@@ -48,18 +38,15 @@ void AdjustmentModel::OpeningFinish() {
     config_.LoadConfig();
     // ControlsInit: the first page is selected without a page-change event, then the pages are shown.
     pagesVisible_ = true;
-    Changed();
 }
 
 void AdjustmentModel::EnableRestoreApply() {
     applyEnabled_ = true;
     restoreEnabled_ = true;
-    Changed();
 }
 
 bool AdjustmentModel::Apply() {
     applyEnabled_ = false;
-    Changed();
     try {
         config_.ApplySettings();
     } catch (const std::exception& error) {
@@ -111,7 +98,6 @@ void AdjustmentModel::RestoreClick() {
     pagesVisible_ = false;
     applyEnabled_ = false;
     restoreEnabled_ = false;
-    Changed();
     try {
         config_.EraseConfig();
         config_.LoadConfig();
@@ -120,7 +106,6 @@ void AdjustmentModel::RestoreClick() {
     }
     // The pages come back even after a failed erase, so the dialog stays usable.
     pagesVisible_ = true;
-    Changed();
 }
 
 void AdjustmentModel::HelpClick() {
@@ -177,7 +162,6 @@ void AdjustmentModel::CameraSpeedArrowClick(Arrow arrow) {
     default:
         break;
     }
-    Changed();
 }
 
 // Both ticks compare unsigned bytes and stop only once the percent has passed the target.
@@ -185,7 +169,6 @@ void AdjustmentModel::UpTimerTick() {
     settings::ProgressBar& bar = controls_.cameraSpeedIndicator;
     if (speed_.target < bar.Percent()) {
         speed_.upTimer = false;
-        Changed();
         return;
     }
     bar.SetPercent(static_cast<std::uint8_t>(bar.Percent() + kSpeedStep));
@@ -195,7 +178,6 @@ void AdjustmentModel::DownTimerTick() {
     settings::ProgressBar& bar = controls_.cameraSpeedIndicator;
     if (speed_.target > bar.Percent()) {
         speed_.downTimer = false;
-        Changed();
         return;
     }
     bar.SetPercent(static_cast<std::uint8_t>(bar.Percent() - kSpeedStep));
@@ -203,7 +185,6 @@ void AdjustmentModel::DownTimerTick() {
 
 void AdjustmentModel::ClockTick() {
     about_.ClockTick(systemInfo_);
-    Changed();
 }
 
 void AdjustmentModel::SetVolumePosition(VolumeChannel channel, int position) {
@@ -216,7 +197,6 @@ void AdjustmentModel::VolumeChange(VolumeChannel channel) {
     // Computed in 8 bits: 1..101 with the maximum 100.
     display.indicatorPercent = static_cast<std::uint8_t>(volume + 1);
     Readout(channel).SetCaption(std::to_string(volume));
-    Changed();
 }
 
 void AdjustmentModel::VolumeLabelClick(VolumeChannel channel) {
@@ -225,7 +205,6 @@ void AdjustmentModel::VolumeLabelClick(VolumeChannel channel) {
     // The readout shows the position here, not the volume; both are 50 in the middle.
     Readout(channel).SetCaption(std::to_string(bar.Position()));
     bar.Repaint();
-    Changed();
 }
 
 void AdjustmentModel::SetChecked(settings::CheckBox& box, bool checked) {
@@ -235,36 +214,30 @@ void AdjustmentModel::SetChecked(settings::CheckBox& box, bool checked) {
 void AdjustmentModel::MuteClick() {
     music_.groupVisible = !controls_.muteMusicBox.Checked();
     soundfx_.groupVisible = !controls_.muteSoundFxBox.Checked();
-    Changed();
 }
 
 void AdjustmentModel::MouseOverSupport() {
     supportColour_ = kLinkFuchsia;
     homeColour_ = kLinkBlue;
-    Changed();
 }
 
 void AdjustmentModel::MouseOverHome() {
     homeColour_ = kLinkFuchsia;
     supportColour_ = kLinkBlue;
-    Changed();
 }
 
 void AdjustmentModel::MouseOverLinksBox() {
     homeColour_ = kLinkBlue;
     supportColour_ = kLinkBlue;
-    Changed();
 }
 
 void AdjustmentModel::SupportClick() {
     supportColour_ = kLinkMaroon;
-    Changed();
     host_.OpenDocument(paths_.supportPageAddress, ShowMode::Hide);
 }
 
 void AdjustmentModel::HomeClick() {
     homeColour_ = kLinkMaroon;
-    Changed();
     host_.OpenDocument(paths_.homePageAddress, ShowMode::Hide);
 }
 

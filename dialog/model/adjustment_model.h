@@ -92,8 +92,6 @@ class AdjustmentModel {
     Rgb SupportLinkColour() const { return supportColour_; } // SupportLinkLabel
     const AboutPage& About() const { return about_; }
     const DialogPaths& Paths() const { return paths_; }
-    // Bumped on every change the view has to show; the view redraws when it differs from what it drew.
-    std::uint64_t Revision() const { return revision_; }
 
     // --- opening ---
     // Once the window has reached its full size: load the settings and show the pages.
@@ -138,7 +136,6 @@ class AdjustmentModel {
     bool Apply();
     void VolumeChange(VolumeChannel channel);
     void MuteClick();
-    void Changed() { ++revision_; }
     settings::TrackBar& Bar(VolumeChannel channel);
     settings::Label& Readout(VolumeChannel channel);
 
@@ -157,7 +154,6 @@ class AdjustmentModel {
     bool hidden_ = false;
     Rgb homeColour_ = kLinkBlue;
     Rgb supportColour_ = kLinkBlue;
-    std::uint64_t revision_ = 0;
 };
 
 } // namespace dialog

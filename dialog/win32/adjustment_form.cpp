@@ -358,12 +358,12 @@ void AdjustmentForm::CreateSoundPage(HWND page) {
                    ? static_cast<HBITMAP>(CopyImage(bitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
                    : nullptr;
     };
-    AddPicture(MusicPicture1, LoadPicture(instance_, "Image_Music1"), 221, 4, kMusicPictureSize,
+    AddPicture(MuteMusicPicture, LoadPicture(instance_, "Image_Music1"), 221, 4, kMusicPictureSize,
                kMusicPictureSize, page);
-    AddPicture(MusicPicture2, second, 268, 4, kMusicPictureSize, kMusicPictureSize, page);
-    AddPicture(MusicPicture3, copyOf(second), 72, 100, kMusicPictureSize, kMusicPictureSize,
+    AddPicture(MuteSoundFxPicture, second, 268, 4, kMusicPictureSize, kMusicPictureSize, page);
+    AddPicture(MusicGroupPicture, copyOf(second), 72, 100, kMusicPictureSize, kMusicPictureSize,
                Item(MusicVolumeGroup));
-    AddPicture(MusicPicture4, LoadPicture(instance_, "Image_Music4"), 75, 100, kMusicPictureSize,
+    AddPicture(SoundFxGroupPicture, LoadPicture(instance_, "Image_Music4"), 75, 100, kMusicPictureSize,
                kMusicPictureSize, Item(SoundFxVolumeGroup));
 }
 

@@ -24,10 +24,4 @@ int RunMessageLoop(AdjustmentForm& form) {
     return 0;
 }
 
-int RunAdjustmentDialog(const DialogStart& start) {
-    AdjustmentForm form(SetupFor(start));
-    form.Show();
-    return RunMessageLoop(form);
-}
-
 } // namespace dialog::win32

@@ -16,8 +16,6 @@ struct DialogStart {
     DialogPaths paths;                       // infoPath, the help file name, the two web addresses
 };
 
-int RunAdjustmentDialog(const DialogStart& start);
-
 class AdjustmentForm;
 struct FormSetup;
 

@@ -1,5 +1,6 @@
 // Saves pictures of the skinned settings window as the user sees it, as 24-bit BMPs (converted to PNG for the
-// documentation): one while it grows, then each page once it is open. Usage: dialog_skin_screenshots FOLDER
+// documentation): one while it grows, then each page once it is open.
+// Usage: dialog_skin_screenshots FOLDER [SEED]
 #include "dialog/skin/win32/dialog_skin.h"
 #include "settings/tests/support/memory_profile_store.h"
 #include "saver/core/startup.h"
@@ -7,6 +8,7 @@
 #include <commctrl.h>
 
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace {
@@ -15,7 +17,7 @@ namespace {
 void SaveWindow(HWND window, const std::string& path) {
     RECT r;
     GetWindowRect(window, &r);
-    const int w = skin::kFinalWidth, h = skin::kFinalHeight;
+    const int w = dialog::skin::kFinalWidth, h = dialog::skin::kFinalHeight;
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     BITMAPINFO info{};
@@ -85,11 +87,19 @@ int main(int argc, char** argv) {
     // The addresses the program shows, from the same start-up rules.
     const saver::StartupState state = saver::MakeStartupState(std::nullopt, {"frostvale3d.scr"});
     setup.paths = {state.infoPath, "help.html", state.homePageAddress, state.supportPageAddress};
-    std::unique_ptr<skin::win32::DialogSkin> skin;
+    std::unique_ptr<dialog::skin::win32::DialogSkin> skin;
     setup.hooks.firstShow = [&skin](dialog::win32::AdjustmentForm&) { skin->StartOpening(); };
     setup.hooks.terminate = [] {};
     dialog::win32::AdjustmentForm form(std::move(setup));
-    skin = std::make_unique<skin::win32::DialogSkin>(form);
+    // With a seed, the skin's random choices (theme, pictures, slide, opening) are the same in every run, so
+    // two builds' pictures can be compared pixel by pixel.
+    dialog::skin::win32::SkinHooks hooks;
+    std::minstd_rand draws(argc > 2 ? static_cast<unsigned>(std::stoul(argv[2])) : 1u);
+    if (argc > 2) {
+        hooks.random = [&draws](int n) { return static_cast<int>(draws() % static_cast<unsigned>(n)); };
+        hooks.reseed = [] {};
+    }
+    skin = std::make_unique<dialog::skin::win32::DialogSkin>(form, hooks);
     skin->Create();
     form.Show();
     bool savedOpening = false;

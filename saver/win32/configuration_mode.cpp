@@ -24,7 +24,7 @@ int ConfigurationMode(const StartupState& state) {
     start.files = SettingsFilesFor(state);
     start.paths = {state.infoPath, LoadStringResource(IDS_HELP_FILE), state.homePageAddress,
                    state.supportPageAddress};
-    return skin::win32::RunSkinnedDialog(start);
+    return dialog::skin::win32::RunSkinnedDialog(start);
 }
 
 } // namespace saver::win32

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace skintest {
+namespace dialog::skin::testing {
 
 struct Bitmap {
     int width = 0;
@@ -37,6 +37,6 @@ struct Mask {
     bool near(int x, int y) const; // the pixel or one of its eight neighbours is set
 };
 
-Mask FillPolygon(const skin::Outline& points, int width, int height, int dx = 0, int dy = 0);
+Mask FillPolygon(const dialog::skin::Outline& points, int width, int height, int dx = 0, int dy = 0);
 
-} // namespace skintest
+} // namespace dialog::skin::testing

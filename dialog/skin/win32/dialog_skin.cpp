@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace skin::win32 {
+namespace dialog::skin::win32 {
 
 namespace {
 
@@ -184,10 +184,10 @@ void DialogSkin::AttachDrag() {
                                  CameraSpeedIndicator,
                                  MusicVolumeIndicator,
                                  SoundFxVolumeIndicator,
-                                 MusicPicture1,
-                                 MusicPicture2,
-                                 MusicPicture3,
-                                 MusicPicture4,
+                                 MuteMusicPicture,
+                                 MuteSoundFxPicture,
+                                 MusicGroupPicture,
+                                 SoundFxGroupPicture,
                                  PageControl};
     for (FormItem id : draggers) {
         if (HWND item = form_.Item(id))
@@ -228,7 +228,8 @@ LRESULT CALLBACK DialogSkin::DragSubclass(HWND window, UINT message, WPARAM wpar
 void DialogSkin::MeasureScreen(HDC dc) {
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    screen_ = skin::MeasureScreen(GetDeviceCaps(dc, HORZRES), work.left, work.top, work.right, work.bottom);
+    screen_ =
+        dialog::skin::MeasureScreen(GetDeviceCaps(dc, HORZRES), work.left, work.top, work.right, work.bottom);
 }
 
 void DialogSkin::SkinBuild() {
@@ -638,4 +639,4 @@ LRESULT CALLBACK DialogSkin::PanelProc(HWND window, UINT message, WPARAM wparam,
     }
 }
 
-} // namespace skin::win32
+} // namespace dialog::skin::win32

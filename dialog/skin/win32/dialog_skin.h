@@ -23,7 +23,7 @@
 #include <random>
 #include <vector>
 
-namespace skin::win32 {
+namespace dialog::skin::win32 {
 
 struct SkinHooks {
     // random(n): a uniform integer 0..n-1. The default draws from a generator seeded by the system.
@@ -129,4 +129,4 @@ class DialogSkin {
     POINT lastDownAt_{-100, -100};
 };
 
-} // namespace skin::win32
+} // namespace dialog::skin::win32

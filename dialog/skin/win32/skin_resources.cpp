@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace skin::win32 {
+namespace dialog::skin::win32 {
 
 SkinBitmap::SkinBitmap(HINSTANCE module, const std::string& name) {
     // A DIB section keeps the resource's own 24 bits per pixel.
@@ -47,13 +47,13 @@ std::string ResourceBytes(HINSTANCE module, const std::string& name, const char*
     return std::string(static_cast<const char*>(data), SizeofResource(module, found));
 }
 
-skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName) {
-    return skin::ReadOutline(ResourceBytes(module, xName, skin::kPointsResourceType),
-                             ResourceBytes(module, yName, skin::kPointsResourceType));
+dialog::skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName) {
+    return dialog::skin::ReadOutline(ResourceBytes(module, xName, dialog::skin::kPointsResourceType),
+                                     ResourceBytes(module, yName, dialog::skin::kPointsResourceType));
 }
 
 settings::Picture LoadSlide(HINSTANCE module, int n) {
-    return settings::win32::LoadJpegResource(module, skin::SlideName(n));
+    return settings::win32::LoadJpegResource(module, dialog::skin::SlideName(n));
 }
 
-} // namespace skin::win32
+} // namespace dialog::skin::win32

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace skin::win32 {
+namespace dialog::skin::win32 {
 
 // Owns a 24-bit DIB section loaded from a bitmap resource.
 class SkinBitmap {
@@ -33,9 +33,9 @@ class SkinBitmap {
 // The bytes of a resource of the given type, as text.
 std::string ResourceBytes(HINSTANCE module, const std::string& name, const char* type);
 
-skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName);
+dialog::skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName);
 
 // Decodes slide n ("MySCR_sshot_" n, type "JPEG").
 settings::Picture LoadSlide(HINSTANCE module, int n);
 
-} // namespace skin::win32
+} // namespace dialog::skin::win32
