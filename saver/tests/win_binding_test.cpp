@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace saver {
 namespace {
 
@@ -73,13 +75,46 @@ TEST(PreviewPainting, ThePictureIsStretched) {
     ReleaseDC(nullptr, screen);
 }
 
-TEST(PasswordChange, MissingProviderOrFunctionEndsSilently) {
-    EXPECT_NO_THROW(win32::PasswordChange({"/a", "abc"}, "no_such_provider.dll"));
-    EXPECT_NO_THROW(win32::PasswordChange({"/a", "abc"}, "kernel32.dll")); // no such function there
-    // The provider exists: the owner argument is converted even when empty.
+// The provider's call as its "PwdChangePasswordA" recorded it (see password_provider.cpp); empty when it was
+// not called since the last Forget.
+class PasswordProvider : public ::testing::Test {
+  protected:
+    static constexpr char kLibrary[] = "password_provider.dll";
+    static constexpr char kCallRecord[] = "FROSTVALE_PASSWORD_PROVIDER_CALL";
+
+    void SetUp() override { Forget(); }
+    void Forget() { SetEnvironmentVariableA(kCallRecord, nullptr); }
+    std::string Call() const {
+        char text[256] = "";
+        GetEnvironmentVariableA(kCallRecord, text, sizeof text);
+        return text;
+    }
+};
+
+TEST_F(PasswordProvider, CalledWithScrsaveAndTheOwnerWindow) {
+    win32::PasswordChange({"/a", "1234"}, kLibrary);
+    EXPECT_EQ(Call(), "SCRSAVE 1234 0 0");
+    Forget();
+    win32::PasswordChange({"/a", "0x10"}, kLibrary);
+    EXPECT_EQ(Call(), "SCRSAVE 16 0 0");
+}
+
+TEST_F(PasswordProvider, MissingProviderOrFunctionEndsWithoutACall) {
+    // The owner is not converted then: "abc" raises nothing.
+    win32::PasswordChange({"/a", "abc"}, "no_such_provider.dll");
+    win32::PasswordChange({"/a", "abc"}, "kernel32.dll"); // no such function there
+    EXPECT_EQ(Call(), "");
+}
+
+TEST_F(PasswordProvider, OwnerThatIsNoWholeNumberThrowsBeforeTheCall) {
+    // Converted once the function is found, even when empty or missing.
+    EXPECT_THROW(win32::PasswordChange({"/a", ""}, kLibrary), ConversionError);
+    EXPECT_THROW(win32::PasswordChange({"/a"}, kLibrary), ConversionError);
+    EXPECT_THROW(win32::PasswordChange({"/a", "abc"}, kLibrary), ConversionError);
+    EXPECT_EQ(Call(), "");
+    // The system's own provider, where this Wine has one, converts the same way.
     if (HMODULE mpr = LoadLibraryA("MPR.DLL"); mpr && GetProcAddress(mpr, "PwdChangePasswordA")) {
         EXPECT_THROW(win32::PasswordChange({"/a", ""}, "MPR.DLL"), ConversionError);
-        EXPECT_THROW(win32::PasswordChange({"/a"}, "MPR.DLL"), ConversionError);
         FreeLibrary(mpr);
     }
 }
