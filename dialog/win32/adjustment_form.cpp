@@ -139,7 +139,7 @@ AdjustmentForm::AdjustmentForm(FormSetup setup)
     if (ownInfo_) {
         ownInfo_->SetOwner(window_);
     }
-    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont_), FALSE);
+    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont_.Get()), FALSE);
     CreateControls();
     Sync();
 }
@@ -149,13 +149,6 @@ AdjustmentForm::~AdjustmentForm() {
         SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
     }
-    for (HGDIOBJ object : {static_cast<HGDIOBJ>(formFont_), static_cast<HGDIOBJ>(buttonFont_),
-                           static_cast<HGDIOBJ>(linkFont_), static_cast<HGDIOBJ>(boldFont_),
-                           static_cast<HGDIOBJ>(clockFont_), static_cast<HGDIOBJ>(moneyGreen_)}) {
-        if (object != nullptr) {
-            DeleteObject(object);
-        }
-    }
 }
 
 HWND AdjustmentForm::Item(FormItem item) const {
@@ -164,12 +157,12 @@ HWND AdjustmentForm::Item(FormItem item) const {
 }
 
 void AdjustmentForm::CreateFonts() {
-    formFont_ = MakeFont(-11, FW_NORMAL, false, false);   // Verdana 8
-    buttonFont_ = MakeFont(-13, FW_NORMAL, false, false); // Verdana 10
-    linkFont_ = MakeFont(-11, FW_NORMAL, false, true);
-    boldFont_ = MakeFont(-11, FW_BOLD, false, false);
-    clockFont_ = MakeFont(-16, FW_BOLD, false, false);
-    moneyGreen_ = CreateSolidBrush(kMoneyGreen);
+    formFont_.Reset(MakeFont(-11, FW_NORMAL, false, false));   // Verdana 8
+    buttonFont_.Reset(MakeFont(-13, FW_NORMAL, false, false)); // Verdana 10
+    linkFont_.Reset(MakeFont(-11, FW_NORMAL, false, true));
+    boldFont_.Reset(MakeFont(-11, FW_BOLD, false, false));
+    clockFont_.Reset(MakeFont(-16, FW_BOLD, false, false));
+    moneyGreen_.Reset(CreateSolidBrush(kMoneyGreen));
 }
 
 HWND AdjustmentForm::Add(FormItem id, const char* windowClass, const char* text, DWORD style, int x, int y,
@@ -179,7 +172,8 @@ HWND AdjustmentForm::Add(FormItem id, const char* windowClass, const char* text,
     if (control == nullptr) {
         throw std::runtime_error(std::string("The control ") + windowClass + " cannot be created");
     }
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font != nullptr ? font : formFont_), FALSE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font != nullptr ? font : formFont_.Get()),
+                 FALSE);
     items_[id] = control;
     return control;
 }
@@ -239,16 +233,16 @@ void AdjustmentForm::CreateControls() {
 
     // Buttons: Verdana 10, with hints.
     Add(OkButton, WC_BUTTONA, "O&k", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 464, 490, 95, 25, window_,
-        buttonFont_);
+        buttonFont_.Get());
     Add(CancelButton, WC_BUTTONA, "&Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 564, 490, 95, 25,
-        window_, buttonFont_);
+        window_, buttonFont_.Get());
     Add(ApplyButton, WC_BUTTONA, "&Apply", WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 664, 490,
-        95, 25, window_, buttonFont_);
+        95, 25, window_, buttonFont_.Get());
     Add(RestoreButton, WC_BUTTONA, "&Restore\rDefaults",
         WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON | BS_MULTILINE, 564, 428, 95, 57, window_,
-        buttonFont_);
+        buttonFont_.Get());
     Add(HelpButton, WC_BUTTONA, "&Help", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 664, 428, 95, 57, window_,
-        buttonFont_);
+        buttonFont_.Get());
     AddHint(OkButton, " Apply and Exit Settings ");
     AddHint(CancelButton, " Discard All Settings and Exit ");
     AddHint(ApplyButton, " Apply All Settings and Save it ( not Exit )");
@@ -262,9 +256,9 @@ void AdjustmentForm::CreateControls() {
     HWND links = Add(LinksGroup, kGlGroupBoxClass, "", WS_VISIBLE | WS_CLIPCHILDREN, 4, 2, 405, 52, linksBox,
                      nullptr, WS_EX_CONTROLPARENT);
     Add(HomeCaptionLabel, WC_STATICA, "Home :", WS_VISIBLE, 10, 18, 70, 14, links);
-    Add(HomeLinkLabel, WC_STATICA, "", WS_VISIBLE | SS_NOTIFY, 84, 18, 316, 14, links, linkFont_);
+    Add(HomeLinkLabel, WC_STATICA, "", WS_VISIBLE | SS_NOTIFY, 84, 18, 316, 14, links, linkFont_.Get());
     Add(SupportCaptionLabel, WC_STATICA, "Support :", WS_VISIBLE, 10, 34, 70, 14, links);
-    Add(SupportLinkLabel, WC_STATICA, "", WS_VISIBLE | SS_NOTIFY, 84, 34, 316, 14, links, linkFont_);
+    Add(SupportLinkLabel, WC_STATICA, "", WS_VISIBLE | SS_NOTIFY, 84, 34, 316, 14, links, linkFont_.Get());
     Subclass(HomeLinkLabel, RoleOverHome | RoleHandCursor);
     Subclass(SupportLinkLabel, RoleOverSupport | RoleHandCursor);
     Subclass(LinksBox, RoleOverLinks);
@@ -303,8 +297,8 @@ void AdjustmentForm::CreateMainPage(HWND page) {
     SendMessageA(arrows, UDM_SETRANGE32, settings::UpDown::kMin, settings::UpDown::kMax);
     UDACCEL step{0, settings::UpDown::kIncrement};
     SendMessageA(arrows, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
-    HWND speed =
-        Add(CameraSpeedIndicator, kGlProgressBarClass, "", WS_VISIBLE, 168, 22, 73, 155, camera, boldFont_);
+    HWND speed = Add(CameraSpeedIndicator, kGlProgressBarClass, "", WS_VISIBLE, 168, 22, 73, 155, camera,
+                     boldFont_.Get());
     SetGlColours(speed, {RGB(0, 0, 160), RGB(120, 200, 255), Gradient::Vertical});
 }
 
@@ -330,7 +324,7 @@ void AdjustmentForm::CreateSoundPage(HWND page) {
     for (const VolumeItems& v : volumes) {
         HWND group = Add(v.group, kGlGroupBoxClass, v.caption, WS_VISIBLE | WS_CLIPCHILDREN, v.left, 58,
                          v.width, 227, page, nullptr, WS_EX_CONTROLPARENT);
-        Add(v.label, WC_STATICA, v.labelText, WS_VISIBLE | SS_NOTIFY, 8, 20, 110, 14, group, linkFont_);
+        Add(v.label, WC_STATICA, v.labelText, WS_VISIBLE | SS_NOTIFY, 8, 20, 110, 14, group, linkFont_.Get());
         Subclass(v.label, RoleHandCursor);
         AddHint(v.label, " Click to Restore Defaults! ");
         Add(v.max, WC_STATICA, "Max", WS_VISIBLE, 44, 36, 30, 13, group);
@@ -342,7 +336,7 @@ void AdjustmentForm::CreateSoundPage(HWND page) {
         SendMessageA(bar, TBM_SETRANGEMAX, FALSE, settings::TrackBar::kMax);
         SendMessageA(bar, TBM_SETPOS, TRUE, 50);
         Subclass(v.bar, RoleVolumeFocus);
-        Add(v.readout, WC_STATICA, "0", WS_VISIBLE, 78, 205, 34, 14, group, boldFont_);
+        Add(v.readout, WC_STATICA, "0", WS_VISIBLE, 78, 205, 34, 14, group, boldFont_.Get());
         HWND indicator = Add(v.indicator, kGlProgressBarClass, "progress...[%d%%]", WS_VISIBLE, v.width - 36,
                              16, 25, 206, group);
         SetGlPercent(indicator, 50);
@@ -379,18 +373,18 @@ void AdjustmentForm::CreateAboutPage(HWND page) {
     // The three pictures of the page are the skin's own art, each drawn in its place at its full size.
     AddPicture(ProductIcon, LoadPicture(instance_, "Image4"), 2, 0, 54, 58, major);
     Add(ProductNameLabel, WC_STATICA, "Frostvale 3D ScreenSaver", WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 70,
-        16, 212, 20, major, boldFont_);
+        16, 212, 20, major, boldFont_.Get());
 
     HWND clock = Add(ClockGroup, kGlGroupBoxClass, " Current time                  ",
                      WS_VISIBLE | WS_CLIPCHILDREN, 7, 82, 154, 50, frame);
     Add(ClockLabel, WC_STATICA, " 00:00:00 ", WS_VISIBLE | SS_NOTIFY | SS_CENTER, 6, 22, 142, 22, clock,
-        clockFont_);
+        clockFont_.Get());
     AddHint(ClockLabel,
             "\xD2\xE5\xEA\xF3\xF9\xE5\xE5 \xE2\xF0\xE5\xEC\xFF"); // "current time" in Russian (1251)
 
     HWND today = Add(TodayGroup, kGlGroupBoxClass, " TODAY is                           ",
                      WS_VISIBLE | WS_CLIPCHILDREN, 160, 82, 145, 50, frame, nullptr, WS_EX_CONTROLPARENT);
-    Add(TodayPicker, DATETIMEPICK_CLASSA, "", WS_VISIBLE | WS_TABSTOP, 8, 20, 129, 24, today, boldFont_,
+    Add(TodayPicker, DATETIMEPICK_CLASSA, "", WS_VISIBLE | WS_TABSTOP, 8, 20, 129, 24, today, boldFont_.Get(),
         WS_EX_RTLREADING);
     DressDatePicker(Item(TodayPicker), kDatePickerCream, kDatePickerTeal);
     AddHint(TodayPicker, "\xCA\xE0\xEA\xEE\xE9 \xF1\xE5\xE3\xEE\xE4\xED\xFF \xE4\xE5\xED\xFC ...");
@@ -399,7 +393,7 @@ void AdjustmentForm::CreateAboutPage(HWND page) {
                    7, 135, 154, 70, frame);
     AddPicture(CpuIcon, LoadPicture(instance_, "Image6"), 6, 24, 32, 32, cpu);
     Add(CpuSpeedCaption, WC_STATICA, "CPU speed :", WS_VISIBLE, 46, 24, 100, 14, cpu);
-    Add(CpuSpeedLabel, WC_STATICA, "000", WS_VISIBLE, 46, 42, 100, 14, cpu, boldFont_);
+    Add(CpuSpeedLabel, WC_STATICA, "000", WS_VISIBLE, 46, 42, 100, 14, cpu, boldFont_.Get());
 
     // Drawn over the page with its green background left out; the bitmap comes on the page's first visit.
     AddPicture(MoleculePicture, nullptr, 184, 128, 100, 85, frame);
@@ -409,14 +403,14 @@ void AdjustmentForm::CreateAboutPage(HWND page) {
                      WS_VISIBLE | WS_CLIPCHILDREN, 7, 212, 158, 65, frame);
     AddPicture(VideoIcon, LoadPicture(instance_, "Image9"), 6, 22, 32, 32, video);
     Add(VideoMemoryCaption, WC_STATICA, "Video memory :", WS_VISIBLE, 46, 22, 108, 14, video);
-    Add(VideoMemoryLabel, WC_STATICA, "000", WS_VISIBLE, 46, 40, 108, 14, video, boldFont_);
+    Add(VideoMemoryLabel, WC_STATICA, "000", WS_VISIBLE, 46, 40, 108, 14, video, boldFont_.Get());
 
     HWND memory = Add(MemoryGroup, kGlGroupBoxClass, " Global RAM info           ",
                       WS_VISIBLE | WS_CLIPCHILDREN, 163, 212, 142, 65, frame);
     Add(MemoryLoadCaption, WC_STATICA, "Memory load :", WS_VISIBLE, 6, 22, 84, 14, memory);
-    Add(MemoryLoadLabel, WC_STATICA, "000", WS_VISIBLE, 92, 22, 46, 14, memory, boldFont_);
+    Add(MemoryLoadLabel, WC_STATICA, "000", WS_VISIBLE, 92, 22, 46, 14, memory, boldFont_.Get());
     Add(MemoryTotalCaption, WC_STATICA, "Total :", WS_VISIBLE, 6, 42, 84, 14, memory);
-    Add(MemoryTotalLabel, WC_STATICA, "000", WS_VISIBLE, 72, 42, 66, 14, memory, boldFont_);
+    Add(MemoryTotalLabel, WC_STATICA, "000", WS_VISIBLE, 72, 42, 66, 14, memory, boldFont_.Get());
 
     for (FormItem picture : {MoleculePicture, CpuIcon, VideoIcon}) {
         Subclass(picture, RoleOpensHome | RoleHandCursor);
@@ -666,7 +660,7 @@ LRESULT AdjustmentForm::OnColourStatic(HDC dc, HWND control) {
     if (id == SupportLinkLabel || id == HomeLinkLabel || id == HomeCaptionLabel ||
         id == SupportCaptionLabel) {
         SetBkColor(dc, kMoneyGreen);
-        return reinterpret_cast<LRESULT>(moneyGreen_);
+        return reinterpret_cast<LRESULT>(moneyGreen_.Get());
     }
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }

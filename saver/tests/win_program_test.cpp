@@ -135,8 +135,11 @@ TEST(SaverProgram, NonNumericWindowArgumentIsReportedAsApplicationError) {
             if (IsWindowVisible(window) && WindowText(window) == "Application Error") {
                 char text[512] = {};
                 GetDlgItemTextA(window, 0xFFFF, text, sizeof text); // the message box's text
-                message = text;
-                PostMessageA(window, WM_COMMAND, IDOK, 0);
+                // The box can be visible before its text is in: answer it only once the text can be read.
+                if (text[0] != '\0') {
+                    message = text;
+                    PostMessageA(window, WM_COMMAND, IDOK, 0);
+                }
             }
         }
     });

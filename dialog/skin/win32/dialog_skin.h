@@ -8,6 +8,7 @@
 #pragma once
 
 #include "dialog/win32/adjustment_form.h"
+#include "dialog/win32/gdi_handles.h"
 #include "dialog/skin/win32/marquee_progress_bar.h"
 #include "dialog/skin/core/opening.h"
 #include "dialog/skin/core/outline.h"
@@ -111,11 +112,11 @@ class DialogSkin {
     Rgb backgroundColour_{};
     Rgb boxColour_{};
     ExitPicture exit_;
-    mutable HBITMAP backdrop_ = nullptr;
+    mutable dialog::win32::BitmapHandle backdrop_;
 
     HWND tvPanel_ = nullptr;
     settings::Picture slide_;
-    HBITMAP screenPicture_ = nullptr; // slide_ stretched to the panel's size
+    dialog::win32::BitmapHandle screenPicture_; // slide_ stretched to the panel's size
     int slideIndex_ = 0;
     bool slideTimer_ = false;
     std::unique_ptr<MarqueeProgressBar> marquee_;
