@@ -45,7 +45,7 @@ void AdjustmentModel::EnableRestoreApply() {
     restoreEnabled_ = true;
 }
 
-bool AdjustmentModel::Apply() {
+bool AdjustmentModel::SaveShowingErrors() {
     applyEnabled_ = false;
     try {
         config_.ApplySettings();
@@ -56,32 +56,32 @@ bool AdjustmentModel::Apply() {
     return true;
 }
 
-void AdjustmentModel::ApplyClick() {
-    Apply();
+void AdjustmentModel::Apply() {
+    SaveShowingErrors();
 }
 
-void AdjustmentModel::OkClick() {
+void AdjustmentModel::Ok() {
     // A failed save aborts the click: the dialog stays open with the error shown.
-    if (applyEnabled_ && !Apply()) {
+    if (applyEnabled_ && !SaveShowingErrors()) {
         return;
     }
-    CancelClick();
+    Cancel();
 }
 
-void AdjustmentModel::CancelClick() {
+void AdjustmentModel::Cancel() {
     if (hidden_) {
         return;
     }
     host_.HideWindow();
-    FormHide();
+    WindowHidden();
 }
 
-bool AdjustmentModel::CloseQuery() {
-    CancelClick();
+bool AdjustmentModel::RequestClose() {
+    Cancel();
     return true;
 }
 
-void AdjustmentModel::FormHide() {
+void AdjustmentModel::WindowHidden() {
     if (hidden_) {
         return;
     }
@@ -90,11 +90,11 @@ void AdjustmentModel::FormHide() {
     speed_.downTimer = false;
     // Saved whatever ApplyButton says; the program ends even when the save failed (its error is shown
     // first).
-    Apply();
+    SaveShowingErrors();
     host_.Terminate();
 }
 
-void AdjustmentModel::RestoreClick() {
+void AdjustmentModel::RestoreDefaults() {
     pagesVisible_ = false;
     applyEnabled_ = false;
     restoreEnabled_ = false;
@@ -108,27 +108,27 @@ void AdjustmentModel::RestoreClick() {
     pagesVisible_ = true;
 }
 
-void AdjustmentModel::HelpClick() {
+void AdjustmentModel::OpenHelp() {
     host_.OpenDocument(paths_.infoPath + paths_.helpFile, ShowMode::Normal);
 }
 
-bool AdjustmentModel::KeyDown(int virtualKey) {
+bool AdjustmentModel::PressKey(int virtualKey) {
     if (virtualKey == kVirtualKeyF1) {
-        HelpClick();
+        OpenHelp();
         return true;
     }
     if (virtualKey == kVirtualKeyEscape) {
-        CancelClick();
+        Cancel();
         return true;
     }
     return false;
 }
 
-void AdjustmentModel::OptionsFocusEnter() {
+void AdjustmentModel::FocusOptions() {
     EnableRestoreApply();
 }
 
-void AdjustmentModel::VolumeGroupFocusEnter() {
+void AdjustmentModel::FocusVolumeGroup() {
     EnableRestoreApply();
 }
 
@@ -137,7 +137,7 @@ void AdjustmentModel::PageChange(Page nowVisible) {
     EnableRestoreApply();
 }
 
-void AdjustmentModel::CameraSpeedArrowClick(Arrow arrow) {
+void AdjustmentModel::StepCameraSpeed(Arrow arrow) {
     settings::UpDown& arrows = controls_.cameraSpeedArrows;
     arrows.SetPosition(arrows.Position() +
                        (arrow == Arrow::Up ? settings::UpDown::kIncrement : -settings::UpDown::kIncrement));
@@ -165,7 +165,7 @@ void AdjustmentModel::CameraSpeedArrowClick(Arrow arrow) {
 }
 
 // Both ticks compare unsigned bytes and stop only once the percent has passed the target.
-void AdjustmentModel::UpTimerTick() {
+void AdjustmentModel::RaiseSpeedIndicator() {
     settings::ProgressBar& bar = controls_.cameraSpeedIndicator;
     if (speed_.target < bar.Percent()) {
         speed_.upTimer = false;
@@ -174,7 +174,7 @@ void AdjustmentModel::UpTimerTick() {
     bar.SetPercent(static_cast<std::uint8_t>(bar.Percent() + kSpeedStep));
 }
 
-void AdjustmentModel::DownTimerTick() {
+void AdjustmentModel::LowerSpeedIndicator() {
     settings::ProgressBar& bar = controls_.cameraSpeedIndicator;
     if (speed_.target > bar.Percent()) {
         speed_.downTimer = false;
@@ -187,7 +187,7 @@ void AdjustmentModel::ClockTick() {
     about_.ClockTick(systemInfo_);
 }
 
-void AdjustmentModel::SetVolumePosition(VolumeChannel channel, int position) {
+void AdjustmentModel::MoveVolumeSlider(VolumeChannel channel, int position) {
     Bar(channel).SetPosition(position);
 }
 
@@ -199,7 +199,7 @@ void AdjustmentModel::VolumeChange(VolumeChannel channel) {
     Readout(channel).SetCaption(std::to_string(volume));
 }
 
-void AdjustmentModel::VolumeLabelClick(VolumeChannel channel) {
+void AdjustmentModel::ResetVolume(VolumeChannel channel) {
     settings::TrackBar& bar = Bar(channel);
     bar.SetPosition(settings::TrackBar::kMax / 2);
     // The readout shows the position here, not the volume; both are 50 in the middle.
@@ -216,32 +216,32 @@ void AdjustmentModel::MuteClick() {
     soundfx_.groupVisible = !controls_.muteSoundFxBox.Checked();
 }
 
-void AdjustmentModel::MouseOverSupport() {
+void AdjustmentModel::PointAtSupportLink() {
     supportColour_ = kLinkFuchsia;
     homeColour_ = kLinkBlue;
 }
 
-void AdjustmentModel::MouseOverHome() {
+void AdjustmentModel::PointAtHomeLink() {
     homeColour_ = kLinkFuchsia;
     supportColour_ = kLinkBlue;
 }
 
-void AdjustmentModel::MouseOverLinksBox() {
+void AdjustmentModel::PointAtLinksBox() {
     homeColour_ = kLinkBlue;
     supportColour_ = kLinkBlue;
 }
 
-void AdjustmentModel::SupportClick() {
+void AdjustmentModel::OpenSupportPage() {
     supportColour_ = kLinkMaroon;
     host_.OpenDocument(paths_.supportPageAddress, ShowMode::Hide);
 }
 
-void AdjustmentModel::HomeClick() {
+void AdjustmentModel::OpenHomePage() {
     homeColour_ = kLinkMaroon;
     host_.OpenDocument(paths_.homePageAddress, ShowMode::Hide);
 }
 
-void AdjustmentModel::LogoMouseDown() {
+void AdjustmentModel::PressLogo() {
     host_.OpenDocument(paths_.homePageAddress, ShowMode::Maximized);
 }
 

@@ -1,8 +1,8 @@
 // Portable model of the settings dialog: every rule of the dialog lives here, the window only translates.
 //
 // The model owns the settings controls (settings::AdjustmentControls) and their companions (volume
-// indicators, readouts, group visibility, button availability, link colours, the camera-speed stepping) and
-// reacts to the dialog's events. It talks to the outside only through DialogHost (hide the window, end the
+// indicators, readouts, group visibility, button availability, link colours, the camera-speed stepping); its
+// functions are the user's actions. It talks to the outside only through DialogHost (hide the window, end the
 // program, open a document through the shell, show an error) and through the settings-file module it is
 // given.
 //
@@ -97,43 +97,47 @@ class AdjustmentModel {
     // Once the window has reached its full size: load the settings and show the pages.
     void OpeningFinish();
 
-    // --- events ---
-    void ApplyClick();
-    void OkClick();
-    void CancelClick();
-    void RestoreClick();
-    void HelpClick();
+    // --- the user's actions ---
+    // Saves both settings files (Apply stays disabled after it).
+    void Apply();
+    // Saves when there is something to apply, then closes; a failed save keeps the dialog open.
+    void Ok();
+    // Closes the dialog; WindowHidden saves.
+    void Cancel();
+    void RestoreDefaults();
+    void OpenHelp();
     // A close request (system menu, Alt+F4, close message): hides the dialog; the close is always permitted.
-    bool CloseQuery();
+    bool RequestClose();
     // The window was hidden, whatever caused it: save unconditionally, then end the program. Runs once.
-    void FormHide();
+    void WindowHidden();
     // F1 runs Help, Esc runs Cancel; true when the key was one of them.
-    bool KeyDown(int virtualKey);
+    bool PressKey(int virtualKey);
 
-    void OptionsFocusEnter();     // focus entered one of the three Options check boxes
-    void VolumeGroupFocusEnter(); // a control inside a volume group got the focus
+    void FocusOptions();     // focus entered one of the three Options check boxes
+    void FocusVolumeGroup(); // a control inside a volume group got the focus
     void PageChange(Page nowVisible);
-    void CameraSpeedArrowClick(Arrow arrow);
-    void UpTimerTick();
-    void DownTimerTick();
+    // The camera-speed arrows: speed up or down one band; the indicator then moves one step per tick.
+    void StepCameraSpeed(Arrow arrow);
+    void RaiseSpeedIndicator();
+    void LowerSpeedIndicator();
     void ClockTick(); // once a second while the About page shows
 
     // The user moved a slider (the track bar limits the position) or clicked a check box.
-    void SetVolumePosition(VolumeChannel channel, int position);
-    void VolumeLabelClick(VolumeChannel channel); // MusicVolumeLabel / SoundFxVolumeLabel: back to the middle
+    void MoveVolumeSlider(VolumeChannel channel, int position);
+    void ResetVolume(VolumeChannel channel); // MusicVolumeLabel / SoundFxVolumeLabel: back to the middle
     void SetChecked(settings::CheckBox& box, bool checked);
 
-    void MouseOverSupport(); // SupportLinkLabel
-    void MouseOverHome();    // HomeLinkLabel
-    void MouseOverLinksBox();
-    void SupportClick();
-    void HomeClick();
-    void LogoMouseDown(); // the logo and the About page's pictures
+    void PointAtSupportLink(); // SupportLinkLabel
+    void PointAtHomeLink();    // HomeLinkLabel
+    void PointAtLinksBox();
+    void OpenSupportPage();
+    void OpenHomePage();
+    void PressLogo(); // the logo and the About page's pictures: the home page, maximized
 
   private:
     void EnableRestoreApply();
     // ApplySettings with the button disabled first; false when it failed (the error has been shown).
-    bool Apply();
+    bool SaveShowingErrors();
     void VolumeChange(VolumeChannel channel);
     void MuteClick();
     settings::TrackBar& Bar(VolumeChannel channel);

@@ -186,7 +186,7 @@ bool AdjustmentForm::PreTranslate(MSG& message) {
     // F1 and Esc belong to the whole form: they work whichever of its windows has the focus, the form
     // itself included (as after a click on the skin, when no control has the focus).
     if (message.message == WM_KEYDOWN && (message.hwnd == window_ || IsChild(window_, message.hwnd))) {
-        if (model_->KeyDown(static_cast<int>(message.wParam))) {
+        if (model_->PressKey(static_cast<int>(message.wParam))) {
             Sync();
             return true;
         }
@@ -238,9 +238,9 @@ LRESULT AdjustmentForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         auto control = reinterpret_cast<HWND>(lparam);
         const int position = static_cast<int>(SendMessageA(control, TBM_GETPOS, 0, 0));
         if (control == Item(MusicVolumeSlider)) {
-            model_->SetVolumePosition(VolumeChannel::Music, position);
+            model_->MoveVolumeSlider(VolumeChannel::Music, position);
         } else if (control == Item(SoundFxVolumeSlider)) {
-            model_->SetVolumePosition(VolumeChannel::SoundFX, position);
+            model_->MoveVolumeSlider(VolumeChannel::SoundFX, position);
         }
         Sync();
         return 0;
@@ -266,7 +266,7 @@ LRESULT AdjustmentForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             firstShow_ = false;
             PostMessageA(window_, kMessageOpened, 0, 0);
         } else if (!wparam) {
-            model_->FormHide();
+            model_->WindowHidden();
             Sync();
         }
         break;
@@ -274,7 +274,7 @@ LRESULT AdjustmentForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         hooks_.firstShow(*this);
         return 0;
     case WM_CLOSE:
-        model_->CloseQuery();
+        model_->RequestClose();
         Sync();
         return 0;
     default:
@@ -293,19 +293,19 @@ void AdjustmentForm::OnCommand(int id, int code) {
     }
     switch (id) {
     case OkButton:
-        m.OkClick();
+        m.Ok();
         break;
     case CancelButton:
-        m.CancelClick();
+        m.Cancel();
         break;
     case ApplyButton:
-        m.ApplyClick();
+        m.Apply();
         break;
     case RestoreButton:
-        m.RestoreClick();
+        m.RestoreDefaults();
         break;
     case HelpButton:
-        m.HelpClick();
+        m.OpenHelp();
         break;
     case ExitOnMouseMoveBox:
         toggle(c.exitOnMouseMoveBox);
@@ -323,16 +323,16 @@ void AdjustmentForm::OnCommand(int id, int code) {
         toggle(c.muteSoundFxBox);
         break;
     case MusicVolumeLabel:
-        m.VolumeLabelClick(VolumeChannel::Music);
+        m.ResetVolume(VolumeChannel::Music);
         break;
     case SoundFxVolumeLabel:
-        m.VolumeLabelClick(VolumeChannel::SoundFX);
+        m.ResetVolume(VolumeChannel::SoundFX);
         break;
     case SupportLinkLabel:
-        m.SupportClick();
+        m.OpenSupportPage();
         break;
     case HomeLinkLabel:
-        m.HomeClick();
+        m.OpenHomePage();
         break;
     default:
         break;
@@ -342,7 +342,7 @@ void AdjustmentForm::OnCommand(int id, int code) {
 LRESULT AdjustmentForm::OnNotify(const NMHDR& header) {
     if (header.hwndFrom == Item(CameraSpeedArrows) && header.code == UDN_DELTAPOS) {
         const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
-        model_->CameraSpeedArrowClick(change.iDelta > 0 ? Arrow::Up : Arrow::Down);
+        model_->StepCameraSpeed(change.iDelta > 0 ? Arrow::Up : Arrow::Down);
         return TRUE; // the model moved the arrows' position itself
     }
     if (header.hwndFrom == Item(PageControl) && header.code == TCN_SELCHANGE) {
@@ -389,10 +389,10 @@ LRESULT AdjustmentForm::OnColourStatic(HDC dc, HWND control) {
 void AdjustmentForm::OnTimer(UINT_PTR id) {
     switch (id) {
     case kTimerSpeedUp:
-        model_->UpTimerTick();
+        model_->RaiseSpeedIndicator();
         break;
     case kTimerSpeedDown:
-        model_->DownTimerTick();
+        model_->LowerSpeedIndicator();
         break;
     case kTimerClock:
         model_->ClockTick();
@@ -422,18 +422,18 @@ void AdjustmentForm::HandleSubclassed(UINT message, UINT_PTR roles) {
     AdjustmentModel& m = *model_;
     bool reported = true;
     if (message == WM_SETFOCUS && (roles & RoleOptionsFocus)) {
-        m.OptionsFocusEnter();
+        m.FocusOptions();
     } else if (message == WM_SETFOCUS && (roles & RoleVolumeFocus)) {
-        m.VolumeGroupFocusEnter();
+        m.FocusVolumeGroup();
     } else if (message == WM_MOUSEMOVE && (roles & RoleOverHome)) {
-        m.MouseOverHome();
+        m.PointAtHomeLink();
     } else if (message == WM_MOUSEMOVE && (roles & RoleOverSupport)) {
-        m.MouseOverSupport();
+        m.PointAtSupportLink();
     } else if (message == WM_MOUSEMOVE && (roles & RoleOverLinks)) {
-        m.MouseOverLinksBox();
+        m.PointAtLinksBox();
     } else if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) &&
                (roles & RoleOpensHome)) {
-        m.LogoMouseDown();
+        m.PressLogo();
     } else {
         reported = false;
     }
