@@ -4,38 +4,19 @@
 #include "settings/win32/jpeg_resource.h"
 
 #include <stdexcept>
-#include <utility>
 
 namespace dialog::skin::win32 {
 
 SkinBitmap::SkinBitmap(HINSTANCE module, const std::string& name) {
     // A DIB section keeps the resource's own 24 bits per pixel.
-    bitmap_ = static_cast<HBITMAP>(LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (bitmap_ == nullptr)
+    bitmap_.Reset(
+        static_cast<HBITMAP>(LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (!bitmap_)
         throw std::runtime_error("Bitmap resource " + name + " not found");
     BITMAP info{};
-    GetObjectA(bitmap_, sizeof info, &info);
+    GetObjectA(bitmap_.Get(), sizeof info, &info);
     width_ = info.bmWidth;
     height_ = info.bmHeight;
-}
-
-SkinBitmap::~SkinBitmap() {
-    if (bitmap_ != nullptr)
-        DeleteObject(bitmap_);
-}
-
-SkinBitmap::SkinBitmap(SkinBitmap&& other) noexcept
-    : bitmap_(std::exchange(other.bitmap_, nullptr)), width_(other.width_), height_(other.height_) {}
-
-SkinBitmap& SkinBitmap::operator=(SkinBitmap&& other) noexcept {
-    if (this != &other) {
-        if (bitmap_ != nullptr)
-            DeleteObject(bitmap_);
-        bitmap_ = std::exchange(other.bitmap_, nullptr);
-        width_ = other.width_;
-        height_ = other.height_;
-    }
-    return *this;
 }
 
 std::string ResourceBytes(HINSTANCE module, const std::string& name, const char* type) {

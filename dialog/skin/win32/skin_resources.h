@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialog/skin/core/outline.h"
+#include "dialog/win32/gdi_handles.h"
 #include "settings/picture.h"
 
 #include <windows.h>
@@ -16,16 +17,13 @@ class SkinBitmap {
   public:
     SkinBitmap() = default;
     SkinBitmap(HINSTANCE module, const std::string& name);
-    ~SkinBitmap();
-    SkinBitmap(SkinBitmap&& other) noexcept;
-    SkinBitmap& operator=(SkinBitmap&& other) noexcept;
 
-    HBITMAP Handle() const { return bitmap_; }
+    HBITMAP Handle() const { return bitmap_.Get(); }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
   private:
-    HBITMAP bitmap_ = nullptr;
+    dialog::win32::BitmapHandle bitmap_;
     int width_ = 0;
     int height_ = 0;
 };
