@@ -1,4 +1,4 @@
-#include "about_page.h"
+#include "dialog/model/about_page.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "adjustment_model.h"
+#include "dialog/model/adjustment_model.h"
 
 #include <exception>
 
@@ -12,35 +12,25 @@ constexpr std::uint8_t kTargetFast = 98;
 constexpr std::uint8_t kSpeedStep = 2;
 } // namespace
 
-AdjustmentModel::AdjustmentModel(DialogHost& host, saver::ProfileStore& store, saver::SettingsFiles files,
-                                 DialogPaths paths, SystemInfo& systemInfo)
+AdjustmentModel::AdjustmentModel(DialogHost& host, settings::ProfileStore& store,
+                                 settings::SettingsFiles files, DialogPaths paths, SystemInfo& systemInfo)
     : host_(host), paths_(std::move(paths)), config_(store, std::move(files), controls_),
       systemInfo_(systemInfo) {
-    auto changed = [this] { Changed(); };
     controls_.musicVolumeSlider.onChange = [this] { VolumeChange(VolumeChannel::Music); };
     controls_.soundFxVolumeSlider.onChange = [this] { VolumeChange(VolumeChannel::SoundFX); };
-    controls_.musicVolumeSlider.onRepaint = changed;
-    controls_.soundFxVolumeSlider.onRepaint = changed;
-    controls_.musicVolumeReadout.onChange = changed;
-    controls_.soundFxVolumeReadout.onChange = changed;
     controls_.muteMusicBox.onClick = [this] { MuteClick(); };
     controls_.muteSoundFxBox.onClick = [this] { MuteClick(); };
-    controls_.exitOnMouseMoveBox.onClick = changed;
-    controls_.showFpsBox.onClick = changed;
-    controls_.showClockBox.onClick = changed;
-    controls_.cameraSpeedIndicator.onChange = changed;
-    controls_.cameraSpeedArrows.onChange = changed;
 }
 
 const VolumeDisplay& AdjustmentModel::Volume(VolumeChannel channel) const {
     return channel == VolumeChannel::Music ? music_ : soundfx_;
 }
 
-saver::TrackBar& AdjustmentModel::Bar(VolumeChannel channel) {
+settings::TrackBar& AdjustmentModel::Bar(VolumeChannel channel) {
     return channel == VolumeChannel::Music ? controls_.musicVolumeSlider : controls_.soundFxVolumeSlider;
 }
 
-saver::Label& AdjustmentModel::Readout(VolumeChannel channel) {
+settings::Label& AdjustmentModel::Readout(VolumeChannel channel) {
     return channel == VolumeChannel::Music ? controls_.musicVolumeReadout : controls_.soundFxVolumeReadout;
 }
 
@@ -48,18 +38,15 @@ void AdjustmentModel::OpeningFinish() {
     config_.LoadConfig();
     // ControlsInit: the first page is selected without a page-change event, then the pages are shown.
     pagesVisible_ = true;
-    Changed();
 }
 
 void AdjustmentModel::EnableRestoreApply() {
     applyEnabled_ = true;
     restoreEnabled_ = true;
-    Changed();
 }
 
-bool AdjustmentModel::Apply() {
+bool AdjustmentModel::SaveShowingErrors() {
     applyEnabled_ = false;
-    Changed();
     try {
         config_.ApplySettings();
     } catch (const std::exception& error) {
@@ -69,32 +56,32 @@ bool AdjustmentModel::Apply() {
     return true;
 }
 
-void AdjustmentModel::ApplyClick() {
-    Apply();
+void AdjustmentModel::Apply() {
+    SaveShowingErrors();
 }
 
-void AdjustmentModel::OkClick() {
+void AdjustmentModel::Ok() {
     // A failed save aborts the click: the dialog stays open with the error shown.
-    if (applyEnabled_ && !Apply()) {
+    if (applyEnabled_ && !SaveShowingErrors()) {
         return;
     }
-    CancelClick();
+    Cancel();
 }
 
-void AdjustmentModel::CancelClick() {
+void AdjustmentModel::Cancel() {
     if (hidden_) {
         return;
     }
     host_.HideWindow();
-    FormHide();
+    WindowHidden();
 }
 
-bool AdjustmentModel::CloseQuery() {
-    CancelClick();
+bool AdjustmentModel::RequestClose() {
+    Cancel();
     return true;
 }
 
-void AdjustmentModel::FormHide() {
+void AdjustmentModel::WindowHidden() {
     if (hidden_) {
         return;
     }
@@ -103,15 +90,14 @@ void AdjustmentModel::FormHide() {
     speed_.downTimer = false;
     // Saved whatever ApplyButton says; the program ends even when the save failed (its error is shown
     // first).
-    Apply();
+    SaveShowingErrors();
     host_.Terminate();
 }
 
-void AdjustmentModel::RestoreClick() {
+void AdjustmentModel::RestoreDefaults() {
     pagesVisible_ = false;
     applyEnabled_ = false;
     restoreEnabled_ = false;
-    Changed();
     try {
         config_.EraseConfig();
         config_.LoadConfig();
@@ -120,30 +106,29 @@ void AdjustmentModel::RestoreClick() {
     }
     // The pages come back even after a failed erase, so the dialog stays usable.
     pagesVisible_ = true;
-    Changed();
 }
 
-void AdjustmentModel::HelpClick() {
+void AdjustmentModel::OpenHelp() {
     host_.OpenDocument(paths_.infoPath + paths_.helpFile, ShowMode::Normal);
 }
 
-bool AdjustmentModel::KeyDown(int virtualKey) {
+bool AdjustmentModel::PressKey(int virtualKey) {
     if (virtualKey == kVirtualKeyF1) {
-        HelpClick();
+        OpenHelp();
         return true;
     }
     if (virtualKey == kVirtualKeyEscape) {
-        CancelClick();
+        Cancel();
         return true;
     }
     return false;
 }
 
-void AdjustmentModel::OptionsFocusEnter() {
+void AdjustmentModel::FocusOptions() {
     EnableRestoreApply();
 }
 
-void AdjustmentModel::VolumeGroupFocusEnter() {
+void AdjustmentModel::FocusVolumeGroup() {
     EnableRestoreApply();
 }
 
@@ -152,50 +137,47 @@ void AdjustmentModel::PageChange(Page nowVisible) {
     EnableRestoreApply();
 }
 
-void AdjustmentModel::CameraSpeedArrowClick(Arrow arrow) {
-    saver::UpDown& arrows = controls_.cameraSpeedArrows;
+void AdjustmentModel::StepCameraSpeed(Arrow arrow) {
+    settings::UpDown& arrows = controls_.cameraSpeedArrows;
     arrows.SetPosition(arrows.Position() +
-                       (arrow == Arrow::Up ? saver::UpDown::kIncrement : -saver::UpDown::kIncrement));
+                       (arrow == Arrow::Up ? settings::UpDown::kIncrement : -settings::UpDown::kIncrement));
     EnableRestoreApply();
-    saver::ProgressBar& bar = controls_.cameraSpeedIndicator;
+    settings::ProgressBar& bar = controls_.cameraSpeedIndicator;
     switch (arrows.Position()) {
     case 0:
-        bar.SetCaption(saver::kCaptionSlow);
+        bar.SetCaption(settings::kCaptionSlow);
         speed_.target = kTargetSlow;
         speed_.downTimer = true;
         break;
     case 50:
-        bar.SetCaption(saver::kCaptionNormal);
+        bar.SetCaption(settings::kCaptionNormal);
         speed_.target = kTargetNormal;
         (arrow == Arrow::Up ? speed_.upTimer : speed_.downTimer) = true;
         break;
     case 100:
-        bar.SetCaption(saver::kCaptionFast);
+        bar.SetCaption(settings::kCaptionFast);
         speed_.target = kTargetFast;
         speed_.upTimer = true;
         break;
     default:
         break;
     }
-    Changed();
 }
 
 // Both ticks compare unsigned bytes and stop only once the percent has passed the target.
-void AdjustmentModel::UpTimerTick() {
-    saver::ProgressBar& bar = controls_.cameraSpeedIndicator;
+void AdjustmentModel::RaiseSpeedIndicator() {
+    settings::ProgressBar& bar = controls_.cameraSpeedIndicator;
     if (speed_.target < bar.Percent()) {
         speed_.upTimer = false;
-        Changed();
         return;
     }
     bar.SetPercent(static_cast<std::uint8_t>(bar.Percent() + kSpeedStep));
 }
 
-void AdjustmentModel::DownTimerTick() {
-    saver::ProgressBar& bar = controls_.cameraSpeedIndicator;
+void AdjustmentModel::LowerSpeedIndicator() {
+    settings::ProgressBar& bar = controls_.cameraSpeedIndicator;
     if (speed_.target > bar.Percent()) {
         speed_.downTimer = false;
-        Changed();
         return;
     }
     bar.SetPercent(static_cast<std::uint8_t>(bar.Percent() - kSpeedStep));
@@ -203,72 +185,63 @@ void AdjustmentModel::DownTimerTick() {
 
 void AdjustmentModel::ClockTick() {
     about_.ClockTick(systemInfo_);
-    Changed();
 }
 
-void AdjustmentModel::SetVolumePosition(VolumeChannel channel, int position) {
+void AdjustmentModel::MoveVolumeSlider(VolumeChannel channel, int position) {
     Bar(channel).SetPosition(position);
 }
 
 void AdjustmentModel::VolumeChange(VolumeChannel channel) {
-    const int volume = saver::TrackBar::kMax - Bar(channel).Position();
+    const int volume = settings::TrackBar::kMax - Bar(channel).Position();
     VolumeDisplay& display = channel == VolumeChannel::Music ? music_ : soundfx_;
     // Computed in 8 bits: 1..101 with the maximum 100.
     display.indicatorPercent = static_cast<std::uint8_t>(volume + 1);
     Readout(channel).SetCaption(std::to_string(volume));
-    Changed();
 }
 
-void AdjustmentModel::VolumeLabelClick(VolumeChannel channel) {
-    saver::TrackBar& bar = Bar(channel);
-    bar.SetPosition(saver::TrackBar::kMax / 2);
+void AdjustmentModel::ResetVolume(VolumeChannel channel) {
+    settings::TrackBar& bar = Bar(channel);
+    bar.SetPosition(settings::TrackBar::kMax / 2);
     // The readout shows the position here, not the volume; both are 50 in the middle.
     Readout(channel).SetCaption(std::to_string(bar.Position()));
     bar.Repaint();
-    Changed();
 }
 
-void AdjustmentModel::SetChecked(saver::CheckBox& box, bool checked) {
+void AdjustmentModel::SetChecked(settings::CheckBox& box, bool checked) {
     box.SetChecked(checked);
 }
 
 void AdjustmentModel::MuteClick() {
     music_.groupVisible = !controls_.muteMusicBox.Checked();
     soundfx_.groupVisible = !controls_.muteSoundFxBox.Checked();
-    Changed();
 }
 
-void AdjustmentModel::MouseOverSupport() {
+void AdjustmentModel::PointAtSupportLink() {
     supportColour_ = kLinkFuchsia;
     homeColour_ = kLinkBlue;
-    Changed();
 }
 
-void AdjustmentModel::MouseOverHome() {
+void AdjustmentModel::PointAtHomeLink() {
     homeColour_ = kLinkFuchsia;
     supportColour_ = kLinkBlue;
-    Changed();
 }
 
-void AdjustmentModel::MouseOverLinksBox() {
+void AdjustmentModel::PointAtLinksBox() {
     homeColour_ = kLinkBlue;
     supportColour_ = kLinkBlue;
-    Changed();
 }
 
-void AdjustmentModel::SupportClick() {
+void AdjustmentModel::OpenSupportPage() {
     supportColour_ = kLinkMaroon;
-    Changed();
     host_.OpenDocument(paths_.supportPageAddress, ShowMode::Hide);
 }
 
-void AdjustmentModel::HomeClick() {
+void AdjustmentModel::OpenHomePage() {
     homeColour_ = kLinkMaroon;
-    Changed();
     host_.OpenDocument(paths_.homePageAddress, ShowMode::Hide);
 }
 
-void AdjustmentModel::LogoMouseDown() {
+void AdjustmentModel::PressLogo() {
     host_.OpenDocument(paths_.homePageAddress, ShowMode::Maximized);
 }
 

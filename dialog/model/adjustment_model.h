@@ -1,16 +1,17 @@
 // Portable model of the settings dialog: every rule of the dialog lives here, the window only translates.
 //
-// The model owns the settings controls (saver::AdjustmentControls) and their companions (volume indicators,
-// readouts, group visibility, button availability, link colours, the camera-speed stepping) and reacts to the
-// dialog's events. It talks to the outside only through DialogHost (hide the window, end the program, open a
-// document through the shell, show an error) and through the settings-file module it is given.
+// The model owns the settings controls (settings::AdjustmentControls) and their companions (volume
+// indicators, readouts, group visibility, button availability, link colours, the camera-speed stepping); its
+// functions are the user's actions. It talks to the outside only through DialogHost (hide the window, end the
+// program, open a document through the shell, show an error) and through the settings-file module it is
+// given.
 //
 // Errors: a failing settings write inside an event is shown through DialogHost::ShowError and the dialog
 // goes on; a failure inside the hide step is shown and the program still ends.
 #pragma once
 
-#include "about_page.h"
-#include "settings_model.h"
+#include "dialog/model/about_page.h"
+#include "settings/settings_model.h"
 
 #include <cstdint>
 #include <string>
@@ -73,14 +74,14 @@ inline constexpr int kVirtualKeyEscape = 27;
 
 class AdjustmentModel {
   public:
-    AdjustmentModel(DialogHost& host, saver::ProfileStore& store, saver::SettingsFiles files,
+    AdjustmentModel(DialogHost& host, settings::ProfileStore& store, settings::SettingsFiles files,
                     DialogPaths paths, SystemInfo& systemInfo);
     AdjustmentModel(const AdjustmentModel&) = delete;
     AdjustmentModel& operator=(const AdjustmentModel&) = delete;
 
     // --- state the view shows ---
-    saver::AdjustmentControls& Controls() { return controls_; }
-    const saver::AdjustmentControls& Controls() const { return controls_; }
+    settings::AdjustmentControls& Controls() { return controls_; }
+    const settings::AdjustmentControls& Controls() const { return controls_; }
     const VolumeDisplay& Volume(VolumeChannel channel) const;
     const SpeedStepping& Speed() const { return speed_; }
     bool ApplyEnabled() const { return applyEnabled_; }
@@ -91,60 +92,61 @@ class AdjustmentModel {
     Rgb SupportLinkColour() const { return supportColour_; } // SupportLinkLabel
     const AboutPage& About() const { return about_; }
     const DialogPaths& Paths() const { return paths_; }
-    // Bumped on every change the view has to show; the view redraws when it differs from what it drew.
-    std::uint64_t Revision() const { return revision_; }
 
     // --- opening ---
     // Once the window has reached its full size: load the settings and show the pages.
     void OpeningFinish();
 
-    // --- events ---
-    void ApplyClick();
-    void OkClick();
-    void CancelClick();
-    void RestoreClick();
-    void HelpClick();
+    // --- the user's actions ---
+    // Saves both settings files (Apply stays disabled after it).
+    void Apply();
+    // Saves when there is something to apply, then closes; a failed save keeps the dialog open.
+    void Ok();
+    // Closes the dialog; WindowHidden saves.
+    void Cancel();
+    void RestoreDefaults();
+    void OpenHelp();
     // A close request (system menu, Alt+F4, close message): hides the dialog; the close is always permitted.
-    bool CloseQuery();
+    bool RequestClose();
     // The window was hidden, whatever caused it: save unconditionally, then end the program. Runs once.
-    void FormHide();
+    void WindowHidden();
     // F1 runs Help, Esc runs Cancel; true when the key was one of them.
-    bool KeyDown(int virtualKey);
+    bool PressKey(int virtualKey);
 
-    void OptionsFocusEnter();     // focus entered one of the three Options check boxes
-    void VolumeGroupFocusEnter(); // a control inside a volume group got the focus
+    void FocusOptions();     // focus entered one of the three Options check boxes
+    void FocusVolumeGroup(); // a control inside a volume group got the focus
     void PageChange(Page nowVisible);
-    void CameraSpeedArrowClick(Arrow arrow);
-    void UpTimerTick();
-    void DownTimerTick();
+    // The camera-speed arrows: speed up or down one band; the indicator then moves one step per tick.
+    void StepCameraSpeed(Arrow arrow);
+    void RaiseSpeedIndicator();
+    void LowerSpeedIndicator();
     void ClockTick(); // once a second while the About page shows
 
     // The user moved a slider (the track bar limits the position) or clicked a check box.
-    void SetVolumePosition(VolumeChannel channel, int position);
-    void VolumeLabelClick(VolumeChannel channel); // MusicVolumeLabel / SoundFxVolumeLabel: back to the middle
-    void SetChecked(saver::CheckBox& box, bool checked);
+    void MoveVolumeSlider(VolumeChannel channel, int position);
+    void ResetVolume(VolumeChannel channel); // MusicVolumeLabel / SoundFxVolumeLabel: back to the middle
+    void SetChecked(settings::CheckBox& box, bool checked);
 
-    void MouseOverSupport(); // SupportLinkLabel
-    void MouseOverHome();    // HomeLinkLabel
-    void MouseOverLinksBox();
-    void SupportClick();
-    void HomeClick();
-    void LogoMouseDown(); // the logo and the About page's pictures
+    void PointAtSupportLink(); // SupportLinkLabel
+    void PointAtHomeLink();    // HomeLinkLabel
+    void PointAtLinksBox();
+    void OpenSupportPage();
+    void OpenHomePage();
+    void PressLogo(); // the logo and the About page's pictures: the home page, maximized
 
   private:
     void EnableRestoreApply();
     // ApplySettings with the button disabled first; false when it failed (the error has been shown).
-    bool Apply();
+    bool SaveShowingErrors();
     void VolumeChange(VolumeChannel channel);
     void MuteClick();
-    void Changed() { ++revision_; }
-    saver::TrackBar& Bar(VolumeChannel channel);
-    saver::Label& Readout(VolumeChannel channel);
+    settings::TrackBar& Bar(VolumeChannel channel);
+    settings::Label& Readout(VolumeChannel channel);
 
     DialogHost& host_;
     DialogPaths paths_;
-    saver::AdjustmentControls controls_;
-    saver::SaveLoadConfig config_;
+    settings::AdjustmentControls controls_;
+    settings::SaveLoadConfig config_;
     SystemInfo& systemInfo_;
     AboutPage about_;
     VolumeDisplay music_;
@@ -156,7 +158,6 @@ class AdjustmentModel {
     bool hidden_ = false;
     Rgb homeColour_ = kLinkBlue;
     Rgb supportColour_ = kLinkBlue;
-    std::uint64_t revision_ = 0;
 };
 
 } // namespace dialog

@@ -1,4 +1,4 @@
-#include "dialog_fixture.h"
+#include "dialog/tests/dialog_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialog_fixture.h"
+#include "dialog/tests/dialog_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +18,14 @@ class DialogTest : public ::testing::Test {
         return next;
     }
     AdjustmentModel& Model() { return run->model; }
-    saver::AdjustmentControls& C() { return run->model.Controls(); }
+    settings::AdjustmentControls& C() { return run->model.Controls(); }
     void RunSpeedTimers() {
         for (int ticks = 0; ticks < 200 && (Model().Speed().upTimer || Model().Speed().downTimer); ++ticks) {
             if (Model().Speed().upTimer) {
-                Model().UpTimerTick();
+                Model().RaiseSpeedIndicator();
             }
             if (Model().Speed().downTimer) {
-                Model().DownTimerTick();
+                Model().LowerSpeedIndicator();
             }
         }
         ASSERT_FALSE(Model().Speed().upTimer || Model().Speed().downTimer) << "the indicator never stopped";
@@ -66,7 +66,7 @@ TEST_F(DialogTest, SliderPositionDrivesReadoutAndIndicator) {
     for (const Case& c : {Case{0, 0, "100", 101}, Case{100, 100, "0", 1}, Case{-5, 0, "100", 101},
                           Case{150, 100, "0", 1}, Case{30, 30, "70", 71}}) {
         SCOPED_TRACE(c.asked);
-        Model().SetVolumePosition(VolumeChannel::SoundFX, c.asked);
+        Model().MoveVolumeSlider(VolumeChannel::SoundFX, c.asked);
         EXPECT_EQ(C().soundFxVolumeSlider.Position(), c.position);
         EXPECT_EQ(C().soundFxVolumeReadout.Caption(), c.readout);
         EXPECT_EQ(Model().Volume(VolumeChannel::SoundFX).indicatorPercent, c.indicator);
@@ -75,8 +75,8 @@ TEST_F(DialogTest, SliderPositionDrivesReadoutAndIndicator) {
 }
 
 TEST_F(DialogTest, VolumeLabelClickResetsThatSliderToTheMiddle) {
-    Model().SetVolumePosition(VolumeChannel::Music, 0);
-    Model().VolumeLabelClick(VolumeChannel::Music);
+    Model().MoveVolumeSlider(VolumeChannel::Music, 0);
+    Model().ResetVolume(VolumeChannel::Music);
     EXPECT_EQ(C().musicVolumeSlider.Position(), 50);
     EXPECT_EQ(C().musicVolumeReadout.Caption(), "50");
     EXPECT_EQ(Model().Volume(VolumeChannel::Music).indicatorPercent, 51);
@@ -91,7 +91,7 @@ TEST_F(DialogTest, MuteBoxesHideTheirGroupsAndStayHiddenOnTheNextStart) {
     Model().SetChecked(C().muteSoundFxBox, true);
     EXPECT_FALSE(Model().Volume(VolumeChannel::SoundFX).groupVisible);
     EXPECT_FALSE(Model().ApplyEnabled()) << "toggling a mute box does not enable Apply by itself";
-    Model().ApplyClick();
+    Model().Apply();
     EXPECT_NE(store.Text(kEngineFile).find("music_on=0\r\nsound_on=0\r\nmusic_vo=35\r\nsound_vo=35"),
               std::string::npos);
 
@@ -104,10 +104,10 @@ TEST_F(DialogTest, MuteBoxesHideTheirGroupsAndStayHiddenOnTheNextStart) {
 
 TEST_F(DialogTest, EventsThatEnableApplyAndRestore) {
     const std::vector<std::pair<const char*, std::function<void(AdjustmentModel&)>>> enablers = {
-        {"options focus", [](AdjustmentModel& m) { m.OptionsFocusEnter(); }},
-        {"volume group focus", [](AdjustmentModel& m) { m.VolumeGroupFocusEnter(); }},
+        {"options focus", [](AdjustmentModel& m) { m.FocusOptions(); }},
+        {"volume group focus", [](AdjustmentModel& m) { m.FocusVolumeGroup(); }},
         {"page change", [](AdjustmentModel& m) { m.PageChange(Page::Sound); }},
-        {"up-down click", [](AdjustmentModel& m) { m.CameraSpeedArrowClick(Arrow::Down); }},
+        {"up-down click", [](AdjustmentModel& m) { m.StepCameraSpeed(Arrow::Down); }},
     };
     for (const auto& [name, enable] : enablers) {
         SCOPED_TRACE(name);
@@ -116,14 +116,14 @@ TEST_F(DialogTest, EventsThatEnableApplyAndRestore) {
         EXPECT_TRUE(Model().ApplyEnabled());
         EXPECT_TRUE(Model().RestoreEnabled());
     }
-    Model().ApplyClick();
+    Model().Apply();
     EXPECT_FALSE(Model().ApplyEnabled());
     EXPECT_TRUE(Model().RestoreEnabled()) << "Apply disables only itself";
 }
 
 TEST_F(DialogTest, ApplyWritesBothFilesAndKeepsTheDialogOpen) {
-    Model().OptionsFocusEnter();
-    Model().ApplyClick();
+    Model().FocusOptions();
+    Model().Apply();
     EXPECT_EQ(store.Text(kEngineFile), kDefaultEngineText);
     EXPECT_EQ(store.Text(kDialogFile), kDefaultDialogText);
     EXPECT_EQ(run->host.hides, 0);
@@ -135,10 +135,10 @@ TEST_F(DialogTest, OkAppliesOnlyWhenApplyIsEnabledThenTheHideStepSavesAgain) {
         SCOPED_TRACE(enabled);
         run = Start();
         if (enabled) {
-            Model().OptionsFocusEnter();
+            Model().FocusOptions();
         }
         const int deletesBefore = store.Deletes();
-        Model().OkClick();
+        Model().Ok();
         // ApplySettings deletes both files before it writes them.
         EXPECT_EQ((store.Deletes() - deletesBefore) / 2, enabled ? 2 : 1);
         EXPECT_EQ(run->host.hides, 1);
@@ -149,15 +149,15 @@ TEST_F(DialogTest, OkAppliesOnlyWhenApplyIsEnabledThenTheHideStepSavesAgain) {
 
 TEST_F(DialogTest, EveryWayOfLeavingSavesTheChangesOnce) {
     const std::vector<std::pair<const char*, std::function<void(AdjustmentModel&)>>> leaves = {
-        {"Cancel", [](AdjustmentModel& m) { m.CancelClick(); }},
-        {"Esc", [](AdjustmentModel& m) { EXPECT_TRUE(m.KeyDown(kVirtualKeyEscape)); }},
-        {"close request", [](AdjustmentModel& m) { EXPECT_TRUE(m.CloseQuery()); }},
-        {"window hidden", [](AdjustmentModel& m) { m.FormHide(); }},
+        {"Cancel", [](AdjustmentModel& m) { m.Cancel(); }},
+        {"Esc", [](AdjustmentModel& m) { EXPECT_TRUE(m.PressKey(kVirtualKeyEscape)); }},
+        {"close request", [](AdjustmentModel& m) { EXPECT_TRUE(m.RequestClose()); }},
+        {"window hidden", [](AdjustmentModel& m) { m.WindowHidden(); }},
         {"Cancel then Esc",
          [](AdjustmentModel& m) {
-             m.CancelClick();
-             m.KeyDown(kVirtualKeyEscape);
-             m.FormHide();
+             m.Cancel();
+             m.PressKey(kVirtualKeyEscape);
+             m.WindowHidden();
          }},
     };
     for (const auto& [name, leave] : leaves) {
@@ -165,7 +165,7 @@ TEST_F(DialogTest, EveryWayOfLeavingSavesTheChangesOnce) {
         store = MemoryProfileStore();
         run = Start();
         Model().SetChecked(C().showFpsBox, true);
-        Model().SetVolumePosition(VolumeChannel::Music, 0);
+        Model().MoveVolumeSlider(VolumeChannel::Music, 0);
         const int deletesBefore = store.Deletes();
         leave(Model());
         EXPECT_TRUE(Model().Hidden());
@@ -183,11 +183,11 @@ TEST_F(DialogTest, EveryWayOfLeavingSavesTheChangesOnce) {
 TEST_F(DialogTest, RestoreErasesBothSectionsAndLeavingThenWritesTheDefaults) {
     Model().SetChecked(C().exitOnMouseMoveBox, true);
     Model().SetChecked(C().muteMusicBox, true);
-    Model().SetVolumePosition(VolumeChannel::SoundFX, 10);
-    Model().OptionsFocusEnter();
-    Model().ApplyClick();
+    Model().MoveVolumeSlider(VolumeChannel::SoundFX, 10);
+    Model().FocusOptions();
+    Model().Apply();
 
-    Model().RestoreClick();
+    Model().RestoreDefaults();
     EXPECT_TRUE(Model().PagesVisible());
     EXPECT_FALSE(Model().ApplyEnabled());
     EXPECT_FALSE(Model().RestoreEnabled());
@@ -197,7 +197,7 @@ TEST_F(DialogTest, RestoreErasesBothSectionsAndLeavingThenWritesTheDefaults) {
     EXPECT_TRUE(Model().Volume(VolumeChannel::Music).groupVisible);
     EXPECT_EQ(C().soundFxVolumeSlider.Position(), 65);
 
-    Model().CancelClick();
+    Model().Cancel();
     EXPECT_EQ(store.Text(kEngineFile), kDefaultEngineText);
     EXPECT_EQ(store.Text(kDialogFile), kDefaultDialogText);
 }
@@ -222,28 +222,28 @@ TEST_F(DialogTest, CameraSpeedArrowsStepTheIndicatorToTheirBand) {
         SCOPED_TRACE(c.name);
         run = Start();
         for (Arrow arrow : c.clicks) {
-            Model().CameraSpeedArrowClick(arrow);
+            Model().StepCameraSpeed(arrow);
             RunSpeedTimers();
         }
         EXPECT_EQ(C().cameraSpeedArrows.Position(), c.position);
         EXPECT_EQ(C().cameraSpeedIndicator.Caption(), c.caption);
         EXPECT_GE(Percent(), c.low);
         EXPECT_LE(Percent(), c.high);
-        EXPECT_NE(saver::BandOf(Percent()), saver::SpeedBand::None);
+        EXPECT_NE(settings::BandOf(Percent()), settings::SpeedBand::None);
     }
 }
 
 TEST_F(DialogTest, QuickUpArrowsFromSlowEndAtFastWithOneTimer) {
-    store.WriteString(kDialogFile, saver::kAdjustmentSection, "glProgressBar_Volume_SceneSpeed .Percent",
+    store.WriteString(kDialogFile, settings::kAdjustmentSection, "glProgressBar_Volume_SceneSpeed .Percent",
                       "1");
     run = Start();
     ASSERT_EQ(Percent(), 1);
-    Model().CameraSpeedArrowClick(Arrow::Up);
+    Model().StepCameraSpeed(Arrow::Up);
     EXPECT_EQ(Model().Speed().target, 50);
     for (int i = 0; i < 5; ++i) {
-        Model().UpTimerTick();
+        Model().RaiseSpeedIndicator();
     }
-    Model().CameraSpeedArrowClick(Arrow::Up);
+    Model().StepCameraSpeed(Arrow::Up);
     EXPECT_EQ(Model().Speed().target, 98);
     EXPECT_TRUE(Model().Speed().upTimer);
     EXPECT_FALSE(Model().Speed().downTimer);
@@ -252,15 +252,15 @@ TEST_F(DialogTest, QuickUpArrowsFromSlowEndAtFastWithOneTimer) {
 }
 
 TEST_F(DialogTest, ReversingWhileMovingStopsTheRunningTimerAtItsNextTick) {
-    Model().CameraSpeedArrowClick(Arrow::Up); // towards 98
+    Model().StepCameraSpeed(Arrow::Up); // towards 98
     for (int i = 0; i < 10; ++i) {
-        Model().UpTimerTick();
+        Model().RaiseSpeedIndicator();
     }
     ASSERT_EQ(Percent(), 75);
-    Model().CameraSpeedArrowClick(Arrow::Down); // Normal again, target 50 below the running up timer
+    Model().StepCameraSpeed(Arrow::Down); // Normal again, target 50 below the running up timer
     EXPECT_TRUE(Model().Speed().upTimer);
     EXPECT_TRUE(Model().Speed().downTimer);
-    Model().UpTimerTick();
+    Model().RaiseSpeedIndicator();
     EXPECT_FALSE(Model().Speed().upTimer);
     EXPECT_EQ(Percent(), 75);
     RunSpeedTimers();
@@ -268,12 +268,12 @@ TEST_F(DialogTest, ReversingWhileMovingStopsTheRunningTimerAtItsNextTick) {
 }
 
 TEST_F(DialogTest, ApplyBetweenBandsWritesNoSpeedAndTheNextStartShowsNormal) {
-    Model().CameraSpeedArrowClick(Arrow::Down); // from 55 towards 3
+    Model().StepCameraSpeed(Arrow::Down); // from 55 towards 3
     for (int i = 0; i < 12; ++i) {
-        Model().DownTimerTick();
+        Model().LowerSpeedIndicator();
     }
     ASSERT_EQ(Percent(), 31);
-    Model().ApplyClick();
+    Model().Apply();
     EXPECT_EQ(store.Text(kEngineFile).find("speed_mo"), std::string::npos);
     EXPECT_EQ(store.Text(kDialogFile).find(".Percent"), std::string::npos);
 
@@ -283,7 +283,7 @@ TEST_F(DialogTest, ApplyBetweenBandsWritesNoSpeedAndTheNextStartShowsNormal) {
 }
 
 TEST_F(DialogTest, SavedValueEqualToTheDesignStateRunsNoChangeHandler) {
-    store.WriteString(kDialogFile, saver::kAdjustmentSection, "TrackBar_Volume_Music .Position", "50");
+    store.WriteString(kDialogFile, settings::kAdjustmentSection, "TrackBar_Volume_Music .Position", "50");
     run = Start();
     EXPECT_EQ(C().musicVolumeReadout.Caption(), "50") << "the load writes the readout itself";
     EXPECT_EQ(Model().Volume(VolumeChannel::Music).indicatorPercent, 50)
@@ -293,8 +293,8 @@ TEST_F(DialogTest, SavedValueEqualToTheDesignStateRunsNoChangeHandler) {
 
 TEST_F(DialogTest, FailedSaveOnAClickIsShownAndTheDialogGoesOn) {
     store.RefuseWrites(kEngineFile);
-    Model().OptionsFocusEnter();
-    Model().OkClick();
+    Model().FocusOptions();
+    Model().Ok();
     ASSERT_EQ(run->host.errors.size(), 1u);
     EXPECT_EQ(run->host.errors[0], "Unable to write to " + kEngineFile);
     EXPECT_FALSE(Model().ApplyEnabled());
@@ -306,7 +306,7 @@ TEST_F(DialogTest, FailedSaveOnAClickIsShownAndTheDialogGoesOn) {
 
 TEST_F(DialogTest, FailedSaveInTheHideStepIsShownAndTheProgramStillEnds) {
     store.RefuseWrites(kDialogFile);
-    Model().CancelClick();
+    Model().Cancel();
     ASSERT_EQ(run->host.errors.size(), 1u);
     EXPECT_EQ(run->host.errors[0], "Unable to write to " + kDialogFile);
     EXPECT_EQ(run->host.terminates, 1);
@@ -314,19 +314,19 @@ TEST_F(DialogTest, FailedSaveInTheHideStepIsShownAndTheProgramStillEnds) {
 
 TEST_F(DialogTest, FailedRestoreIsShownAndThePagesComeBack) {
     store.RefuseWrites(kEngineFile);
-    Model().RestoreClick();
+    Model().RestoreDefaults();
     EXPECT_EQ(run->host.errors.size(), 1u);
     EXPECT_TRUE(Model().PagesVisible());
 }
 
 TEST_F(DialogTest, KeysHelpAndLinksOpenTheirDocuments) {
-    EXPECT_TRUE(Model().KeyDown(kVirtualKeyF1));
-    EXPECT_FALSE(Model().KeyDown('A'));
-    EXPECT_FALSE(Model().KeyDown(13));
-    Model().HelpClick();
-    Model().SupportClick();
-    Model().HomeClick();
-    Model().LogoMouseDown();
+    EXPECT_TRUE(Model().PressKey(kVirtualKeyF1));
+    EXPECT_FALSE(Model().PressKey('A'));
+    EXPECT_FALSE(Model().PressKey(13));
+    Model().OpenHelp();
+    Model().OpenSupportPage();
+    Model().OpenHomePage();
+    Model().PressLogo();
     const std::vector<std::pair<std::string, ShowMode>> expected = {
         {"C:\\Saver\\Info\\help.html", ShowMode::Normal},
         {"C:\\Saver\\Info\\help.html", ShowMode::Normal},
@@ -345,11 +345,11 @@ TEST_F(DialogTest, LinkColoursFollowThePointerAndTheClicks) {
         Rgb support, home;
     };
     const Step steps[] = {
-        {"over support", [](AdjustmentModel& m) { m.MouseOverSupport(); }, kLinkFuchsia, kLinkBlue},
-        {"over home", [](AdjustmentModel& m) { m.MouseOverHome(); }, kLinkBlue, kLinkFuchsia},
-        {"home clicked", [](AdjustmentModel& m) { m.HomeClick(); }, kLinkBlue, kLinkMaroon},
-        {"over the box", [](AdjustmentModel& m) { m.MouseOverLinksBox(); }, kLinkBlue, kLinkBlue},
-        {"support clicked", [](AdjustmentModel& m) { m.SupportClick(); }, kLinkMaroon, kLinkBlue},
+        {"over support", [](AdjustmentModel& m) { m.PointAtSupportLink(); }, kLinkFuchsia, kLinkBlue},
+        {"over home", [](AdjustmentModel& m) { m.PointAtHomeLink(); }, kLinkBlue, kLinkFuchsia},
+        {"home clicked", [](AdjustmentModel& m) { m.OpenHomePage(); }, kLinkBlue, kLinkMaroon},
+        {"over the box", [](AdjustmentModel& m) { m.PointAtLinksBox(); }, kLinkBlue, kLinkBlue},
+        {"support clicked", [](AdjustmentModel& m) { m.OpenSupportPage(); }, kLinkMaroon, kLinkBlue},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

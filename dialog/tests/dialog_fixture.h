@@ -1,9 +1,9 @@
 // A dialog model over the in-memory profile store, with a host and system information that record calls.
 #pragma once
 
-#include "adjustment_model.h"
-#include "memory_profile_store.h"
-#include "settings_texts.h"
+#include "dialog/model/adjustment_model.h"
+#include "settings/tests/support/memory_profile_store.h"
+#include "settings/tests/support/settings_texts.h"
 
 #include <memory>
 #include <string>
@@ -43,16 +43,16 @@ struct FakeSystemInfo : SystemInfo {
     int measurements = 0;
 };
 
-using saver::testing::kDefaultDialogText;
-using saver::testing::kDefaultEngineText;
-using saver::testing::kDialogFile;
-using saver::testing::kEngineFile;
-using saver::testing::MemoryProfileStore;
+using settings::testing::kDefaultDialogText;
+using settings::testing::kDefaultEngineText;
+using settings::testing::kDialogFile;
+using settings::testing::kEngineFile;
+using settings::testing::MemoryProfileStore;
 
 // One program run: a fresh dialog over the store that persists between runs.
 struct DialogRun {
     explicit DialogRun(MemoryProfileStore& store)
-        : model(host, store, saver::SettingsFiles{kEngineFile, kDialogFile},
+        : model(host, store, settings::SettingsFiles{kEngineFile, kDialogFile},
                 DialogPaths{"C:\\Saver\\Info\\", "help.html",
                             "http://www.example.com/frostvale-3d-screensaver.shtml",
                             "http://www.example.com/support.shtml"},

@@ -3,10 +3,11 @@
 // nothing else; the model holds every rule.
 #pragma once
 
-#include "adjustment_model.h"
-#include "form_items.h"
-#include "gl_controls.h"
-#include "system_info_win32.h"
+#include "dialog/model/adjustment_model.h"
+#include "dialog/win32/form_items.h"
+#include "dialog/win32/gdi_handles.h"
+#include "dialog/win32/gl_controls.h"
+#include "dialog/win32/system_info_win32.h"
 
 #include <windows.h>
 
@@ -47,8 +48,8 @@ struct FormHooks {
 
 struct FormSetup {
     HINSTANCE instance = nullptr;
-    saver::ProfileStore* store = nullptr; // outlives the form
-    saver::SettingsFiles files;
+    settings::ProfileStore* store = nullptr; // outlives the form
+    settings::SettingsFiles files;
     DialogPaths paths;
     FormHooks hooks;
     SystemInfo* info = nullptr; // nothing: the platform's own measurements
@@ -114,12 +115,12 @@ class AdjustmentForm : private DialogHost {
     HWND window_ = nullptr;
     std::map<int, HWND> items_;
     std::map<UINT_PTR, bool> timers_;
-    HFONT formFont_ = nullptr;
-    HFONT buttonFont_ = nullptr;
-    HFONT linkFont_ = nullptr;
-    HFONT boldFont_ = nullptr;
-    HFONT clockFont_ = nullptr;
-    HBRUSH moneyGreen_ = nullptr;
+    FontHandle formFont_;
+    FontHandle buttonFont_;
+    FontHandle linkFont_;
+    FontHandle boldFont_;
+    FontHandle clockFont_;
+    BrushHandle moneyGreen_;
     bool firstShow_ = true;
     bool opened_ = false;
     Rgb drawnHome_{}, drawnSupport_{};

@@ -1,4 +1,4 @@
-#include "date_picker_look.h"
+#include "dialog/win32/date_picker_look.h"
 
 #include <commctrl.h>
 

@@ -1,6 +1,6 @@
-#include "dialog_entry.h"
+#include "dialog/win32/dialog_entry.h"
 
-#include "adjustment_form.h"
+#include "dialog/win32/adjustment_form.h"
 
 namespace dialog::win32 {
 
@@ -22,12 +22,6 @@ int RunMessageLoop(AdjustmentForm& form) {
         }
     }
     return 0;
-}
-
-int RunAdjustmentDialog(const DialogStart& start) {
-    AdjustmentForm form(SetupFor(start));
-    form.Show();
-    return RunMessageLoop(form);
 }
 
 } // namespace dialog::win32

@@ -2,8 +2,8 @@
 // window, runs the message loop until the dialog ends the application, and returns the exit code.
 #pragma once
 
-#include "adjustment_model.h"
-#include "settings_model.h"
+#include "dialog/model/adjustment_model.h"
+#include "settings/settings_model.h"
 
 #include <windows.h>
 
@@ -11,12 +11,10 @@ namespace dialog::win32 {
 
 struct DialogStart {
     HINSTANCE instance = nullptr;
-    saver::ProfileStore* store = nullptr; // the system's private-profile functions
-    saver::SettingsFiles files;           // installPath + the two file names from the string resources
-    DialogPaths paths;                    // infoPath, the help file name, the two web addresses
+    settings::ProfileStore* store = nullptr; // the system's private-profile functions
+    settings::SettingsFiles files;           // installPath + the two file names from the string resources
+    DialogPaths paths;                       // infoPath, the help file name, the two web addresses
 };
-
-int RunAdjustmentDialog(const DialogStart& start);
 
 class AdjustmentForm;
 struct FormSetup;

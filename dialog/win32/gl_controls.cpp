@@ -1,5 +1,5 @@
-#include "gl_controls.h"
-#include "window_class.h"
+#include "dialog/win32/gl_controls.h"
+#include "dialog/win32/window_class.h"
 
 #include <algorithm>
 #include <memory>

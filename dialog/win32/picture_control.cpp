@@ -1,5 +1,5 @@
-#include "picture_control.h"
-#include "window_class.h"
+#include "dialog/win32/picture_control.h"
+#include "dialog/win32/window_class.h"
 
 namespace dialog::win32 {
 

@@ -1,4 +1,4 @@
-#include "system_info_win32.h"
+#include "dialog/win32/system_info_win32.h"
 
 #include <ddraw.h>
 #include <x86intrin.h>

@@ -2,7 +2,7 @@
 // counter at raised priority for the processor clock, the memory status, the system's time and date.
 #pragma once
 
-#include "about_page.h"
+#include "dialog/model/about_page.h"
 
 #include <windows.h>
 

@@ -1,8 +1,10 @@
 // A small reader for the INI text the engine uses: "Controls.cfg" and the scene description in its pack.
 // Sections and keys match without regard to letter case; blanks around keys and values are ignored; lines
-// starting with ';' or '#' are comments. A number is decimal, or hexadecimal after "0x"/"0X" when it has more
-// than two characters; anything else (or a missing key) reads as the default.
+// starting with ';' or '#' are comments. Whole numbers follow the settings files' rule
+// (settings/whole_number.h); anything else (or a missing key) reads as the default.
 #pragma once
+
+#include "settings/whole_number.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +29,6 @@ class IniText {
 };
 
 // Whole-number text as the settings files write it; nullopt when it is not one.
-std::optional<std::int32_t> ParseWholeNumber(std::string_view text);
+using settings::ParseWholeNumber;
 
 } // namespace engine

@@ -15,7 +15,6 @@ class RenderSize {
     RenderSize(int screenWidth, int screenHeight);
     int Width() const { return (screenWidth_ + divisor_ - 1) / divisor_; }
     int Height() const { return (screenHeight_ + divisor_ - 1) / divisor_; }
-    int Divisor() const { return divisor_; }
     // Feeds one frame's drawing time; true when the size changed (the caller then makes a new frame).
     bool Observe(double frameMs);
 

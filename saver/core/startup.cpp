@@ -1,6 +1,6 @@
-#include "startup.h"
+#include "saver/core/startup.h"
 
-#include "settings_model.h"
+#include "settings/whole_number.h"
 
 namespace saver {
 
@@ -8,7 +8,7 @@ ConversionError::ConversionError(const std::string& text)
     : std::runtime_error("'" + text + "' is not a valid integer value") {}
 
 std::int32_t TextToInt(const std::string& text) {
-    const auto value = ParseProfileInteger(text);
+    const auto value = settings::ParseWholeNumber(text);
     if (!value) {
         throw ConversionError(text);
     }

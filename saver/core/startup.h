@@ -22,7 +22,7 @@ class ConversionError : public std::runtime_error {
     explicit ConversionError(const std::string& text);
 };
 
-// Converts like the program's integer conversion: optional sign, decimal or "0x" hexadecimal, 32 bits.
+// Converts with the settings files' whole-number rule (settings/whole_number.h).
 std::int32_t TextToInt(const std::string& text);
 
 // The first argument reduced to one letter: its second character when longer than one, else as it is.

@@ -1,6 +1,7 @@
-#include "preview_pictures.h"
+#include "saver/core/preview_picture.h"
+#include "saver/tests/preview_pictures.h"
 
-#include "preview_mode.h"
+#include "saver/win32/preview_mode.h"
 #include "screen_bmp.h"
 #include "test_folders.h"
 
@@ -10,8 +11,8 @@ namespace saver::testing {
 
 using testSupport::ProgramFolder;
 
-std::vector<Picture> ExpectedPreviews() {
-    std::vector<Picture> pictures;
+std::vector<settings::Picture> ExpectedPreviews() {
+    std::vector<settings::Picture> pictures;
     HMODULE module =
         LoadLibraryExA((ProgramFolder() + "frostvale3d.scr").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (module == nullptr) {
@@ -33,7 +34,7 @@ std::vector<std::uint32_t> GrabScreen(const RECT& area) {
                                            area.bottom - area.top);
 }
 
-int ShownPicture(const std::vector<std::uint32_t>& pixels, const std::vector<Picture>& pictures) {
+int ShownPicture(const std::vector<std::uint32_t>& pixels, const std::vector<settings::Picture>& pictures) {
     for (std::size_t n = 0; n < pictures.size(); ++n) {
         if (pictures[n].pixels == pixels) {
             return static_cast<int>(n);

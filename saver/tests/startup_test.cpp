@@ -1,4 +1,4 @@
-#include "startup.h"
+#include "saver/core/startup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Preview mode run in this process (which carries the program's resources), inside a host window made here:
 // the picture on screen, the same picture on every tick, and the end when the host is destroyed.
-#include "preview_mode.h"
-#include "preview_pictures.h"
-#include "saver_windows.h"
+#include "saver/win32/preview_mode.h"
+#include "saver/tests/preview_pictures.h"
+#include "saver/win32/saver_windows.h"
 #include "window_queries.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ using namespace testSupport;
 struct PreviewWatch {
     HWND host = nullptr;
     RECT area{};
-    std::vector<Picture> pictures;
+    std::vector<settings::Picture> pictures;
     std::vector<int> shown; // picture index seen on each check
     int ticks = 0;
 } watch;

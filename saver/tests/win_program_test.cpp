@@ -4,8 +4,8 @@
 #include "file_contents.h"
 #include "install_value_override.h"
 #include "message_pump.h"
-#include "picture.h"
-#include "preview_pictures.h"
+#include "settings/picture.h"
+#include "saver/tests/preview_pictures.h"
 #include "test_folders.h"
 #include "window_queries.h"
 
@@ -71,7 +71,7 @@ TEST(SaverProgram, CarriesItsResources) {
 
     const auto pictures = ExpectedPreviews();
     ASSERT_EQ(pictures.size(), 5u);
-    for (const Picture& p : pictures) {
+    for (const settings::Picture& p : pictures) {
         EXPECT_EQ(p.width, 152);
         EXPECT_EQ(p.height, 112);
     }
@@ -135,8 +135,11 @@ TEST(SaverProgram, NonNumericWindowArgumentIsReportedAsApplicationError) {
             if (IsWindowVisible(window) && WindowText(window) == "Application Error") {
                 char text[512] = {};
                 GetDlgItemTextA(window, 0xFFFF, text, sizeof text); // the message box's text
-                message = text;
-                PostMessageA(window, WM_COMMAND, IDOK, 0);
+                // The box can be visible before its text is in: answer it only once the text can be read.
+                if (text[0] != '\0') {
+                    message = text;
+                    PostMessageA(window, WM_COMMAND, IDOK, 0);
+                }
             }
         }
     });

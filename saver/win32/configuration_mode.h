@@ -1,7 +1,7 @@
 // Configuration mode: the settings dialog until it ends the program.
 #pragma once
 
-#include "startup.h"
+#include "saver/core/startup.h"
 
 #include <windows.h>
 

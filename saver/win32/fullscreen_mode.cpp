@@ -1,6 +1,6 @@
-#include "fullscreen_mode.h"
+#include "saver/win32/fullscreen_mode.h"
 
-#include "saver_windows.h"
+#include "saver/win32/saver_windows.h"
 
 #include <shellapi.h>
 

@@ -1,7 +1,7 @@
 // Full-screen mode: start the engine in the install folder and stay, invisible, while its window is in front.
 #pragma once
 
-#include "startup.h"
+#include "saver/core/startup.h"
 
 namespace saver::win32 {
 

@@ -1,10 +1,10 @@
 // frostvale3d: the screen-saver program. Finds its install folder, reads the screen-saver command line and
 // runs one mode to its end.
-#include "configuration_mode.h"
-#include "fullscreen_mode.h"
-#include "password_change.h"
-#include "preview_mode.h"
-#include "registry.h"
+#include "saver/win32/configuration_mode.h"
+#include "saver/win32/fullscreen_mode.h"
+#include "saver/win32/password_change.h"
+#include "saver/win32/preview_mode.h"
+#include "saver/win32/registry.h"
 
 #include <windows.h>
 

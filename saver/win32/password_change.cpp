@@ -1,6 +1,6 @@
-#include "password_change.h"
+#include "saver/win32/password_change.h"
 
-#include "startup.h"
+#include "saver/core/startup.h"
 
 #include <windows.h>
 

@@ -1,39 +1,23 @@
-#include "preview_mode.h"
+#include "saver/win32/preview_mode.h"
 
-#include "resources.h"
-#include "saver_windows.h"
+#include "saver/core/preview_picture.h"
+#include "settings/win32/jpeg_resource.h"
+#include "saver/win32/saver_windows.h"
 
 #include <cstdlib>
 #include <ctime>
-#include <stdexcept>
 
 namespace saver::win32 {
 
-void PaintPreviewPicture(HDC dc, const Picture& picture, int destWidth, int destHeight) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height; // rows are top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    StretchDIBits(dc, 0, 0, destWidth, destHeight, 0, 0, picture.width, picture.height, picture.pixels.data(),
-                  &info, DIB_RGB_COLORS, SRCCOPY);
+void PaintPreviewPicture(HDC dc, const settings::Picture& picture, int destWidth, int destHeight) {
+    settings::win32::StretchPicture(dc, picture, destWidth, destHeight);
 }
 
-Picture LoadPreviewPicture(int n, HMODULE module) {
-    const std::string name = PreviewResourceName(n);
-    const auto jpeg = LoadDataResource(name, "JPEG", module);
-    if (!jpeg) {
-        throw std::runtime_error("Resource " + name + " not found");
-    }
-    auto picture = DecodeJpeg(jpeg->data(), jpeg->size());
-    if (!picture) {
-        throw std::runtime_error("Resource " + name + " is not a readable JPEG image");
-    }
+settings::Picture LoadPreviewPicture(int n, HMODULE module) {
+    settings::Picture picture = settings::win32::LoadJpegResource(module, PreviewResourceName(n));
     // The brush is solid white: pure blue is painted in it. Doing it once here keeps every tick a plain copy.
-    ReplacePureBlue(*picture);
-    return std::move(*picture);
+    settings::ReplacePureBlue(picture);
+    return picture;
 }
 
 void PreviewMode(const StartupState& state) {
@@ -42,7 +26,7 @@ void PreviewMode(const StartupState& state) {
         return; // nothing to draw into, and nothing that would ever end the mode
     }
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    const Picture picture = LoadPreviewPicture(std::rand() % kPreviewPictureCount);
+    const settings::Picture picture = LoadPreviewPicture(std::rand() % kPreviewPictureCount);
 
     RECT hostRect{};
     GetWindowRect(host, &hostRect);

@@ -1,4 +1,4 @@
-#include "registry.h"
+#include "saver/win32/registry.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "resources.h"
+#include "saver/win32/resources.h"
 
 #include <windows.h>
 

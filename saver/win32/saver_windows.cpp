@@ -1,12 +1,20 @@
-#include "saver_windows.h"
+#include "saver/win32/saver_windows.h"
 
 namespace saver::win32 {
 
 namespace {
 
-bool stopRequested = false;
-std::function<void()> previewWork;
-std::function<void()> watchWork;
+// The state preview and full-screen mode share, in one place: the stop flag and the two timers' work.
+struct SaverLoop {
+    bool stopRequested = false;
+    std::function<void()> previewWork;
+    std::function<void()> watchWork;
+};
+
+SaverLoop& Loop() {
+    static SaverLoop loop;
+    return loop;
+}
 
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
@@ -29,29 +37,30 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
 } // namespace
 
 bool StopRequested() {
-    return stopRequested;
+    return Loop().stopRequested;
 }
 
 void RequestStop() {
-    if (!stopRequested) {
-        stopRequested = true;
+    if (!Loop().stopRequested) {
+        Loop().stopRequested = true;
         PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
     }
 }
 
 void SetTimerWork(UINT_PTR timerId, std::function<void()> work) {
     if (timerId == kPreviewTimerId) {
-        previewWork = std::move(work);
+        Loop().previewWork = std::move(work);
     } else if (timerId == kWatchTimerId) {
-        watchWork = std::move(work);
+        Loop().watchWork = std::move(work);
     }
 }
 
 void TimerRoutine(UINT_PTR timerId) {
-    if (timerId == kPreviewTimerId && previewWork) {
-        previewWork();
-    } else if (timerId == kWatchTimerId && watchWork) {
-        watchWork();
+    const SaverLoop& loop = Loop();
+    if (timerId == kPreviewTimerId && loop.previewWork) {
+        loop.previewWork();
+    } else if (timerId == kWatchTimerId && loop.watchWork) {
+        loop.watchWork();
     }
 }
 
@@ -67,7 +76,7 @@ bool RegisterSaverClass(HINSTANCE instance, const char* className) {
 void RunSaverLoop() {
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (stopRequested) {
+        if (Loop().stopRequested) {
             break;
         }
         TranslateMessage(&message);

@@ -1,8 +1,8 @@
-#include "opening.h"
+#include "dialog/skin/core/opening.h"
 
 #include <algorithm>
 
-namespace skin {
+namespace dialog::skin {
 
 ScreenMetrics MeasureScreen(int horzRes, int workLeft, int workTop, int workRight, int workBottom) {
     // C++ division truncates toward zero, as the dialog's own arithmetic does.
@@ -109,4 +109,4 @@ WindowBox OpeningAnimation::OpeningStep() {
     return window_;
 }
 
-} // namespace skin
+} // namespace dialog::skin

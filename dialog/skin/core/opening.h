@@ -5,7 +5,7 @@
 // rectangle that OpeningStep returns to the window.
 #pragma once
 
-namespace skin {
+namespace dialog::skin {
 
 inline constexpr int kFinalWidth = 789;
 inline constexpr int kFinalHeight = 554;
@@ -87,4 +87,4 @@ class OpeningAnimation {
     bool abandoned_ = false;
 };
 
-} // namespace skin
+} // namespace dialog::skin

@@ -1,9 +1,9 @@
-#include "outline.h"
+#include "dialog/skin/core/outline.h"
 
 #include <limits>
 #include <string>
 
-namespace skin {
+namespace dialog::skin {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -64,4 +64,4 @@ Outline ReadOutline(std::string_view xText, std::string_view yText) {
     return points;
 }
 
-} // namespace skin
+} // namespace dialog::skin

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace skin {
+namespace dialog::skin {
 
 // Each polygon is held in an array of this many points; longer lists are refused.
 inline constexpr std::size_t kOutlineCapacity = 5001;
@@ -45,4 +45,4 @@ inline constexpr const char* kTvOutlineX = "pTVOut_X";
 inline constexpr const char* kTvOutlineY = "pTVOut_Y";
 inline constexpr const char* kPointsResourceType = "POINTS";
 
-} // namespace skin
+} // namespace dialog::skin

@@ -1,6 +1,6 @@
-#include "skin_layout.h"
+#include "dialog/skin/core/skin_layout.h"
 
-namespace skin {
+namespace dialog::skin {
 
 namespace {
 Box At(int left, int top, Size size) {
@@ -31,4 +31,4 @@ SkinLayout SkinPlace(const SkinSizes& s) {
     return l;
 }
 
-} // namespace skin
+} // namespace dialog::skin

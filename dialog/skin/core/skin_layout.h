@@ -2,7 +2,7 @@
 // so redrawn art of other sizes still fits together.
 #pragma once
 
-namespace skin {
+namespace dialog::skin {
 
 struct Size {
     int width = 0;
@@ -56,4 +56,4 @@ struct SkinLayout {
 
 SkinLayout SkinPlace(const SkinSizes& sizes);
 
-} // namespace skin
+} // namespace dialog::skin

@@ -1,8 +1,8 @@
-#include "skin_state.h"
+#include "dialog/skin/core/skin_state.h"
 
 #include <algorithm>
 
-namespace skin {
+namespace dialog::skin {
 
 Rgb ThemeColour(int random5) {
     return kThemeColours[static_cast<std::size_t>(std::clamp(random5, 0, 4))];
@@ -35,4 +35,4 @@ bool ExitPicture::PointerOverForm() {
     return wasHovering;
 }
 
-} // namespace skin
+} // namespace dialog::skin

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace skin {
+namespace dialog::skin {
 
 struct Rgb {
     std::uint8_t red = 0;
@@ -53,4 +53,4 @@ class ExitPicture {
     bool exitHover_ = false;
 };
 
-} // namespace skin
+} // namespace dialog::skin

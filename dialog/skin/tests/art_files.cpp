@@ -1,4 +1,4 @@
-#include "art_files.h"
+#include "dialog/skin/tests/art_files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace skintest {
+namespace dialog::skin::testing {
 
 namespace {
 std::uint32_t Le(const std::string& d, std::size_t at, int bytes) {
@@ -68,7 +68,7 @@ bool Mask::near(int x, int y) const {
     return false;
 }
 
-Mask FillPolygon(const skin::Outline& points, int width, int height, int dx, int dy) {
+Mask FillPolygon(const dialog::skin::Outline& points, int width, int height, int dx, int dy) {
     Mask m(width, height);
     const std::size_t n = points.size();
     for (int y = 0; y < height; ++y) {
@@ -97,4 +97,4 @@ Mask FillPolygon(const skin::Outline& points, int width, int height, int dx, int
     return m;
 }
 
-} // namespace skintest
+} // namespace dialog::skin::testing

@@ -2,13 +2,13 @@
 // polygon window region does (pixel centres, non-zero winding).
 #pragma once
 
-#include "outline.h"
+#include "dialog/skin/core/outline.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace skintest {
+namespace dialog::skin::testing {
 
 struct Bitmap {
     int width = 0;
@@ -37,6 +37,6 @@ struct Mask {
     bool near(int x, int y) const; // the pixel or one of its eight neighbours is set
 };
 
-Mask FillPolygon(const skin::Outline& points, int width, int height, int dx = 0, int dy = 0);
+Mask FillPolygon(const dialog::skin::Outline& points, int width, int height, int dx = 0, int dy = 0);
 
-} // namespace skintest
+} // namespace dialog::skin::testing

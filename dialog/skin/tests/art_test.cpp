@@ -1,9 +1,9 @@
 // The committed art: every picture the skin loads, with its name, size and format, and the two outlines
 // that must trace the composed skin.
-#include "art_files.h"
-#include "opening.h"
-#include "outline.h"
-#include "skin_layout.h"
+#include "dialog/skin/tests/art_files.h"
+#include "dialog/skin/core/opening.h"
+#include "dialog/skin/core/outline.h"
+#include "dialog/skin/core/skin_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +15,18 @@
 
 namespace {
 
-using skintest::Bitmap;
-using skintest::Mask;
+using dialog::skin::testing::Bitmap;
+using dialog::skin::testing::Mask;
 
 const std::string Art = std::string(FROSTVALE_SOURCE_DIR) + "/dialog/skin/art/";
 
 Bitmap Load(const std::string& name) {
-    return skintest::ReadBmp(Art + "bitmaps/" + name + ".bmp");
+    return dialog::skin::testing::ReadBmp(Art + "bitmaps/" + name + ".bmp");
 }
 
-skin::Outline LoadOutline(const std::string& x, const std::string& y) {
-    return skin::ReadOutline(skintest::ReadFile(Art + "outlines/" + x + ".txt"),
-                             skintest::ReadFile(Art + "outlines/" + y + ".txt"));
+dialog::skin::Outline LoadOutline(const std::string& x, const std::string& y) {
+    return dialog::skin::ReadOutline(dialog::skin::testing::ReadFile(Art + "outlines/" + x + ".txt"),
+                                     dialog::skin::testing::ReadFile(Art + "outlines/" + y + ".txt"));
 }
 
 struct NamedSize {
@@ -67,7 +67,7 @@ TEST(Art, EveryBitmapHasItsSizeAndIs24Bit) {
 
 // The resource script names every picture, outline and slide, and every file it names exists.
 TEST(Art, ResourceScriptListsEverything) {
-    const std::string rc = skintest::ReadFile(Art + "skin.rc");
+    const std::string rc = dialog::skin::testing::ReadFile(Art + "skin.rc");
     std::map<std::string, std::pair<std::string, std::string>> entries; // name -> (type, file)
     const std::regex line(R"((\w+)\s+(BITMAP|POINTS|JPEG)\s+"([^"]+)\")");
     for (std::sregex_iterator it(rc.begin(), rc.end(), line), end; it != end; ++it)
@@ -79,7 +79,7 @@ TEST(Art, ResourceScriptListsEverything) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(entries["MySCR_sshot_" + std::to_string(i)].first, "JPEG") << i;
     for (const auto& [name, entry] : entries)
-        EXPECT_NO_THROW(skintest::ReadFile(Art + entry.second)) << name;
+        EXPECT_NO_THROW(dialog::skin::testing::ReadFile(Art + entry.second)) << name;
 }
 
 // Frame size of a baseline or progressive JPEG, from its start-of-frame marker.
@@ -103,8 +103,8 @@ std::pair<int, int> JpegSize(const std::string& d) {
 
 TEST(Art, FiveSlidesOf286By215) {
     for (int i = 0; i < 5; ++i) {
-        const auto size =
-            JpegSize(skintest::ReadFile(Art + "slides/MySCR_sshot_" + std::to_string(i) + ".jpg"));
+        const auto size = JpegSize(
+            dialog::skin::testing::ReadFile(Art + "slides/MySCR_sshot_" + std::to_string(i) + ".jpg"));
         EXPECT_EQ(size.first, 286) << i;
         EXPECT_EQ(size.second, 215) << i;
     }
@@ -114,7 +114,7 @@ struct Bounds {
     int minX, maxX, minY, maxY;
 };
 
-Bounds BoundsOf(const skin::Outline& o) {
+Bounds BoundsOf(const dialog::skin::Outline& o) {
     Bounds b{o[0].x, o[0].x, o[0].y, o[0].y};
     for (const auto& p : o) {
         b.minX = std::min(b.minX, p.x);
@@ -153,19 +153,19 @@ TEST(Art, OutlinesHaveTheirCountsBoundsAndFirstPoints) {
             EXPECT_EQ(o[i].y, c.first[i].second) << c.x << " point " << i;
         }
         // Every line ends in CR LF.
-        const std::string text = skintest::ReadFile(Art + "outlines/" + c.x + ".txt");
+        const std::string text = dialog::skin::testing::ReadFile(Art + "outlines/" + c.x + ".txt");
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
     }
 }
 
 // The composed skin's opaque pixels in window coordinates, with one left and one right top variant.
 Mask ComposeSkin(int variant) {
-    const auto layout = skin::SkinPlace(skin::SkinSizes{});
-    Mask opaque(skin::kFinalWidth, skin::kFinalHeight);
+    const auto layout = dialog::skin::SkinPlace(dialog::skin::SkinSizes{});
+    Mask opaque(dialog::skin::kFinalWidth, dialog::skin::kFinalHeight);
     const std::string v = "0" + std::to_string(variant);
     struct Piece {
         std::string name;
-        skin::Box box;
+        dialog::skin::Box box;
         bool ownKey;
     };
     const Piece pieces[] = {
@@ -248,7 +248,8 @@ Fit CheckFit(const Mask& region, const Mask& opaque) {
 // transparent margin around it beyond a pixel.
 TEST(Art, AppOutlineTracesTheComposedSkin) {
     const auto outline = LoadOutline("pApp_X", "pApp_Y");
-    const Mask region = skintest::FillPolygon(outline, skin::kFinalWidth, skin::kFinalHeight);
+    const Mask region =
+        dialog::skin::testing::FillPolygon(outline, dialog::skin::kFinalWidth, dialog::skin::kFinalHeight);
     for (int variant = 1; variant <= 7; ++variant) {
         const Mask opaque = ComposeSkin(variant);
         const Fit f = CheckFit(region, opaque);
@@ -256,7 +257,8 @@ TEST(Art, AppOutlineTracesTheComposedSkin) {
         EXPECT_EQ(f.marginInside, 0) << "variant " << variant;
     }
     // The check has teeth: the same outline three pixels off misses the skin on both counts.
-    const Mask shifted = skintest::FillPolygon(outline, skin::kFinalWidth, skin::kFinalHeight, 3, 3);
+    const Mask shifted = dialog::skin::testing::FillPolygon(outline, dialog::skin::kFinalWidth,
+                                                            dialog::skin::kFinalHeight, 3, 3);
     const Fit off = CheckFit(shifted, ComposeSkin(1));
     EXPECT_GT(off.opaqueOutside, 0);
     EXPECT_GT(off.marginInside, 0);
@@ -264,11 +266,12 @@ TEST(Art, AppOutlineTracesTheComposedSkin) {
 
 // The TV-out panel's shape lies inside the window's shape where the panel sits.
 TEST(Art, TvOutlineSitsInsideTheWindowOutline) {
-    const auto app =
-        skintest::FillPolygon(LoadOutline("pApp_X", "pApp_Y"), skin::kFinalWidth, skin::kFinalHeight);
-    const auto panel = skin::SkinPlace(skin::SkinSizes{}).mainTvOutPanel;
-    const auto tv = skintest::FillPolygon(LoadOutline("pTVOut_X", "pTVOut_Y"), skin::kFinalWidth,
-                                          skin::kFinalHeight, panel.left, panel.top);
+    const auto app = dialog::skin::testing::FillPolygon(
+        LoadOutline("pApp_X", "pApp_Y"), dialog::skin::kFinalWidth, dialog::skin::kFinalHeight);
+    const auto panel = dialog::skin::SkinPlace(dialog::skin::SkinSizes{}).mainTvOutPanel;
+    const auto tv =
+        dialog::skin::testing::FillPolygon(LoadOutline("pTVOut_X", "pTVOut_Y"), dialog::skin::kFinalWidth,
+                                           dialog::skin::kFinalHeight, panel.left, panel.top);
     int tvPixels = 0, outside = 0;
     for (int y = 0; y < tv.height; ++y)
         for (int x = 0; x < tv.width; ++x)

@@ -1,4 +1,4 @@
-#include "opening.h"
+#include "dialog/skin/core/opening.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 
 namespace {
 
-using skin::kFinalHeight;
-using skin::kFinalWidth;
-using skin::OpeningAnimation;
-using skin::OpeningKind;
-using skin::ScreenMetrics;
-using skin::WindowBox;
+using dialog::skin::kFinalHeight;
+using dialog::skin::kFinalWidth;
+using dialog::skin::OpeningAnimation;
+using dialog::skin::OpeningKind;
+using dialog::skin::ScreenMetrics;
+using dialog::skin::WindowBox;
 
 // A 1920 x 1080 display with a 40-pixel taskbar at the bottom.
-const ScreenMetrics kFullHd = skin::MeasureScreen(1920, 0, 0, 1920, 1040);
+const ScreenMetrics kFullHd = dialog::skin::MeasureScreen(1920, 0, 0, 1920, 1040);
 
 struct Growth {
     int steps = 0;       // idle calls until finished
@@ -55,20 +55,20 @@ Growth RunToEnd(OpeningAnimation& a) {
 }
 
 TEST(MeasureScreen, HalvesTheWorkAreaTruncating) {
-    const auto m = skin::MeasureScreen(1024, 0, 0, 1023, 739);
+    const auto m = dialog::skin::MeasureScreen(1024, 0, 0, 1023, 739);
     EXPECT_EQ(m.screenHorzRes, 1024);
     EXPECT_EQ(m.halfWorkWidth, 511);
     EXPECT_EQ(m.halfWorkHeight, 369);
     // A taskbar at the left: only the width counts, not the work area's own corner.
-    const auto leftBar = skin::MeasureScreen(1920, 60, 0, 1920, 1080);
+    const auto leftBar = dialog::skin::MeasureScreen(1920, 60, 0, 1920, 1080);
     EXPECT_EQ(leftBar.halfWorkWidth, 930);
     EXPECT_EQ(leftBar.halfWorkHeight, 540);
 }
 
 TEST(Opening, KindsInRandomOrder) {
-    EXPECT_EQ(skin::OpeningKindFor(0), OpeningKind::Centre);
-    EXPECT_EQ(skin::OpeningKindFor(1), OpeningKind::FullHeight);
-    EXPECT_EQ(skin::OpeningKindFor(2), OpeningKind::TopFixed);
+    EXPECT_EQ(dialog::skin::OpeningKindFor(0), OpeningKind::Centre);
+    EXPECT_EQ(dialog::skin::OpeningKindFor(1), OpeningKind::FullHeight);
+    EXPECT_EQ(dialog::skin::OpeningKindFor(2), OpeningKind::TopFixed);
 }
 
 TEST(Opening, StepTables) {
@@ -77,7 +77,7 @@ TEST(Opening, StepTables) {
     };
     const Row a[4] = {{9, 6, 18, 15}, {12, 8, 24, 20}, {12, 8, 24, 20}, {15, 10, 30, 25}};
     for (int r = 0; r < 4; ++r) {
-        const auto s = skin::StepTableA(r);
+        const auto s = dialog::skin::StepTableA(r);
         EXPECT_EQ(s.stepLeft, a[r].left) << r;
         EXPECT_EQ(s.stepTop, a[r].top) << r;
         EXPECT_EQ(s.stepWidth, a[r].width) << r;
@@ -85,7 +85,7 @@ TEST(Opening, StepTables) {
     }
     const int bWidths[3] = {16, 20, 40};
     for (int r = 0; r < 3; ++r) {
-        const auto s = skin::StepTableB(r);
+        const auto s = dialog::skin::StepTableB(r);
         EXPECT_EQ(s.stepWidth, bWidths[r]) << r;
         EXPECT_EQ(s.stepLeft, bWidths[r] / 2) << r;
         EXPECT_EQ(s.stepHeight, 0) << r;
@@ -143,7 +143,7 @@ TEST(Opening, TopFixedKeepsTheTop) {
 
 // Small displays put the top at 0 (or near the middle for Centre); narrow work areas end at negative lefts.
 TEST(Opening, SmallAndNarrowDisplays) {
-    const ScreenMetrics small = skin::MeasureScreen(640, 0, 0, 640, 450);
+    const ScreenMetrics small = dialog::skin::MeasureScreen(640, 0, 0, 640, 450);
     struct Case {
         OpeningKind kind;
         int random;
@@ -168,7 +168,8 @@ TEST(Opening, SmallAndNarrowDisplays) {
 
 // Centre on a low screen: the top moves up in steps of 6 while it stays >= 0, then stops where it was.
 TEST(Opening, NegativeTopIsNeverApplied) {
-    const ScreenMetrics low = skin::MeasureScreen(640, 0, 0, 640, 100); // half height 50: start top 40
+    const ScreenMetrics low =
+        dialog::skin::MeasureScreen(640, 0, 0, 640, 100); // half height 50: start top 40
     OpeningAnimation a;
     a.OpeningSetupCentre(low, 0);
     std::vector<int> tops;

@@ -1,5 +1,5 @@
-#include "outline.h"
-#include "skin_state.h"
+#include "dialog/skin/core/outline.h"
+#include "dialog/skin/core/skin_state.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 namespace {
 
-using skin::OutlineError;
-using skin::ReadOutline;
+using dialog::skin::OutlineError;
+using dialog::skin::ReadOutline;
 
 TEST(Outline, SplitsLinesLikeAStringList) {
     struct Case {
@@ -21,7 +21,7 @@ TEST(Outline, SplitsLinesLikeAStringList) {
         {"1\n2\r3", {"1", "2", "3"}},         {"1\r\n\r\n2", {"1", "", "2"}}, {"", {}},
     };
     for (const auto& c : cases) {
-        const auto lines = skin::SplitLines(c.text);
+        const auto lines = dialog::skin::SplitLines(c.text);
         ASSERT_EQ(lines.size(), c.lines.size()) << c.text;
         for (std::size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i], c.lines[i]);
@@ -29,14 +29,14 @@ TEST(Outline, SplitsLinesLikeAStringList) {
 }
 
 TEST(Outline, ParsesDecimalIntegers) {
-    EXPECT_EQ(skin::ParseDecimal("0"), 0);
-    EXPECT_EQ(skin::ParseDecimal("789"), 789);
-    EXPECT_EQ(skin::ParseDecimal("-12"), -12);
-    EXPECT_EQ(skin::ParseDecimal("+7"), 7);
-    EXPECT_EQ(skin::ParseDecimal("2147483647"), 2147483647);
-    EXPECT_EQ(skin::ParseDecimal("-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(dialog::skin::ParseDecimal("0"), 0);
+    EXPECT_EQ(dialog::skin::ParseDecimal("789"), 789);
+    EXPECT_EQ(dialog::skin::ParseDecimal("-12"), -12);
+    EXPECT_EQ(dialog::skin::ParseDecimal("+7"), 7);
+    EXPECT_EQ(dialog::skin::ParseDecimal("2147483647"), 2147483647);
+    EXPECT_EQ(dialog::skin::ParseDecimal("-2147483648"), -2147483647 - 1);
     for (const char* bad : {"", "-", "12a", " 5", "5 ", "0x10", "1.5", "2147483648", "99999999999999999999"})
-        EXPECT_THROW(skin::ParseDecimal(bad), OutlineError) << '"' << bad << '"';
+        EXPECT_THROW(dialog::skin::ParseDecimal(bad), OutlineError) << '"' << bad << '"';
 }
 
 TEST(Outline, PairsLineByLine) {
@@ -56,31 +56,31 @@ TEST(Outline, RefusesDamagedLists) {
     EXPECT_THROW(ReadOutline("1\r\n\r\n3", "1\r\n2\r\n3"), OutlineError); // empty line
 
     std::string atCapacity;
-    for (std::size_t i = 0; i < skin::kOutlineCapacity; ++i)
+    for (std::size_t i = 0; i < dialog::skin::kOutlineCapacity; ++i)
         atCapacity += std::to_string(i % 800) + "\r\n";
-    EXPECT_EQ(ReadOutline(atCapacity, atCapacity).size(), skin::kOutlineCapacity);
+    EXPECT_EQ(ReadOutline(atCapacity, atCapacity).size(), dialog::skin::kOutlineCapacity);
     const std::string tooLong = atCapacity + "1\r\n";
     EXPECT_THROW(ReadOutline(tooLong, tooLong), OutlineError);
 }
 
 TEST(SkinState, SlidesCycleFromAnyStart) {
-    EXPECT_EQ(skin::NextSlide(0), 1);
-    EXPECT_EQ(skin::NextSlide(3), 4);
-    EXPECT_EQ(skin::NextSlide(4), 0);
-    EXPECT_EQ(skin::SlideName(3), "MySCR_sshot_3");
+    EXPECT_EQ(dialog::skin::NextSlide(0), 1);
+    EXPECT_EQ(dialog::skin::NextSlide(3), 4);
+    EXPECT_EQ(dialog::skin::NextSlide(4), 0);
+    EXPECT_EQ(dialog::skin::SlideName(3), "MySCR_sshot_3");
 }
 
 TEST(SkinState, VariantNamesAndTheme) {
-    EXPECT_EQ(skin::LeftTopName(0), "Title_Left_Image_top_01");
-    EXPECT_EQ(skin::RightTopName(6), "Title_Right_Image_top_07");
-    EXPECT_EQ(skin::ThemeColour(4), (skin::Rgb{166, 202, 240}));
-    EXPECT_EQ(skin::ThemeColour(0), (skin::Rgb{140, 200, 120}));
+    EXPECT_EQ(dialog::skin::LeftTopName(0), "Title_Left_Image_top_01");
+    EXPECT_EQ(dialog::skin::RightTopName(6), "Title_Right_Image_top_07");
+    EXPECT_EQ(dialog::skin::ThemeColour(4), (dialog::skin::Rgb{166, 202, 240}));
+    EXPECT_EQ(dialog::skin::ThemeColour(0), (dialog::skin::Rgb{140, 200, 120}));
 }
 
 // The hover picture stays in front until the pointer crosses the form or a skin picture again.
 TEST(SkinState, ClosePictureHover) {
-    skin::ExitPicture exit;
-    using Front = skin::ExitPicture::Front;
+    dialog::skin::ExitPicture exit;
+    using Front = dialog::skin::ExitPicture::Front;
     EXPECT_EQ(exit.InFront(), Front::Passive);
     EXPECT_FALSE(exit.PointerOverForm()); // nothing to restore
     exit.PointerOverExit();

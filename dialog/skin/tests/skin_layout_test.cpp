@@ -1,4 +1,4 @@
-#include "skin_layout.h"
+#include "dialog/skin/core/skin_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@ namespace {
 
 // With the shipped picture sizes the rules give the design places.
 TEST(SkinLayout, ShippedSizesGiveTheDesignPlaces) {
-    const auto l = skin::SkinPlace(skin::SkinSizes{});
+    const auto l = dialog::skin::SkinPlace(dialog::skin::SkinSizes{});
     struct Row {
         const char* name;
-        skin::Box box;
+        dialog::skin::Box box;
         int left, top;
     };
     const Row rows[] = {
@@ -38,10 +38,10 @@ TEST(SkinLayout, ShippedSizesGiveTheDesignPlaces) {
 
 // The rules follow the pictures: a taller right top picture moves everything hanging from it.
 TEST(SkinLayout, PlacesFollowThePictures) {
-    skin::SkinSizes sizes;
+    dialog::skin::SkinSizes sizes;
     sizes.rightImageTop = {44, 300};
     sizes.topImage = {700, 100};
-    const auto l = skin::SkinPlace(sizes);
+    const auto l = dialog::skin::SkinPlace(sizes);
     EXPECT_EQ(l.rightImageTop.left, 33 + 700 - 11);
     EXPECT_EQ(l.rightImageBottom.top, 35 + 300 - 1);
     EXPECT_EQ(l.bottomImage.top, l.rightImageBottom.Bottom() - 37);

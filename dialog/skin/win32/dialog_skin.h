@@ -7,14 +7,15 @@
 // each step comes after everything already queued.
 #pragma once
 
-#include "adjustment_form.h"
-#include "marquee_progress_bar.h"
-#include "opening.h"
-#include "outline.h"
-#include "picture.h"
-#include "skin_layout.h"
-#include "skin_resources.h"
-#include "skin_state.h"
+#include "dialog/win32/adjustment_form.h"
+#include "dialog/win32/gdi_handles.h"
+#include "dialog/skin/win32/marquee_progress_bar.h"
+#include "dialog/skin/core/opening.h"
+#include "dialog/skin/core/outline.h"
+#include "settings/picture.h"
+#include "dialog/skin/core/skin_layout.h"
+#include "dialog/skin/win32/skin_resources.h"
+#include "dialog/skin/core/skin_state.h"
 
 #include <windows.h>
 
@@ -23,7 +24,7 @@
 #include <random>
 #include <vector>
 
-namespace skin::win32 {
+namespace dialog::skin::win32 {
 
 struct SkinHooks {
     // random(n): a uniform integer 0..n-1. The default draws from a generator seeded by the system.
@@ -111,11 +112,11 @@ class DialogSkin {
     Rgb backgroundColour_{};
     Rgb boxColour_{};
     ExitPicture exit_;
-    mutable HBITMAP backdrop_ = nullptr;
+    mutable dialog::win32::BitmapHandle backdrop_;
 
     HWND tvPanel_ = nullptr;
-    saver::Picture slide_;
-    HBITMAP screenPicture_ = nullptr; // slide_ stretched to the panel's size
+    settings::Picture slide_;
+    dialog::win32::BitmapHandle screenPicture_; // slide_ stretched to the panel's size
     int slideIndex_ = 0;
     bool slideTimer_ = false;
     std::unique_ptr<MarqueeProgressBar> marquee_;
@@ -129,4 +130,4 @@ class DialogSkin {
     POINT lastDownAt_{-100, -100};
 };
 
-} // namespace skin::win32
+} // namespace dialog::skin::win32

@@ -1,9 +1,9 @@
-#include "marquee_progress_bar.h"
+#include "dialog/skin/win32/marquee_progress_bar.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
 
-namespace skin::win32 {
+namespace dialog::skin::win32 {
 
 namespace {
 constexpr DWORD kMarqueeStyle = 0x08;       // PBS_MARQUEE
@@ -18,7 +18,8 @@ MarqueeProgressBar::MarqueeProgressBar(HWND parent, int x, int y, int width, int
     // A themed bar draws in the theme's colours and ignores its own, so the bar is drawn unthemed (a blank
     // class list matches no theme part).
     SetWindowTheme(window_, L" ", L" ");
-    SetBarColor(RGB(0, 128, 0));
+    // The colour is sent as it is: a system colour would not be converted.
+    SendMessageA(window_, kSetBarColorMessage, 0, static_cast<LPARAM>(RGB(0, 128, 0)));
 }
 
 MarqueeProgressBar::~MarqueeProgressBar() {
@@ -36,12 +37,6 @@ void MarqueeProgressBar::SetAnimationSpeed(int milliseconds) {
     UpdateMarquee();
 }
 
-void MarqueeProgressBar::SetBarColor(COLORREF colour) {
-    barColor_ = colour;
-    SendMessageA(window_, kSetBarColorMessage, 0, static_cast<LPARAM>(colour));
-    InvalidateRect(window_, nullptr, TRUE);
-}
-
 void MarqueeProgressBar::UpdateMarquee() {
     if (active_)
         SendMessageA(window_, kSetMarqueeMessage, 1, animationSpeed_);
@@ -49,4 +44,4 @@ void MarqueeProgressBar::UpdateMarquee() {
         SendMessageA(window_, kSetMarqueeMessage, 0, 0);
 }
 
-} // namespace skin::win32
+} // namespace dialog::skin::win32

@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-namespace skin::win32 {
+namespace dialog::skin::win32 {
 
 class MarqueeProgressBar {
   public:
-    // Creates the bar hidden as a child of parent, with the marquee style bit added; BarColor starts green.
+    // Creates the bar hidden as a child of parent, with the marquee style bit added, in green.
     MarqueeProgressBar(HWND parent, int x, int y, int width, int height, int id);
     ~MarqueeProgressBar();
     MarqueeProgressBar(const MarqueeProgressBar&) = delete;
@@ -16,13 +16,9 @@ class MarqueeProgressBar {
 
     HWND Window() const { return window_; }
     bool Active() const { return active_; }
-    int AnimationSpeed() const { return animationSpeed_; }
-    COLORREF BarColor() const { return barColor_; }
 
     void SetActive(bool active);
     void SetAnimationSpeed(int milliseconds);
-    // Sent as stored: system colours are not converted.
-    void SetBarColor(COLORREF colour);
 
   private:
     void UpdateMarquee();
@@ -30,7 +26,6 @@ class MarqueeProgressBar {
     HWND window_ = nullptr;
     bool active_ = false;
     int animationSpeed_ = 0;
-    COLORREF barColor_ = RGB(0, 128, 0);
 };
 
-} // namespace skin::win32
+} // namespace dialog::skin::win32

@@ -1,40 +1,22 @@
-#include "skin_resources.h"
+#include "dialog/skin/win32/skin_resources.h"
 
-#include "skin_state.h"
+#include "dialog/skin/core/skin_state.h"
+#include "settings/win32/jpeg_resource.h"
 
 #include <stdexcept>
-#include <utility>
 
-namespace skin::win32 {
+namespace dialog::skin::win32 {
 
 SkinBitmap::SkinBitmap(HINSTANCE module, const std::string& name) {
     // A DIB section keeps the resource's own 24 bits per pixel.
-    bitmap_ = static_cast<HBITMAP>(LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (bitmap_ == nullptr)
+    bitmap_.Reset(
+        static_cast<HBITMAP>(LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (!bitmap_)
         throw std::runtime_error("Bitmap resource " + name + " not found");
     BITMAP info{};
-    GetObjectA(bitmap_, sizeof info, &info);
+    GetObjectA(bitmap_.Get(), sizeof info, &info);
     width_ = info.bmWidth;
     height_ = info.bmHeight;
-}
-
-SkinBitmap::~SkinBitmap() {
-    if (bitmap_ != nullptr)
-        DeleteObject(bitmap_);
-}
-
-SkinBitmap::SkinBitmap(SkinBitmap&& other) noexcept
-    : bitmap_(std::exchange(other.bitmap_, nullptr)), width_(other.width_), height_(other.height_) {}
-
-SkinBitmap& SkinBitmap::operator=(SkinBitmap&& other) noexcept {
-    if (this != &other) {
-        if (bitmap_ != nullptr)
-            DeleteObject(bitmap_);
-        bitmap_ = std::exchange(other.bitmap_, nullptr);
-        width_ = other.width_;
-        height_ = other.height_;
-    }
-    return *this;
 }
 
 std::string ResourceBytes(HINSTANCE module, const std::string& name, const char* type) {
@@ -46,18 +28,13 @@ std::string ResourceBytes(HINSTANCE module, const std::string& name, const char*
     return std::string(static_cast<const char*>(data), SizeofResource(module, found));
 }
 
-skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName) {
-    return skin::ReadOutline(ResourceBytes(module, xName, skin::kPointsResourceType),
-                             ResourceBytes(module, yName, skin::kPointsResourceType));
+dialog::skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName) {
+    return dialog::skin::ReadOutline(ResourceBytes(module, xName, dialog::skin::kPointsResourceType),
+                                     ResourceBytes(module, yName, dialog::skin::kPointsResourceType));
 }
 
-saver::Picture LoadSlide(HINSTANCE module, int n) {
-    const std::string name = skin::SlideName(n);
-    const std::string bytes = ResourceBytes(module, name, "JPEG");
-    auto picture = saver::DecodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    if (!picture)
-        throw std::runtime_error("Resource " + name + " is not a JPEG picture");
-    return std::move(*picture);
+settings::Picture LoadSlide(HINSTANCE module, int n) {
+    return settings::win32::LoadJpegResource(module, dialog::skin::SlideName(n));
 }
 
-} // namespace skin::win32
+} // namespace dialog::skin::win32

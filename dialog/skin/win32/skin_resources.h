@@ -2,30 +2,28 @@
 // A missing resource or a damaged list throws std::runtime_error with the resource's name.
 #pragma once
 
-#include "outline.h"
-#include "picture.h"
+#include "dialog/skin/core/outline.h"
+#include "dialog/win32/gdi_handles.h"
+#include "settings/picture.h"
 
 #include <windows.h>
 
 #include <string>
 
-namespace skin::win32 {
+namespace dialog::skin::win32 {
 
 // Owns a 24-bit DIB section loaded from a bitmap resource.
 class SkinBitmap {
   public:
     SkinBitmap() = default;
     SkinBitmap(HINSTANCE module, const std::string& name);
-    ~SkinBitmap();
-    SkinBitmap(SkinBitmap&& other) noexcept;
-    SkinBitmap& operator=(SkinBitmap&& other) noexcept;
 
-    HBITMAP Handle() const { return bitmap_; }
+    HBITMAP Handle() const { return bitmap_.Get(); }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
   private:
-    HBITMAP bitmap_ = nullptr;
+    dialog::win32::BitmapHandle bitmap_;
     int width_ = 0;
     int height_ = 0;
 };
@@ -33,9 +31,9 @@ class SkinBitmap {
 // The bytes of a resource of the given type, as text.
 std::string ResourceBytes(HINSTANCE module, const std::string& name, const char* type);
 
-skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName);
+dialog::skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName);
 
 // Decodes slide n ("MySCR_sshot_" n, type "JPEG").
-saver::Picture LoadSlide(HINSTANCE module, int n);
+settings::Picture LoadSlide(HINSTANCE module, int n);
 
-} // namespace skin::win32
+} // namespace dialog::skin::win32

@@ -1,11 +1,11 @@
-#include "skinned_dialog.h"
+#include "dialog/skin/win32/skinned_dialog.h"
 
-#include "dialog_skin.h"
+#include "dialog/skin/win32/dialog_skin.h"
 
 #include <exception>
 #include <memory>
 
-namespace skin::win32 {
+namespace dialog::skin::win32 {
 
 int RunSkinnedDialog(const dialog::win32::DialogStart& start) {
     dialog::win32::FormSetup setup = dialog::win32::SetupFor(start);
@@ -29,4 +29,4 @@ int RunSkinnedDialog(const dialog::win32::DialogStart& start) {
     return dialog::win32::RunMessageLoop(form);
 }
 
-} // namespace skin::win32
+} // namespace dialog::skin::win32

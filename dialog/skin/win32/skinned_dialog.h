@@ -2,12 +2,12 @@
 // application's message loop until the dialog ends the application.
 #pragma once
 
-#include "dialog_entry.h"
+#include "dialog/win32/dialog_entry.h"
 
-namespace skin::win32 {
+namespace dialog::skin::win32 {
 
 // Returns the program's exit code: 0, or 1 when the skin could not be built from a damaged resource (the
 // error has then been shown in a message box).
 int RunSkinnedDialog(const dialog::win32::DialogStart& start);
 
-} // namespace skin::win32
+} // namespace dialog::skin::win32

@@ -1,13 +1,13 @@
 // Drives the real settings window through its controls (clicks and keys sent to the windows) and checks the
 // settings files after each way of leaving.
-#include "adjustment_form.h"
+#include "dialog/win32/adjustment_form.h"
 #include "file_contents.h"
-#include "gl_controls.h"
-#include "profile_store.h"
-#include "settings_texts.h"
+#include "dialog/win32/gl_controls.h"
+#include "settings/win32/profile_store.h"
+#include "settings/tests/support/settings_texts.h"
 #include "test_folders.h"
 #include "window_queries.h"
-#include "wine_direct3d.h"
+#include "dialog/win32/tests/wine_direct3d.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@
 namespace dialog::win32::testing {
 namespace {
 
-using saver::testing::kDefaultDialogText;
-using saver::testing::kDefaultEngineText;
+using settings::testing::kDefaultDialogText;
+using settings::testing::kDefaultEngineText;
 using testSupport::ReadFile;
 using testSupport::WindowText;
 
@@ -119,7 +119,7 @@ class WindowTest : public ::testing::Test {
         MouseClick(Item(PageControl), (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
     }
 
-    saver::win32::Win32ProfileStore store;
+    settings::win32::Win32ProfileStore store;
     testSupport::TempFolder installFolder{"dialog"};
     std::string folder = installFolder.Path();
     std::unique_ptr<AdjustmentForm> form;

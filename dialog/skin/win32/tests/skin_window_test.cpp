@@ -1,8 +1,9 @@
 // Drives the skinned settings window: the opening growth, the outline region, the slide show, the close
 // pictures, the drag, and closing while the window still grows.
-#include "dialog_skin.h"
-#include "gl_controls.h"
-#include "picture_control.h"
+#include "dialog/skin/win32/dialog_skin.h"
+#include "settings/tests/support/memory_profile_store.h"
+#include "dialog/win32/gl_controls.h"
+#include "dialog/win32/picture_control.h"
 
 #include <commctrl.h>
 
@@ -18,32 +19,7 @@ namespace {
 
 using dialog::win32::AdjustmentForm;
 using namespace dialog::win32; // the form's items
-using skin::win32::DialogSkin;
-
-// Settings in memory, counting reads and writes.
-class CountingStore : public saver::ProfileStore {
-  public:
-    std::optional<std::string> ReadString(const std::string& file, const std::string& section,
-                                          const std::string& key) override {
-        ++reads;
-        auto it = values.find(file + "|" + section + "|" + key);
-        if (it == values.end())
-            return std::nullopt;
-        return it->second;
-    }
-    bool WriteString(const std::string& file, const std::string& section, const std::string& key,
-                     const std::string& value) override {
-        ++writes;
-        values[file + "|" + section + "|" + key] = value;
-        return true;
-    }
-    bool EraseSection(const std::string&, const std::string&) override { return true; }
-    void RemoveFile(const std::string&) override {}
-
-    std::map<std::string, std::string> values;
-    int reads = 0;
-    int writes = 0;
-};
+using dialog::skin::win32::DialogSkin;
 
 constexpr COLORREF kUnpainted = RGB(255, 0, 255);
 
@@ -94,7 +70,7 @@ class SkinTest : public ::testing::Test {
     std::size_t nextDraw = 0;
     std::vector<HWND> drags;
     int terminated = 0;
-    CountingStore store;
+    settings::testing::MemoryProfileStore store;
     std::unique_ptr<AdjustmentForm> form;
     std::unique_ptr<DialogSkin> skin;
     int readsWhenFullSize = -1;
@@ -108,7 +84,7 @@ class SkinTest : public ::testing::Test {
         setup.hooks.showError = [](HWND, const std::string& message) { ADD_FAILURE() << message; };
         setup.hooks.firstShow = [this](AdjustmentForm&) { skin->StartOpening(); };
         form = std::make_unique<AdjustmentForm>(std::move(setup));
-        skin::win32::SkinHooks hooks;
+        dialog::skin::win32::SkinHooks hooks;
         hooks.random = [this](int n) {
             const int v = nextDraw < draws.size() ? draws[nextDraw++] : 0;
             EXPECT_LT(v, n);
@@ -163,16 +139,16 @@ TEST_F(SkinTest, OpensGrowsToFullSizeAndLoadsSettingsAfterwards) {
     const RECT start = WindowRect();
     EXPECT_EQ(start.right - start.left, 2);
     EXPECT_EQ(start.bottom - start.top, 2);
-    EXPECT_EQ(store.reads, 0);
+    EXPECT_EQ(store.Reads(), 0);
     form->Show();
     PumpUntilOpened();
     ASSERT_TRUE(skin->Opening().Finished());
     const RECT end = WindowRect();
-    EXPECT_EQ(end.right - end.left, skin::kFinalWidth);
-    EXPECT_EQ(end.bottom - end.top, skin::kFinalHeight);
+    EXPECT_EQ(end.right - end.left, dialog::skin::kFinalWidth);
+    EXPECT_EQ(end.bottom - end.top, dialog::skin::kFinalHeight);
     EXPECT_EQ(end.left, skin->Opening().curLeft); // grew from the work area's middle
     // Loaded after the growth: the settings store has been read, the pages and the slide show are on.
-    EXPECT_GT(store.reads, 0);
+    EXPECT_GT(store.Reads(), 0);
     EXPECT_TRUE(IsWindowVisible(skin->MainTvOutPanel()));
     EXPECT_TRUE(IsWindowVisible(form->Item(dialog::win32::PageControl)));
     EXPECT_TRUE(IsWindowVisible(skin->MarqueeBar().Window()));
@@ -186,7 +162,7 @@ TEST_F(SkinTest, SettingsAreNotReadWhileGrowing) {
     for (int i = 0; i < 5; ++i)
         DispatchOne();
     ASSERT_TRUE(skin->Opening().Running());
-    EXPECT_EQ(store.reads, 0);
+    EXPECT_EQ(store.Reads(), 0);
     EXPECT_FALSE(IsWindowVisible(skin->MainTvOutPanel()));
     EXPECT_FALSE(IsWindowVisible(form->Item(dialog::win32::PageControl)));
 }
@@ -225,8 +201,8 @@ TEST_F(SkinTest, SlidesStartAtTheDrawnIndexAndCycle) {
 TEST_F(SkinTest, ThemeColoursComeFromTheTable) {
     draws = {0, 0, 0, 4, 2}; // background theme 4, boxes theme 2
     Create();
-    EXPECT_EQ(skin->BackgroundColour(), (skin::Rgb{166, 202, 240}));
-    EXPECT_EQ(skin->BoxColour(), (skin::Rgb{192, 220, 192}));
+    EXPECT_EQ(skin->BackgroundColour(), (dialog::skin::Rgb{166, 202, 240}));
+    EXPECT_EQ(skin->BoxColour(), (dialog::skin::Rgb{192, 220, 192}));
     const auto colours = dialog::win32::GetGlColours(form->Item(dialog::win32::LinksGroup));
     EXPECT_EQ(colours.To, RGB(192, 220, 192));
     EXPECT_EQ(colours.From, RGB(255, 255, 255));
@@ -235,7 +211,7 @@ TEST_F(SkinTest, ThemeColoursComeFromTheTable) {
 COLORREF PaintedAt(DialogSkin& skin, int x, int y) {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, skin::kFinalWidth, skin::kFinalHeight);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, dialog::skin::kFinalWidth, dialog::skin::kFinalHeight);
     HGDIOBJ old = SelectObject(dc, bitmap);
     skin.Paint(dc);
     const COLORREF c = GetPixel(dc, x, y);
@@ -310,8 +286,9 @@ TEST_F(SkinTest, MusicPicturesStandOnTheSoundPageAndDragTheWindow) {
     HWND page = form->Item(dialog::win32::SoundSheet);
     RECT pageArea{};
     GetWindowRect(page, &pageArea);
-    const dialog::win32::FormItem pictures[] = {dialog::win32::MusicPicture1, dialog::win32::MusicPicture2,
-                                                dialog::win32::MusicPicture3, dialog::win32::MusicPicture4};
+    const dialog::win32::FormItem pictures[] = {
+        dialog::win32::MuteMusicPicture, dialog::win32::MuteSoundFxPicture, dialog::win32::MusicGroupPicture,
+        dialog::win32::SoundFxGroupPicture};
     for (auto id : pictures) {
         SCOPED_TRACE(id);
         HWND picture = form->Item(id);
@@ -326,8 +303,8 @@ TEST_F(SkinTest, MusicPicturesStandOnTheSoundPageAndDragTheWindow) {
         SendMessageA(picture, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
     }
     EXPECT_EQ(drags.size(), 4u);
-    HBITMAP second = dialog::win32::GetPicture(form->Item(dialog::win32::MusicPicture2));
-    HBITMAP third = dialog::win32::GetPicture(form->Item(dialog::win32::MusicPicture3));
+    HBITMAP second = dialog::win32::GetPicture(form->Item(dialog::win32::MuteSoundFxPicture));
+    HBITMAP third = dialog::win32::GetPicture(form->Item(dialog::win32::MusicGroupPicture));
     EXPECT_NE(second, third); // its own copy
     int differing = 0;
     for (int y = 0; y < 48; y += 3)
@@ -335,7 +312,7 @@ TEST_F(SkinTest, MusicPicturesStandOnTheSoundPageAndDragTheWindow) {
             differing += BitmapPixel(second, x, y) != BitmapPixel(third, x, y);
     EXPECT_EQ(differing, 0);
     // Their green is transparent as well.
-    const Printed first(form->Item(dialog::win32::MusicPicture1));
+    const Printed first(form->Item(dialog::win32::MuteMusicPicture));
     EXPECT_NE(first.At(0, 0), RGB(0, 255, 0));
 }
 
@@ -402,11 +379,11 @@ TEST_F(SkinTest, ClosePictureSwapsOnHoverAndCancels) {
     // A click on it is Cancel: the dialog hides, saves and ends.
     form->Show();
     PumpUntilOpened();
-    const int writes = store.writes;
+    const int writes = store.Writes();
     SendMessageA(form->Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx, cy));
     SendMessageA(form->Window(), WM_LBUTTONUP, 0, MAKELPARAM(cx, cy));
     EXPECT_TRUE(drags.empty());
-    EXPECT_GT(store.writes, writes);
+    EXPECT_GT(store.Writes(), writes);
     EXPECT_EQ(terminated, 1);
 }
 
@@ -469,7 +446,7 @@ class SkinPainted {
     explicit SkinPainted(const DialogSkin& skin) {
         HDC screen = GetDC(nullptr);
         dc_ = CreateCompatibleDC(screen);
-        bitmap_ = CreateCompatibleBitmap(screen, skin::kFinalWidth, skin::kFinalHeight);
+        bitmap_ = CreateCompatibleBitmap(screen, dialog::skin::kFinalWidth, dialog::skin::kFinalHeight);
         ReleaseDC(nullptr, screen);
         old_ = SelectObject(dc_, bitmap_);
         skin.Paint(dc_);
@@ -607,8 +584,8 @@ TEST_F(SkinTest, ClosingWhileGrowingLeavesTheWindowAlone) {
     PumpUntilOpened();
     EXPECT_TRUE(skin->Opening().Abandoned());
     EXPECT_FALSE(skin->Opening().Finished());
-    EXPECT_EQ(store.reads, 0);  // the settings were never loaded...
-    EXPECT_GT(store.writes, 0); // ...but saved with the controls' design values
+    EXPECT_EQ(store.Reads(), 0);  // the settings were never loaded...
+    EXPECT_GT(store.Writes(), 0); // ...but saved with the controls' design values
     EXPECT_EQ(terminated, 1);
     const bool alive = IsWindow(form->Window());
     if (alive) {

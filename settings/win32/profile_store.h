@@ -2,9 +2,9 @@
 // it too, so it has a library of its own.
 #pragma once
 
-#include "settings_model.h"
+#include "settings/settings_model.h"
 
-namespace saver::win32 {
+namespace settings::win32 {
 
 class Win32ProfileStore : public ProfileStore {
   public:
@@ -16,4 +16,4 @@ class Win32ProfileStore : public ProfileStore {
     void RemoveFile(const std::string& file) override;
 };
 
-} // namespace saver::win32
+} // namespace settings::win32

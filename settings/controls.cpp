@@ -1,8 +1,8 @@
-#include "controls.h"
+#include "settings/controls.h"
 
 #include <algorithm>
 
-namespace saver {
+namespace settings {
 
 namespace {
 void Run(const ChangeHook& hook) {
@@ -73,4 +73,4 @@ SpeedBand BandOf(int percent) {
     return SpeedBand::None;
 }
 
-} // namespace saver
+} // namespace settings

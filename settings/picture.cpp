@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "settings/picture.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include <jpeglib.h>
 
-namespace saver {
+namespace settings {
 
 namespace {
 
@@ -35,10 +35,6 @@ struct Decompressor {
 };
 
 } // namespace
-
-std::string PreviewResourceName(int n) {
-    return "Mini_sshot_" + std::to_string(n);
-}
 
 std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr || size == 0) {
@@ -77,4 +73,4 @@ void ReplacePureBlue(Picture& picture, std::uint32_t brushColour) {
     }
 }
 
-} // namespace saver
+} // namespace settings

@@ -1,8 +1,8 @@
-#include "profile_store.h"
+#include "settings/win32/profile_store.h"
 
 #include <windows.h>
 
-namespace saver::win32 {
+namespace settings::win32 {
 
 namespace {
 // The profile functions cannot tell a missing key from its default: ask with a default no file holds.
@@ -32,4 +32,4 @@ void Win32ProfileStore::RemoveFile(const std::string& file) {
     DeleteFileA(file.c_str());
 }
 
-} // namespace saver::win32
+} // namespace settings::win32

@@ -8,13 +8,13 @@
 //  - Every write goes straight to the file through the ProfileStore; no file object outlives an operation.
 #pragma once
 
-#include "controls.h"
+#include "settings/controls.h"
 
 #include <optional>
 #include <stdexcept>
 #include <string>
 
-namespace saver {
+namespace settings {
 
 // The system's private-profile functions (and file deletion) for one process.
 class ProfileStore {
@@ -46,10 +46,6 @@ struct SettingsFiles {
     std::string adjustmentPath; // e.g. installPath + "ControlsAdj.cfg"
 };
 
-// A profile value as a signed 32-bit whole number: decimal, or hexadecimal after "0x"/"0X" when longer than
-// two characters. Nothing when it is not a whole number.
-std::optional<std::int32_t> ParseProfileInteger(const std::string& text);
-
 class SaveLoadConfig {
   public:
     SaveLoadConfig(ProfileStore& store, SettingsFiles files, AdjustmentControls& controls)
@@ -75,4 +71,4 @@ class SaveLoadConfig {
     AdjustmentControls& controls_;
 };
 
-} // namespace saver
+} // namespace settings

@@ -1,34 +1,23 @@
 // Saves pictures of the skinned settings window as the user sees it, as 24-bit BMPs (converted to PNG for the
-// documentation): one while it grows, then each page once it is open. Usage: dialog_skin_screenshots FOLDER
-#include "dialog_skin.h"
-#include "startup.h"
+// documentation): one while it grows, then each page once it is open.
+// Usage: dialog_skin_screenshots FOLDER [SEED]
+#include "dialog/skin/win32/dialog_skin.h"
+#include "settings/tests/support/memory_profile_store.h"
+#include "saver/core/startup.h"
 
 #include <commctrl.h>
 
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace {
-
-class MemoryStore : public saver::ProfileStore {
-  public:
-    std::optional<std::string> ReadString(const std::string&, const std::string&,
-                                          const std::string&) override {
-        return std::nullopt;
-    }
-    bool WriteString(const std::string&, const std::string&, const std::string&,
-                     const std::string&) override {
-        return true;
-    }
-    bool EraseSection(const std::string&, const std::string&) override { return true; }
-    void RemoveFile(const std::string&) override {}
-};
 
 // The window as the screen shows it, cut to its region, over a dark desktop (the window must be on screen).
 void SaveWindow(HWND window, const std::string& path) {
     RECT r;
     GetWindowRect(window, &r);
-    const int w = skin::kFinalWidth, h = skin::kFinalHeight;
+    const int w = dialog::skin::kFinalWidth, h = dialog::skin::kFinalHeight;
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     BITMAPINFO info{};
@@ -91,18 +80,26 @@ void ShowPage(dialog::win32::AdjustmentForm& form, int index) {
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ".";
-    MemoryStore store;
+    settings::testing::MemoryProfileStore store;
     dialog::win32::FormSetup setup;
     setup.store = &store;
     setup.files = {"C:\\fv3d-shots\\Controls.cfg", "C:\\fv3d-shots\\ControlsAdj.cfg"};
     // The addresses the program shows, from the same start-up rules.
     const saver::StartupState state = saver::MakeStartupState(std::nullopt, {"frostvale3d.scr"});
     setup.paths = {state.infoPath, "help.html", state.homePageAddress, state.supportPageAddress};
-    std::unique_ptr<skin::win32::DialogSkin> skin;
+    std::unique_ptr<dialog::skin::win32::DialogSkin> skin;
     setup.hooks.firstShow = [&skin](dialog::win32::AdjustmentForm&) { skin->StartOpening(); };
     setup.hooks.terminate = [] {};
     dialog::win32::AdjustmentForm form(std::move(setup));
-    skin = std::make_unique<skin::win32::DialogSkin>(form);
+    // With a seed, the skin's random choices (theme, pictures, slide, opening) are the same in every run, so
+    // two builds' pictures can be compared pixel by pixel.
+    dialog::skin::win32::SkinHooks hooks;
+    std::minstd_rand draws(argc > 2 ? static_cast<unsigned>(std::stoul(argv[2])) : 1u);
+    if (argc > 2) {
+        hooks.random = [&draws](int n) { return static_cast<int>(draws() % static_cast<unsigned>(n)); };
+        hooks.reseed = [] {};
+    }
+    skin = std::make_unique<dialog::skin::win32::DialogSkin>(form, hooks);
     skin->Create();
     form.Show();
     bool savedOpening = false;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace saver::testing {
+namespace settings::testing {
 
 inline const std::string kEngineFile = "C:\\Saver\\Controls.cfg";
 inline const std::string kDialogFile = "C:\\Saver\\ControlsAdj.cfg";
@@ -22,4 +22,4 @@ inline const std::string kDefaultDialogText = "[Adjustment Form Control Panel Se
                                               "CheckBox_Time .Checked/UnChecked=1\r\n"
                                               "glProgressBar_Volume_SceneSpeed .Percent=55\r\n";
 
-} // namespace saver::testing
+} // namespace settings::testing

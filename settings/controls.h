@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace saver {
+namespace settings {
 
 using ChangeHook = std::function<void()>;
 
@@ -117,4 +117,4 @@ enum class SpeedBand { None, Slow, Normal, Fast };
 // Band of the camera-speed percent: 0..10 Slow, 40..60 Normal, 90..100 Fast, else none.
 SpeedBand BandOf(int percent);
 
-} // namespace saver
+} // namespace settings

@@ -1,9 +1,9 @@
-// An in-memory stand-in for the private-profile functions: ordered sections and keys per file, names matched
-// without regard to case, files whose writes (and deletion) the system refuses, and a write budget after
-// which every write is refused.
+// The tests' one in-memory stand-in for the private-profile functions: ordered sections and keys per file,
+// names matched without regard to case, files whose writes (and deletion) the system refuses, a write budget
+// after which every write is refused, and counts of the reads and writes asked of it.
 #pragma once
 
-#include "settings_model.h"
+#include "settings/settings_model.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,12 +13,13 @@
 #include <utility>
 #include <vector>
 
-namespace saver::testing {
+namespace settings::testing {
 
 class MemoryProfileStore : public ProfileStore {
   public:
     std::optional<std::string> ReadString(const std::string& file, const std::string& section,
                                           const std::string& key) override {
+        ++reads_;
         if (Section* s = Find(file, section)) {
             for (auto& [k, v] : s->keys) {
                 if (Same(k, key)) {
@@ -31,6 +32,7 @@ class MemoryProfileStore : public ProfileStore {
 
     bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                      const std::string& value) override {
+        ++writes_;
         if (refused_.count(file) || writesLeft_ == 0) {
             return false;
         }
@@ -95,6 +97,7 @@ class MemoryProfileStore : public ProfileStore {
         const int budget = std::exchange(writesLeft_, -1);
         WriteString(file, section, key, value);
         writesLeft_ = budget;
+        --writes_;
     }
 
     bool Exists(const std::string& file) const { return files_.count(file) != 0; }
@@ -102,6 +105,9 @@ class MemoryProfileStore : public ProfileStore {
     // Writes after the next `count` are refused; -1 lifts the limit.
     void LimitWrites(int count) { writesLeft_ = count; }
     int Deletes() const { return deletes_; }
+    // Reads and writes asked for so far, refused ones included (Put is not counted).
+    int Reads() const { return reads_; }
+    int Writes() const { return writes_; }
 
   private:
     struct Section {
@@ -131,6 +137,8 @@ class MemoryProfileStore : public ProfileStore {
     std::set<std::string> refused_;
     int writesLeft_ = -1; // -1: no limit
     int deletes_ = 0;
+    int reads_ = 0;
+    int writes_ = 0;
 };
 
-} // namespace saver::testing
+} // namespace settings::testing

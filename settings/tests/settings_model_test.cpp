@@ -1,13 +1,13 @@
-#include "memory_profile_store.h"
-#include "settings_model.h"
-#include "settings_texts.h"
+#include "settings/tests/support/memory_profile_store.h"
+#include "settings/settings_model.h"
+#include "settings/tests/support/settings_texts.h"
 
 #include <gtest/gtest.h>
 
-namespace saver {
+namespace settings {
 namespace {
 
-using namespace saver::testing;
+using namespace settings::testing;
 
 class SettingsFiles : public ::testing::Test {
   protected:
@@ -245,4 +245,4 @@ TEST_F(SettingsFiles, EraseGivesDefaultsAndTheNextApplyWritesCompleteFiles) {
 }
 
 } // namespace
-} // namespace saver
+} // namespace settings

@@ -1,0 +1,75 @@
+// Owners for the GDI objects the dialog and its skin make (fonts, brushes, bitmaps, regions): each deletes
+// its object once, whatever path leaves the scope. Shared by the settings window, its skin and the saver's
+// modes.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+namespace dialog::win32 {
+
+template <typename Handle>
+class GdiHandle {
+  public:
+    GdiHandle() = default;
+    explicit GdiHandle(Handle handle) : handle_(handle) {}
+    ~GdiHandle() { Reset(); }
+    GdiHandle(GdiHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    GdiHandle& operator=(GdiHandle&& other) noexcept {
+        if (this != &other) {
+            Reset(std::exchange(other.handle_, nullptr));
+        }
+        return *this;
+    }
+    GdiHandle(const GdiHandle&) = delete;
+    GdiHandle& operator=(const GdiHandle&) = delete;
+
+    Handle Get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+    // Deletes the object held and takes the new one.
+    void Reset(Handle handle = nullptr) {
+        if (handle_ != nullptr) {
+            DeleteObject(handle_);
+        }
+        handle_ = handle;
+    }
+
+  private:
+    Handle handle_ = nullptr;
+};
+
+using FontHandle = GdiHandle<HFONT>;
+using BrushHandle = GdiHandle<HBRUSH>;
+using BitmapHandle = GdiHandle<HBITMAP>;
+using RegionHandle = GdiHandle<HRGN>;
+
+// A memory device context, deleted on destruction, with the selections made through Select put back first.
+class MemoryDc {
+  public:
+    explicit MemoryDc(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
+    ~MemoryDc() {
+        if (dc_ != nullptr) {
+            if (firstSelected_ != nullptr) {
+                SelectObject(dc_, firstSelected_);
+            }
+            DeleteDC(dc_);
+        }
+    }
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+
+    HDC Get() const { return dc_; }
+    void Select(HGDIOBJ object) {
+        HGDIOBJ previous = SelectObject(dc_, object);
+        if (firstSelected_ == nullptr) {
+            firstSelected_ = previous;
+        }
+    }
+
+  private:
+    HDC dc_;
+    HGDIOBJ firstSelected_ = nullptr;
+};
+
+} // namespace dialog::win32
