@@ -15,7 +15,7 @@ namespace {
 
 // Room the fast loop keeps behind the current output position: up to four literals, a short copy stored
 // as a whole word, or a copy's last chunk spilling past its end.
-constexpr std::ptrdiff_t kSlack = 32;
+constexpr std::ptrdiff_t kSlack = 128;
 constexpr std::size_t kChunk = 16;
 
 // Forward copy of n >= 1 bytes from distance d >= 1, byte by byte in effect (a short distance repeats
@@ -146,12 +146,22 @@ class Decoder {
                 }
                 const std::size_t length = std::size_t{n} + bonus;
                 const auto room = static_cast<std::size_t>(end - dst);
-                if (length > room - kChunk) {
+                if (length > room - 4 * kChunk) {
                     in = tokenStart;
                     break;
                 }
                 lastIndex = index;
-                CopyWithSpill(dst, index, length);
+                if (index >= 4 * kChunk && length <= 4 * kChunk) {
+                    // Far copies of up to four chunks take all four: a fixed amount of work instead of a
+                    // loop whose end the processor cannot foresee. Far, so no chunk reads another's bytes.
+                    const std::uint8_t* src = dst - index;
+                    std::memcpy(dst, src, kChunk);
+                    std::memcpy(dst + kChunk, src + kChunk, kChunk);
+                    std::memcpy(dst + 2 * kChunk, src + 2 * kChunk, kChunk);
+                    std::memcpy(dst + 3 * kChunk, src + 3 * kChunk, kChunk);
+                } else {
+                    CopyWithSpill(dst, index, length);
+                }
                 dst += length;
                 continue;
             }
