@@ -92,24 +92,27 @@ class Decoder {
 
         while (dst < slackEnd) {
             in.Refill();
-            const BitReader tokenStart = in;
-            std::uint64_t bits = in.Peek();
-            if ((bits >> 63) != 0) {
-                // Literals come in runs; a refill holds three whole ones.
-                *dst++ = literal(bits);
-                in.Skip(kLiteralBits);
-                bits = in.Peek();
-                if ((bits >> 63) != 0) {
-                    *dst++ = literal(bits);
-                    in.Skip(kLiteralBits);
-                    bits = in.Peek();
-                    if ((bits >> 63) != 0) {
-                        *dst++ = literal(bits);
-                        in.Skip(kLiteralBits);
-                    }
+            {
+                // Up to three literals first, without a branch per literal: all three candidates are
+                // stored, and the output and the stream advance over the leading ones only.
+                const std::uint64_t ahead = in.Peek();
+                const std::uint64_t second = ahead << kLiteralBits;
+                const std::uint64_t third = second << kLiteralBits;
+                dst[0] = literal(ahead);
+                dst[1] = literal(second);
+                dst[2] = literal(third);
+                const auto first = static_cast<unsigned>(ahead >> 63);
+                const auto both = first & static_cast<unsigned>(second >> 63);
+                const unsigned literals = first + both + (both & static_cast<unsigned>(third >> 63));
+                dst += literals;
+                in.Skip(literals * kLiteralBits);
+                if (literals == 3) {
+                    continue;
                 }
-                continue;
             }
+            // The next token is a phrase; at least 14 bits are held.
+            const BitReader tokenStart = in;
+            const std::uint64_t bits = in.Peek();
             const auto pos = static_cast<std::size_t>(dst - start);
             if ((bits >> 62) != 0) {
                 // Normal phrase; 01 00 reuses the last index.
