@@ -326,8 +326,8 @@ class Decoder {
     std::uint8_t* const start_;
     std::uint8_t* dst_;
     std::uint8_t* const end_;
-    unsigned literalBits_ = 9;        // flag bit and literal width (7 or 8)
-    std::uint8_t literalAdjust_ = 0;  // literal base minus the flag's weight
+    unsigned literalBits_ = 9;       // flag bit and literal width (7 or 8)
+    std::uint8_t literalAdjust_ = 0; // literal base minus the flag's weight
     unsigned indexBase_ = kInitialIndexBase;
     std::uint32_t lastIndex_ = kInitialLastIndex;
 };
