@@ -82,7 +82,8 @@ class Decoder {
         std::uint8_t* const slackEnd = end - start > kSlack ? end - kSlack : start_;
         std::uint32_t lastIndex = lastIndex_;
         const unsigned indexBase = indexBase_;
-        const std::uint8_t literalAdjust = literalAdjust_;
+        // Plain literals have no base.
+        const std::uint8_t literalAdjust = kLiteralBits == 9 ? 0 : literalAdjust_;
         // Index bases beyond 16 (only damaged streams set them) and 0 go the careful way.
         const bool plainIndexBase = indexBase - 1 < 16;
 
