@@ -13,8 +13,9 @@
 namespace jcalg1 {
 namespace {
 
-// Room the fast loop keeps behind the current output position: up to four literals, a short copy stored
-// as a whole word, or a copy's last chunk spilling past its end.
+// Room the fast loop keeps behind the current output position for what it stores past a token's bytes:
+// three literal candidates, a short copy as a whole word, a far copy's four chunks, a chunk spilling past
+// a longer copy's end.
 constexpr std::ptrdiff_t kSlack = 128;
 constexpr std::size_t kChunk = 16;
 
@@ -84,7 +85,7 @@ class Decoder {
         const unsigned indexBase = indexBase_;
         // Plain literals have no base.
         const std::uint8_t literalAdjust = kLiteralBits == 9 ? 0 : literalAdjust_;
-        // Index bases beyond 16 (only damaged streams set them) and 0 go the careful way.
+        // Index bases of 0 or above 16 (no writer we know sends them) go the careful way.
         const bool plainIndexBase = indexBase - 1 < 16;
 
         const auto literal = [&](std::uint64_t bits) {
