@@ -315,8 +315,9 @@ class Decoder {
         if (chunked != 0) {
             CopyWithSpill(dst_, d, chunked);
         }
+        const std::uint8_t* const src = dst_ - d;
         for (std::size_t i = chunked; i < n; ++i) {
-            dst_[i] = dst_[i - d];
+            dst_[i] = src[i];
         }
         dst_ += n;
         return DecodeStatus::Ok;
