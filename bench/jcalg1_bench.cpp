@@ -1,5 +1,6 @@
 // Compares our JCALG1 blocks with the original compressor's sizes (manifest of the shared test data) and
-// with zlib -9, and our decode speed with zlib's inflate on the same inputs, in one run (thread CPU time).
+// with zlib -9, and our decode speed with zlib's inflate on the same inputs, in one run (thread CPU time of
+// the fastest batch of runs).
 //
 //   jcalg1_bench [--quick | --sizes]   (--quick: the 2 KB and 64 KB windows only; --sizes: every window,
 //                                       sizes only, no decode timing)
@@ -138,18 +139,28 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Runs fn repeatedly for at least minSeconds of CPU time; returns seconds per run.
+// Runs fn repeatedly for at least minSeconds of CPU time, in batches of about 10 ms; returns seconds per run
+// of the fastest batch, so that a batch slowed by other work on a shared machine does not count.
 template <class Fn>
 double TimePerRun(Fn&& fn, double minSeconds) {
-    int runs = 0;
+    constexpr double kBatchSeconds = 0.01;
     const double start = CpuSeconds();
-    double elapsed = 0;
+    double best = 0;
     do {
-        fn();
-        ++runs;
-        elapsed = CpuSeconds() - start;
-    } while (elapsed < minSeconds);
-    return elapsed / runs;
+        int runs = 0;
+        const double batchStart = CpuSeconds();
+        double elapsed = 0;
+        do {
+            fn();
+            ++runs;
+            elapsed = CpuSeconds() - batchStart;
+        } while (elapsed < kBatchSeconds && elapsed < minSeconds);
+        const double perRun = elapsed / runs;
+        if (best == 0 || perRun < best) {
+            best = perRun;
+        }
+    } while (CpuSeconds() - start < minSeconds);
+    return best;
 }
 
 double MBps(std::size_t bytes, double seconds) {
@@ -237,15 +248,16 @@ int main(int argc, char** argv) {
 
     std::printf(
         "\nTotals per window (ours/orig over inputs the original compressor compressed; target <= 0.970; "
-        "dec/inf target >= 1.00)\n");
+        "dec/inf target >= 2.00)\n");
     std::printf("%6s %9s %9s %7s %9s %9s %7s %8s %8s %7s\n", "window", "ours", "orig", "/orig", "ours all",
                 "zlib-9", "/zlib", "enc MB/s", "dec MB/s", "dec/inf");
     for (const auto& [window, t] : totals) {
         const double ratio = t.original ? static_cast<double>(t.ours) / t.original : 0;
-        std::printf("%6u %9zu %9zu %7.3f %9zu %9zu %7.3f %8.1f %8.1f %7.2f%s\n", window, t.ours, t.original,
+        std::printf("%6u %9zu %9zu %7.3f %9zu %9zu %7.3f %8.1f %8.1f %7.2f%s%s\n", window, t.ours, t.original,
                     ratio, t.oursAll, t.zlibAll, static_cast<double>(t.oursAll) / t.zlibAll,
                     MBps(t.inBytes, t.encodeSeconds), MBps(t.inBytes, t.decodeSeconds),
-                    t.inflateSeconds / t.decodeSeconds, ratio > 0.97 ? "  (size target missed)" : "");
+                    t.inflateSeconds / t.decodeSeconds, ratio > 0.97 ? "  (size target missed)" : "",
+                    t.inflateSeconds / t.decodeSeconds < 2.0 ? "  (speed target missed)" : "");
     }
     return failed ? 1 : 0;
 }

@@ -1,135 +1,60 @@
-// Block decoder. Bits come from 32-bit little-endian words, most significant bit first. Past the last whole
-// word the reader feeds zero bits and counts them; any token that used one of them means the stream was cut
-// short. Zero bits decode as the end token, so a cut stream always stops within one token.
+// Block decoder. A fast loop takes the common tokens while the output has room for whole-word stores past
+// the current position; every other token (the stream's rare ones, damage, the last bytes of the output)
+// goes through a careful step that checks everything, from the same stream position and state. Both leave
+// the same bytes and report the same status for every input.
 #include "jcalg1.h"
 
-#include "le_bytes.h"
+#include "bit_reader.h"
 #include "stream_format.h"
 
-#include <array>
+#include <algorithm>
 #include <cstring>
 
 namespace jcalg1 {
 namespace {
 
-class BitReader {
-  public:
-    explicit BitReader(std::span<const std::uint8_t> stream)
-        : next_(stream.data()), wordsLeft_(stream.size() / 4) {}
+// Room the fast loop keeps behind the current output position for what it stores past a token's bytes:
+// three literal candidates, a short copy as a whole word, a far copy's four chunks, a chunk spilling past
+// a longer copy's end.
+constexpr std::ptrdiff_t kSlack = 128;
+constexpr std::size_t kChunk = 16;
 
-    // Tops the buffer up to at least 33 bits.
-    void Refill() {
-        if (count_ <= 32) {
-            std::uint32_t word = 0;
-            if (wordsLeft_ != 0) {
-                word = LoadLe32(next_);
-                next_ += 4;
-                --wordsLeft_;
-            } else {
-                phantomBits_ += 32;
-            }
-            buffer_ |= static_cast<std::uint64_t>(word) << (32 - count_);
-            count_ += 32;
-        }
-    }
-
-    // n in 1..32; the caller has refilled enough bits.
-    std::uint32_t Take(int n) {
-        const auto v = static_cast<std::uint32_t>(buffer_ >> (64 - n));
-        buffer_ <<= n;
-        count_ -= n;
-        return v;
-    }
-
-    std::uint32_t Read(int n) {
-        if (count_ < n) {
-            Refill();
-        }
-        return Take(n);
-    }
-
-    std::uint32_t Bit() { return Read(1); }
-
-    // Interleaved gamma code (value >= 2), saturated far above any valid length or index. Codes of up to
-    // four bit pairs (values below 32) come from one table look-up.
-    std::uint64_t Gamma() {
-        if (count_ < 8) {
-            Refill();
-        }
-        const GammaEntry entry = kGammaTable[buffer_ >> 56];
-        if (entry.bits != 0) {
-            buffer_ <<= entry.bits;
-            count_ -= entry.bits;
-            return entry.value;
-        }
-        std::uint64_t v = 1;
-        std::uint32_t pair;
+// Forward copy of n >= 1 bytes from distance d >= 1, byte by byte in effect (a short distance repeats
+// bytes). May write up to kChunk - 1 bytes past the copy when d >= 8.
+inline void CopyWithSpill(std::uint8_t* dst, std::size_t d, std::size_t n) {
+    const std::uint8_t* src = dst - d;
+    std::uint8_t* const end = dst + n;
+    if (d >= kChunk) {
         do {
-            if (count_ < 2) {
-                Refill();
-            }
-            pair = Take(2);
-            v = (v << 1) | (pair >> 1);
-            if (v > kGammaSaturation) {
-                v = kGammaSaturation;
-            }
-        } while ((pair & 1) != 0);
-        return v;
+            std::memcpy(dst, src, kChunk);
+            dst += kChunk;
+            src += kChunk;
+        } while (dst < end);
+    } else if (d >= 8) {
+        do {
+            std::memcpy(dst, src, 8);
+            dst += 8;
+            src += 8;
+        } while (dst < end);
+    } else if (d == 1) {
+        std::memset(dst, *src, n);
+    } else {
+        do {
+            *dst++ = *src++;
+        } while (dst < end);
     }
-
-    bool TopBit() const { return (buffer_ >> 63) != 0; }
-    int Count() const { return count_; }
-
-    // Up to 63 bits, for index bases a damaged stream may set beyond 32.
-    std::uint64_t ReadWide(unsigned n) {
-        std::uint64_t v = 0;
-        while (n > 16) {
-            v = (v << 16) | Read(16);
-            n -= 16;
-        }
-        return n == 0 ? v : (v << n) | Read(static_cast<int>(n));
-    }
-
-    bool Overread() const { return phantomBits_ > static_cast<std::uint64_t>(count_); }
-
-  private:
-    static constexpr std::uint64_t kGammaSaturation = std::uint64_t{1} << 40;
-
-    struct GammaEntry {
-        std::uint8_t value;
-        std::uint8_t bits; // 0: the code is longer than the eight bits looked at
-    };
-    static constexpr auto kGammaTable = [] {
-        std::array<GammaEntry, 256> table{};
-        for (unsigned top = 0; top < 256; ++top) {
-            unsigned v = 1;
-            for (int pair = 0; pair < 4; ++pair) {
-                const unsigned bits = (top >> (6 - 2 * pair)) & 3;
-                v = 2 * v + (bits >> 1);
-                if ((bits & 1) == 0) {
-                    table[top] =
-                        GammaEntry{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(2 * pair + 2)};
-                    break;
-                }
-            }
-        }
-        return table;
-    }();
-
-    const std::uint8_t* next_;
-    std::size_t wordsLeft_;
-    std::uint64_t buffer_ = 0;
-    int count_ = 0;
-    std::uint64_t phantomBits_ = 0;
-};
+}
 
 class Decoder {
   public:
     Decoder(std::span<const std::uint8_t> stream, std::span<std::uint8_t> out)
-        : in_(stream), out_(out.data()), size_(out.size()) {}
+        : in_(stream), start_(out.data()), dst_(out.data()), end_(out.data() + out.size()) {}
 
     DecodeStatus Run() {
-        const DecodeStatus status = Loop();
+        DecodeStatus status = DecodeStatus::Ok;
+        do {
+            FastTokens();
+        } while (!Token(status));
         // Zero bits read past the end can complete a token; whatever followed, the block was cut short.
         if (in_.Overread()) {
             return DecodeStatus::Truncated;
@@ -138,60 +63,205 @@ class Decoder {
     }
 
   private:
-    DecodeStatus Loop() {
-        for (;;) {
-            in_.Refill();
-            if (in_.TopBit()) {
-                // Literals come in runs: take them while the buffer holds whole ones.
-                const int bits = literalWidth_ + 1;
-                const std::uint32_t flag = 1u << literalWidth_;
-                do {
-                    if (pos_ == size_) {
-                        return DecodeStatus::Overrun;
-                    }
-                    out_[pos_++] = static_cast<std::uint8_t>(in_.Take(bits) - flag + literalBase_);
-                } while (in_.Count() >= bits && in_.TopBit());
-                continue;
-            }
-            in_.Take(1);
-            if (in_.Take(1) != 0) {
-                if (const DecodeStatus s = NormalPhrase(); s != DecodeStatus::Ok) {
-                    return s;
-                }
-                continue;
-            }
-            if (in_.Take(1) == 0) {
-                const std::uint32_t index = in_.Take(kShortIndexBits);
-                const std::uint32_t l = in_.Take(kShortLengthBits);
-                if (index != 0) {
-                    lastIndex_ = index;
-                    if (const DecodeStatus s = Copy(index, l + 2); s != DecodeStatus::Ok) {
-                        return s;
-                    }
-                } else if (l == 0) {
-                    return pos_ == size_ ? DecodeStatus::Ok : DecodeStatus::Truncated;
-                } else {
-                    indexBase_ = in_.Read(static_cast<int>(l) + 3);
-                }
-                continue;
-            }
-            const std::uint32_t v = in_.Take(kOneByteBits);
-            if (v >= 2) {
-                if (const DecodeStatus s = Copy(v - 1, 1); s != DecodeStatus::Ok) {
-                    return s;
-                }
-            } else if (v == 1) {
-                if (pos_ == size_) {
-                    return DecodeStatus::Overrun;
-                }
-                out_[pos_++] = 0;
-            } else if (in_.Take(1) == 0) {
-                literalWidth_ = 7 + static_cast<int>(in_.Take(1));
-                literalBase_ = literalWidth_ == 7 ? static_cast<std::uint8_t>(in_.Take(8)) : 0;
-            } else if (const DecodeStatus s = LiteralBlocks(); s != DecodeStatus::Ok) {
-                return s;
-            }
+    void FastTokens() {
+        if (literalBits_ == 9) {
+            FastTokens<9>();
+        } else {
+            FastTokens<8>();
         }
+    }
+
+    // Takes common tokens until one needs the careful step (which then starts from that token) or the
+    // output's slack runs out. The state lives in locals meanwhile: byte stores could alias members.
+    template <unsigned kLiteralBits>
+    void FastTokens() {
+        BitReader in = in_;
+        std::uint8_t* dst = dst_;
+        const std::uint8_t* const start = start_;
+        std::uint8_t* const end = end_;
+        // Below this the slack is there; an output shorter than the slack has none.
+        std::uint8_t* const slackEnd = end - start > kSlack ? end - kSlack : start_;
+        std::uint32_t lastIndex = lastIndex_;
+        const unsigned indexBase = indexBase_;
+        // Plain literals have no base.
+        const std::uint8_t literalAdjust = kLiteralBits == 9 ? 0 : literalAdjust_;
+        // Index bases of 0 or above 16 (no writer we know sends them) go the careful way.
+        const bool plainIndexBase = indexBase - 1 < 16;
+
+        const auto literal = [&](std::uint64_t bits) {
+            return static_cast<std::uint8_t>((bits >> (64 - kLiteralBits)) + literalAdjust);
+        };
+
+        while (dst < slackEnd) {
+            in.Refill();
+            {
+                // Up to three literals first, without a branch per literal: all three candidates are
+                // stored, and the output and the stream advance over the leading ones only.
+                const std::uint64_t ahead = in.Peek();
+                const std::uint64_t second = ahead << kLiteralBits;
+                const std::uint64_t third = second << kLiteralBits;
+                dst[0] = literal(ahead);
+                dst[1] = literal(second);
+                dst[2] = literal(third);
+                const auto first = static_cast<unsigned>(ahead >> 63);
+                const auto both = first & static_cast<unsigned>(second >> 63);
+                const unsigned literals = first + both + (both & static_cast<unsigned>(third >> 63));
+                dst += literals;
+                in.Skip(literals * kLiteralBits);
+                if (literals == 3) {
+                    continue;
+                }
+            }
+            // The next token is a phrase; at least 14 bits are held.
+            const BitReader tokenStart = in;
+            const std::uint64_t bits = in.Peek();
+            const auto pos = static_cast<std::size_t>(dst - start);
+            if ((bits >> 62) != 0) {
+                // Normal phrase; 01 00 reuses the last index.
+                std::uint32_t index = lastIndex;
+                std::uint32_t bonus = 0;
+                if ((bits >> 60) == 4) {
+                    if (index > pos) {
+                        in = tokenStart;
+                        break;
+                    }
+                    in.Skip(4);
+                } else {
+                    in.Skip(2);
+                    std::uint32_t g;
+                    if (!plainIndexBase || !in.ShortGamma(g)) {
+                        in = tokenStart;
+                        break;
+                    }
+                    in.Refill();
+                    const std::uint32_t wide = ((g - 3) << indexBase) | in.Take(indexBase);
+                    if (wide - 1 >= pos) { // also wide 0
+                        in = tokenStart;
+                        break;
+                    }
+                    index = wide;
+                    // LengthBonus without branches: far copies are sent shorter by one at each threshold.
+                    bonus = (index <= kMaxShortDistance ? 4 : 0) + (index >= 0x27F) + (index >= 0x37FF) +
+                            (index >= 0x10000);
+                }
+                std::uint32_t n;
+                if (!in.ShortGamma(n)) {
+                    in = tokenStart;
+                    break;
+                }
+                const std::size_t length = std::size_t{n} + bonus;
+                const auto room = static_cast<std::size_t>(end - dst);
+                if (length > room - 4 * kChunk) {
+                    in = tokenStart;
+                    break;
+                }
+                lastIndex = index;
+                if (index >= 4 * kChunk && length <= 4 * kChunk) {
+                    // Far copies of up to four chunks take all four: a fixed amount of work instead of a
+                    // loop whose end the processor cannot foresee. Far, so no chunk reads another's bytes.
+                    const std::uint8_t* src = dst - index;
+                    std::memcpy(dst, src, kChunk);
+                    std::memcpy(dst + kChunk, src + kChunk, kChunk);
+                    std::memcpy(dst + 2 * kChunk, src + 2 * kChunk, kChunk);
+                    std::memcpy(dst + 3 * kChunk, src + 3 * kChunk, kChunk);
+                } else {
+                    CopyWithSpill(dst, index, length);
+                }
+                dst += length;
+                continue;
+            }
+            if ((bits >> 61) == 0) {
+                // Short phrase: 7 bits of distance, 2 of length; distance 0 marks the end or an index base.
+                const auto index = static_cast<std::uint32_t>(bits >> 54) & 0x7F;
+                const auto length = static_cast<std::size_t>((bits >> 52) & 3) + 2;
+                if (index - 1 >= pos) { // also index 0
+                    in = tokenStart;
+                    break;
+                }
+                in.Skip(3 + kShortIndexBits + kShortLengthBits);
+                lastIndex = index;
+                if (index >= 8) {
+                    std::memcpy(dst, dst - index, 8);
+                } else {
+                    const std::uint8_t* src = dst - index;
+                    dst[0] = src[0];
+                    dst[1] = src[1];
+                    dst[2] = src[2];
+                    dst[3] = src[3];
+                    dst[4] = src[4];
+                }
+                dst += length;
+                continue;
+            }
+            // One-byte phrase: 4 bits, 2..15 a byte from distance 1..14, 1 a zero byte, 0 an escape.
+            const auto v = static_cast<std::uint32_t>(bits >> 57) & 0xF;
+            if (std::size_t{v - 1} > pos) { // also v = 0, wrapping
+                in = tokenStart;
+                break;
+            }
+            in.Skip(3 + kOneByteBits);
+            const std::uint8_t repeated = dst[-static_cast<std::ptrdiff_t>(v - 1)];
+            *dst++ = v == 1 ? 0 : repeated;
+        }
+        in_ = in;
+        dst_ = dst;
+        lastIndex_ = lastIndex;
+    }
+
+    // One token with every check. True when the stream ended or failed, with its status.
+    bool Token(DecodeStatus& status) {
+        in_.Refill();
+        if (in_.TopBit()) {
+            if (dst_ == end_) {
+                status = DecodeStatus::Overrun;
+                return true;
+            }
+            *dst_++ = static_cast<std::uint8_t>(in_.Take(literalBits_) + literalAdjust_);
+            return false;
+        }
+        in_.Skip(1);
+        if (in_.Take(1) != 0) {
+            status = NormalPhrase();
+            return status != DecodeStatus::Ok;
+        }
+        if (in_.Take(1) == 0) {
+            const std::uint32_t index = in_.Take(kShortIndexBits);
+            const std::uint32_t l = in_.Take(kShortLengthBits);
+            if (index != 0) {
+                lastIndex_ = index;
+                status = Copy(index, l + 2);
+                return status != DecodeStatus::Ok;
+            }
+            if (l == 0) {
+                status = dst_ == end_ ? DecodeStatus::Ok : DecodeStatus::Truncated;
+                return true;
+            }
+            indexBase_ = in_.Read(l + 3);
+            return false;
+        }
+        const std::uint32_t v = in_.Take(kOneByteBits);
+        if (v >= 2) {
+            status = Copy(v - 1, 1);
+            return status != DecodeStatus::Ok;
+        }
+        if (v == 1) {
+            if (dst_ == end_) {
+                status = DecodeStatus::Overrun;
+                return true;
+            }
+            *dst_++ = 0;
+            return false;
+        }
+        if (in_.Take(1) == 0) {
+            const unsigned width = 7 + in_.Take(1);
+            const std::uint32_t base = width == 7 ? in_.Take(8) : 0;
+            // A literal arrives as its flag bit and width bits; the flag's weight cancels in the adjustment.
+            literalBits_ = width + 1;
+            literalAdjust_ = static_cast<std::uint8_t>(base - (1u << width));
+            return false;
+        }
+        status = LiteralBlocks();
+        return status != DecodeStatus::Ok;
     }
 
     DecodeStatus NormalPhrase() {
@@ -204,7 +274,7 @@ class Decoder {
             return DecodeStatus::BadDistance;
         }
         const std::uint64_t index = (high << indexBase_) | in_.ReadWide(indexBase_);
-        if (index == 0 || index > pos_) {
+        if (index == 0 || index > Position()) {
             return DecodeStatus::BadDistance;
         }
         lastIndex_ = static_cast<std::uint32_t>(index);
@@ -214,58 +284,53 @@ class Decoder {
 
     DecodeStatus LiteralBlocks() {
         do {
-            if (size_ - pos_ < kLiteralBlockBytes) {
+            if (end_ - dst_ < kLiteralBlockBytes) {
                 return DecodeStatus::Overrun;
             }
             for (int i = 0; i < kLiteralBlockBytes; i += 4) {
                 in_.Refill();
                 const std::uint32_t four = in_.Take(32);
-                out_[pos_] = static_cast<std::uint8_t>(four >> 24);
-                out_[pos_ + 1] = static_cast<std::uint8_t>(four >> 16);
-                out_[pos_ + 2] = static_cast<std::uint8_t>(four >> 8);
-                out_[pos_ + 3] = static_cast<std::uint8_t>(four);
-                pos_ += 4;
+                dst_[0] = static_cast<std::uint8_t>(four >> 24);
+                dst_[1] = static_cast<std::uint8_t>(four >> 16);
+                dst_[2] = static_cast<std::uint8_t>(four >> 8);
+                dst_[3] = static_cast<std::uint8_t>(four);
+                dst_ += 4;
             }
-        } while (in_.Bit() != 0);
+        } while (in_.Read(1) != 0);
         return DecodeStatus::Ok;
     }
 
     DecodeStatus Copy(std::uint64_t distance, std::uint64_t length) {
-        if (distance == 0 || distance > pos_) {
+        if (distance == 0 || distance > Position()) {
             return DecodeStatus::BadDistance;
         }
-        if (length > size_ - pos_) {
+        const auto room = static_cast<std::size_t>(end_ - dst_);
+        if (length > room) {
             return DecodeStatus::Overrun;
         }
-        std::uint8_t* dst = out_ + pos_;
-        const std::uint8_t* src = dst - distance;
-        const std::size_t n = static_cast<std::size_t>(length);
-        pos_ += n;
-        if (distance >= 8 && size_ - pos_ >= 8) {
-            // Eight bytes at a time: chunks never overlap their source, and the last one may spill up to
-            // seven bytes past the copy but never past the output, which the check above keeps room for.
-            std::uint8_t* const end = dst + n;
-            do {
-                std::memcpy(dst, src, 8);
-                dst += 8;
-                src += 8;
-            } while (dst < end);
-        } else if (distance == 1) {
-            std::memset(dst, *src, n);
-        } else {
-            for (std::size_t i = 0; i < n; ++i) {
-                dst[i] = src[i];
-            }
+        const auto n = static_cast<std::size_t>(length);
+        const auto d = static_cast<std::size_t>(distance);
+        // Chunks up to kChunk bytes before the output's end, then byte by byte.
+        const std::size_t chunked = room - n >= kChunk ? n : n - std::min(n, kChunk - (room - n));
+        if (chunked != 0) {
+            CopyWithSpill(dst_, d, chunked);
         }
+        const std::uint8_t* const src = dst_ - d;
+        for (std::size_t i = chunked; i < n; ++i) {
+            dst_[i] = src[i];
+        }
+        dst_ += n;
         return DecodeStatus::Ok;
     }
 
+    std::size_t Position() const { return static_cast<std::size_t>(dst_ - start_); }
+
     BitReader in_;
-    std::uint8_t* out_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-    int literalWidth_ = 8;
-    std::uint8_t literalBase_ = 0;
+    std::uint8_t* const start_;
+    std::uint8_t* dst_;
+    std::uint8_t* const end_;
+    unsigned literalBits_ = 9;       // flag bit and literal width (7 or 8)
+    std::uint8_t literalAdjust_ = 0; // literal base minus the flag's weight
     unsigned indexBase_ = kInitialIndexBase;
     std::uint32_t lastIndex_ = kInitialLastIndex;
 };

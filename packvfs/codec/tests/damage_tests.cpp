@@ -170,6 +170,36 @@ const BadStream kBadStreams[] = {
      DecodeStatus::Overrun},
     {"end token before the output is full", 3, [](StreamBuilder& s) { s.WidthChange(8, 0).Literal8(1); },
      DecodeStatus::Truncated},
+    // The same faults far from the output's end, where the decoder's fast loop meets them.
+    {"reuse of the initial index before any output", 300,
+     [](StreamBuilder& s) { s.Bits(0b01, 2).Gamma(2).Gamma(5); }, DecodeStatus::BadDistance},
+    {"short phrase reaching before a long output", 300,
+     [](StreamBuilder& s) { s.WidthChange(8, 0).Literal8(1).Bits(0, 3).Bits(2, 7).Bits(0, 2); },
+     DecodeStatus::BadDistance},
+    {"one-byte copy reaching before a long output", 300,
+     [](StreamBuilder& s) { s.WidthChange(8, 0).Literal8(1).Bits(0b001, 3).Bits(3, 4); },
+     DecodeStatus::BadDistance},
+    {"copy longer than a long output", 100,
+     [](StreamBuilder& s) { s.WidthChange(8, 0).Literal8(1).Bits(0b01, 2).Gamma(2).Gamma(200); },
+     DecodeStatus::Overrun},
+    {"far copy ending past a long output", 100,
+     [](StreamBuilder& s) {
+         s.WidthChange(8, 0);
+         for (int i = 0; i < 40; ++i) {
+             s.Literal8(static_cast<std::uint8_t>(i));
+         }
+         s.Bits(0b01, 2).Gamma(3).Bits(40, 8).Gamma(59); // index 40 gains 4: 63 bytes, one too many
+     },
+     DecodeStatus::Overrun},
+    {"endless gamma index in a long output", 100,
+     [](StreamBuilder& s) {
+         s.WidthChange(8, 0).Literal8(1).Bits(0b01, 2);
+         for (int i = 0; i < 60; ++i) {
+             s.Bits(0b11, 2);
+         }
+         s.Bits(0b10, 2).Bits(0, 8).Gamma(2);
+     },
+     DecodeStatus::BadDistance},
 };
 
 TEST(Jcalg1Damage, HandBuiltBadStreams) {

@@ -3,9 +3,11 @@
 #include "stream_builder.h"
 
 #include "jcalg1.h"
+#include "stream_format.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -189,6 +191,148 @@ TEST(Jcalg1Decode, HandBuiltStreams) {
         Bytes out(c.expected.size());
         ASSERT_EQ(Decode(block, out, true), DecodeStatus::Ok);
         EXPECT_TRUE(out == c.expected);
+    }
+}
+
+// Random streams of every token form, built by hand with their output tracked alongside: long runs of
+// narrow and plain literals, zero bytes, one-byte and short copies, reused and far indexes in every length
+// band, copies overlapping themselves, index base changes (0 included) and literal blocks. The decoder
+// takes most of them in its fast loop and hands the rare ones to its careful step; the last bytes of each
+// output always go the careful way.
+class TrackedStream {
+  public:
+    explicit TrackedStream(std::uint32_t seed) : state_(seed) { s_.WidthChange(8, 0); }
+
+    void Literal() {
+        const auto byte = static_cast<std::uint8_t>(Next());
+        if (width_ == 8) {
+            s_.Literal8(byte);
+            out_.push_back(byte);
+        } else {
+            const std::uint32_t v = byte & 0x7F;
+            s_.Bits(1, 1).Bits(v, 7);
+            out_.push_back(static_cast<std::uint8_t>(v + base_));
+        }
+    }
+    void WidthChange() {
+        width_ = 15 - width_;
+        base_ = width_ == 7 ? static_cast<std::uint8_t>(Next()) : 0;
+        s_.WidthChange(width_, base_);
+    }
+    void ZeroByte() {
+        s_.Bits(0b001, 3).Bits(1, 4);
+        out_.push_back(0);
+    }
+    void OneByteCopy() {
+        const std::uint32_t d = 1 + Next() % std::min<std::size_t>(14, out_.size());
+        s_.Bits(0b001, 3).Bits(d + 1, 4);
+        Copy(d, 1);
+    }
+    void ShortCopy() {
+        const std::uint32_t d = 1 + Next() % std::min<std::size_t>(127, out_.size());
+        const std::uint32_t l = Next() % 4;
+        s_.Bits(0, 3).Bits(d, 7).Bits(l, 2);
+        lastIndex_ = d;
+        Copy(d, l + 2);
+    }
+    void ReuseCopy() {
+        const std::uint32_t n = 2 + Length();
+        s_.Bits(0b01, 2).Gamma(2).Gamma(n);
+        Copy(lastIndex_, n);
+    }
+    void FarCopy() {
+        // Near and far indexes alike, to reach every length band the output allows.
+        const std::uint32_t bands[] = {8, 128, 0x27F, 0x37FF, 0x10000};
+        const std::uint32_t limit = std::min<std::uint32_t>(bands[Next() % 5], out_.size());
+        const std::uint32_t index = 1 + Next() % limit;
+        const std::uint32_t n = 2 + Length();
+        s_.Bits(0b01, 2).Gamma((index >> indexBase_) + 3);
+        if (indexBase_ != 0) {
+            s_.Bits(index & ((1u << indexBase_) - 1), static_cast<int>(indexBase_));
+        }
+        s_.Gamma(n);
+        lastIndex_ = index;
+        Copy(index, n + LengthBonus(index));
+    }
+    void IndexBaseChange() {
+        indexBase_ = Next() % 16;
+        s_.Bits(0, 3).Bits(0, 7).Bits(1, 2).Bits(indexBase_, 4);
+    }
+    void LiteralBlocks() {
+        s_.Bits(0b001, 3).Bits(0, 4).Bits(1, 1);
+        for (int block = Next() % 2; block >= 0; --block) {
+            for (int i = 0; i < 256; ++i) {
+                const auto byte = static_cast<std::uint8_t>(Next());
+                s_.Bits(byte, 8);
+                out_.push_back(byte);
+            }
+            s_.Bits(block != 0 ? 1 : 0, 1);
+        }
+    }
+
+    std::size_t Size() const { return out_.size(); }
+    std::uint32_t Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    Bytes Block() {
+        s_.End();
+        return s_.Block(static_cast<std::uint32_t>(out_.size()), Checksum(out_));
+    }
+    const Bytes& Output() const { return out_; }
+
+  private:
+    // Mostly short, sometimes up to a few hundred bytes.
+    std::uint32_t Length() { return Next() % 8 == 0 ? Next() % 300 : Next() % 20; }
+    void Copy(std::size_t d, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            out_.push_back(out_[out_.size() - d]);
+        }
+    }
+
+    StreamBuilder s_;
+    Bytes out_;
+    std::uint32_t state_;
+    int width_ = 8;
+    std::uint8_t base_ = 0;
+    unsigned indexBase_ = 8;
+    std::uint32_t lastIndex_ = 1;
+};
+
+TEST(Jcalg1Decode, RandomStreamsOfEveryTokenForm) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        TrackedStream t(seed);
+        const std::size_t target = seed % 4 == 0 ? 100 : seed % 8 == 1 ? 70000 : 20000;
+        t.Literal();
+        while (t.Size() < target) {
+            const std::uint32_t pick = t.Next() % 100;
+            if (pick < 40) {
+                t.Literal();
+            } else if (pick < 48) {
+                t.ZeroByte();
+            } else if (pick < 58) {
+                t.OneByteCopy();
+            } else if (pick < 70) {
+                t.ShortCopy();
+            } else if (pick < 78) {
+                t.ReuseCopy();
+            } else if (pick < 94) {
+                t.FarCopy();
+            } else if (pick < 97) {
+                t.WidthChange();
+            } else if (pick < 99) {
+                t.IndexBaseChange();
+            } else {
+                t.LiteralBlocks();
+            }
+        }
+        const Bytes block = t.Block();
+        Bytes out(t.Size());
+        ASSERT_EQ(Decode(block, out, true), DecodeStatus::Ok);
+        ASSERT_TRUE(out == t.Output());
     }
 }
 
