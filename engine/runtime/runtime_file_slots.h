@@ -13,6 +13,9 @@ struct RuntimeFileSlots {
     DWORD(WINAPI* setFilePointer)(HANDLE, LONG, PLONG, DWORD);
 };
 
+// The runtime's own table, through which it does every file access.
+RuntimeFileSlots& RuntimeSlots();
+
 // KERNEL32's own functions, in slot order.
 inline RuntimeFileSlots KernelFileSlots() {
     HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");

@@ -1,14 +1,15 @@
 #include "engine_log.h"
 
-#include <windows.h>
+#include "zero_log.h"
 
-#include <cstdio>
+#include <windows.h>
 
 namespace engine_win {
 
 namespace {
-std::string g_logPath;
-}
+// Without FROSTVALE_ZERO_LOG there is no log file at all.
+zero_log::ZeroLog engineLog;
+} // namespace
 
 std::string Environment(const char* name) {
     char buffer[1024];
@@ -17,22 +18,11 @@ std::string Environment(const char* name) {
 }
 
 void OpenLog() {
-    g_logPath = Environment("FROSTVALE_ZERO_LOG");
-}
-
-bool Logging() {
-    return !g_logPath.empty();
+    engineLog = zero_log::ZeroLog(Environment(zero_log::kPathVariable));
 }
 
 void Log(const std::string& line) {
-    if (g_logPath.empty()) {
-        return;
-    }
-    // Opened per line, so a test reads everything written so far while the engine runs.
-    if (std::FILE* f = std::fopen(g_logPath.c_str(), "ab")) {
-        std::fprintf(f, "%s\r\n", line.c_str());
-        std::fclose(f);
-    }
+    engineLog.Line(line);
 }
 
 } // namespace engine_win

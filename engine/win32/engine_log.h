@@ -8,7 +8,6 @@ namespace engine_win {
 
 void OpenLog();
 void Log(const std::string& line);
-bool Logging();
 std::string Environment(const char* name);
 
 } // namespace engine_win

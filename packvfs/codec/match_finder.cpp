@@ -35,7 +35,7 @@ MatchFinder::MatchFinder(std::span<const std::uint8_t> data, std::uint32_t maxDi
     tree_ = tables.tree.data();
 }
 
-template <bool kReport>
+template <bool ReportMatches>
 std::size_t MatchFinder::Insert(Match* out) {
     const std::uint32_t pos = pos_;
     const std::uint32_t slot = cyclicPos_;
@@ -75,7 +75,7 @@ std::size_t MatchFinder::Insert(Match* out) {
         len += CommonLength(past + len, cur + len, lenLimit - len);
         if (len > bestLen) {
             bestLen = len;
-            if constexpr (kReport) {
+            if constexpr (ReportMatches) {
                 out[count++] = Match{len, distance};
             }
             if (len == lenLimit) {

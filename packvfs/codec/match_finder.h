@@ -38,7 +38,7 @@ class MatchFinder {
     std::uint32_t Position() const { return pos_; }
 
   private:
-    template <bool kReport>
+    template <bool ReportMatches>
     std::size_t Insert(Match* out);
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;

@@ -26,11 +26,11 @@ VirtualFileSystem* Vfs();
 } // namespace packvfs
 
 extern "C" {
-HANDLE WINAPI Vfs_CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
-                              DWORD disposition, DWORD flags, HANDLE templateFile);
-BOOL WINAPI Vfs_ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD countRead,
-                         LPOVERLAPPED overlapped);
-DWORD WINAPI Vfs_SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD method);
-DWORD WINAPI Vfs_GetFileType(HANDLE handle);
-BOOL WINAPI Vfs_CloseHandle(HANDLE handle);
+HANDLE WINAPI VfsCreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                             DWORD disposition, DWORD flags, HANDLE templateFile);
+BOOL WINAPI VfsReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD countRead,
+                        LPOVERLAPPED overlapped);
+DWORD WINAPI VfsSetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD method);
+DWORD WINAPI VfsGetFileType(HANDLE handle);
+BOOL WINAPI VfsCloseHandle(HANDLE handle);
 }

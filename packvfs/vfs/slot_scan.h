@@ -13,17 +13,17 @@ namespace packvfs {
 
 // The five functions in the order their real addresses are taken.
 enum FileFunction : std::size_t {
-    kCreateFileA,
-    kGetFileType,
-    kCloseHandle,
-    kReadFile,
-    kSetFilePointer,
-    kFileFunctionCount
+    KernelCreateFileA,
+    KernelGetFileType,
+    KernelCloseHandle,
+    KernelReadFile,
+    KernelSetFilePointer,
+    FileFunctionCount
 };
 
 // The order in which slots are redirected and put back.
-inline constexpr std::array<FileFunction, kFileFunctionCount> kPatchOrder = {
-    kCreateFileA, kSetFilePointer, kReadFile, kCloseHandle, kGetFileType};
+inline constexpr std::array<FileFunction, FileFunctionCount> kPatchOrder = {
+    KernelCreateFileA, KernelSetFilePointer, KernelReadFile, KernelCloseHandle, KernelGetFileType};
 
 inline constexpr std::uint32_t kScanWindowLength = 0x500; // inclusive: 0x501 positions per window
 inline constexpr std::uint32_t kSecondWindowOffset = 0x100000;
@@ -36,9 +36,9 @@ class ModuleMemory {
     virtual bool ReadU32(std::uint32_t address, std::uint32_t& value) const = 0;
 };
 
-using SlotAddresses = std::array<std::uint32_t, kFileFunctionCount>; // 0: not found
+using SlotAddresses = std::array<std::uint32_t, FileFunctionCount>; // 0: not found
 
 SlotAddresses FindImportSlots(const ModuleMemory& memory, std::uint32_t moduleBase,
-                              const std::array<std::uint32_t, kFileFunctionCount>& realAddresses);
+                              const std::array<std::uint32_t, FileFunctionCount>& realAddresses);
 
 } // namespace packvfs

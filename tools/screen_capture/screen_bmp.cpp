@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace screenCapture {
+namespace screen_capture {
 
 std::vector<std::uint32_t> AreaPixels(HDC source, int left, int top, int width, int height) {
     HDC memory = CreateCompatibleDC(source);
@@ -61,4 +61,4 @@ std::vector<std::uint32_t> ScreenAreaPixels(int left, int top, int width, int he
     return pixels;
 }
 
-} // namespace screenCapture
+} // namespace screen_capture

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace screenCapture {
+namespace screen_capture {
 
 // The pixels of an area of a device context (the screen's, a window's), top row first, each 0x00RRGGBB.
 std::vector<std::uint32_t> AreaPixels(HDC source, int left, int top, int width, int height);
@@ -22,4 +22,7 @@ bool SaveScreenAreaBmp(int left, int top, int width, int height, const std::stri
 // The area's pixels, top row first, each 0x00RRGGBB.
 std::vector<std::uint32_t> ScreenAreaPixels(int left, int top, int width, int height);
 
-} // namespace screenCapture
+} // namespace screen_capture
+
+// The namespace's former name, for callers in folders being reworked now; remove once none is left.
+namespace screenCapture = screen_capture; // NOLINT(readability-identifier-naming)

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "screen_grab: empty area\n");
         return 2;
     }
-    const int rc = screenCapture::SaveScreenAreaBmp(left, top, width, height, argv[1]) ? 0 : 1;
+    const int rc = screen_capture::SaveScreenAreaBmp(left, top, width, height, argv[1]) ? 0 : 1;
     if (rc != 0) {
         std::fprintf(stderr, "screen_grab: cannot write %s\n", argv[1]);
     }

@@ -4,6 +4,8 @@
 // is 1.
 //
 // The log goes to FROSTVALE_ZERO_LOG when set, else to "zero.log" in the working folder.
+#include "zero_log.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -15,21 +17,14 @@ namespace {
 constexpr char kWindowClass[] = "Blitz Runtime Class";
 constexpr UINT_PTR kLifetimeTimer = 1;
 
-std::string logPath;
+zero_log::ZeroLog runLog;
 bool exitOnMouse = false;
 POINT startCursor{};
 int settings[4] = {}; // fpsch_on, clock_on, music_vo, sound_vo, for the picture
 
-void Log(const std::string& line) {
-    if (FILE* f = std::fopen(logPath.c_str(), "ab")) {
-        std::fprintf(f, "%s\r\n", line.c_str());
-        std::fclose(f);
-    }
-}
-
 void Quit(HWND window, const char* reason) {
-    Log(std::string("quit_reason=") + reason);
-    Log("quit_tick=" + std::to_string(GetTickCount()));
+    runLog.Field("quit_reason", reason);
+    runLog.Field("quit_tick", std::to_string(GetTickCount()));
     DestroyWindow(window);
 }
 
@@ -62,10 +57,10 @@ std::string Arguments(const char* commandLine) {
 void RecordStart() {
     char folder[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, folder);
-    Log(std::string("working_folder=") + folder);
-    Log(std::string("command_line=") + GetCommandLineA());
-    Log("arguments=" + Arguments(GetCommandLineA()));
-    Log("start_tick=" + std::to_string(GetTickCount()));
+    runLog.Field("working_folder", folder);
+    runLog.Field("command_line", GetCommandLineA());
+    runLog.Field("arguments", Arguments(GetCommandLineA()));
+    runLog.Field("start_tick", std::to_string(GetTickCount()));
 
     const std::string controls = std::string(folder) + "\\Controls.cfg";
     const char* section = "FullScreen behaviour Control";
@@ -75,9 +70,9 @@ void RecordStart() {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
         text.assign(buffer, n);
         std::fclose(f);
-        Log("controls_cfg=found");
+        runLog.Field("controls_cfg", "found");
     } else {
-        Log("controls_cfg=missing");
+        runLog.Field("controls_cfg", "missing");
     }
     exitOnMouse = GetPrivateProfileIntA(section, "mouse_on", 0, controls.c_str()) == 1;
     settings[0] = GetPrivateProfileIntA(section, "fpsch_on", 0, controls.c_str());
@@ -85,12 +80,9 @@ void RecordStart() {
     settings[2] = GetPrivateProfileIntA(section, "music_vo", 35, controls.c_str());
     settings[3] = GetPrivateProfileIntA(section, "sound_vo", 35, controls.c_str());
     // The file's bytes, line ends kept, between two marker lines.
-    Log("controls_cfg_begin");
-    if (FILE* f = std::fopen(logPath.c_str(), "ab")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-    Log("controls_cfg_end");
+    runLog.Line("controls_cfg_begin");
+    runLog.Raw(text);
+    runLog.Line("controls_cfg_end");
 }
 
 void Paint(HWND window) {
@@ -158,10 +150,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    logPath = Env("FROSTVALE_ZERO_LOG");
-    if (logPath.empty()) {
-        logPath = "zero.log";
-    }
+    runLog = zero_log::ZeroLog::FromEnvironment("zero.log");
     RecordStart();
     GetCursorPos(&startCursor);
 
@@ -175,7 +164,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                   GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
                                   nullptr, instance, nullptr);
     SetForegroundWindow(window);
-    Log("window_shown_tick=" + std::to_string(GetTickCount()));
+    runLog.Field("window_shown_tick", std::to_string(GetTickCount()));
 
     const int kLifetimeMs = std::atoi(Env("FROSTVALE_ZERO_LIFETIME_MS").c_str());
     if (kLifetimeMs > 0) {

@@ -73,7 +73,8 @@ struct Library {
     BOOL (*read)(HANDLE, void*, DWORD, DWORD*) = nullptr;
     DWORD (*seek)(HANDLE, LONG, DWORD) = nullptr;
     BOOL (*close)(HANDLE) = nullptr;
-    int (*loadFile)(const char*, unsigned char*, int) = nullptr;
+    int (*readWhole)(const char*, unsigned char**, unsigned*) = nullptr;
+    void (*freeWhole)(unsigned char*) = nullptr;
 
     template <typename F>
     static void Get(HMODULE m, const char* name, F& f) {
@@ -89,7 +90,8 @@ struct Library {
         Get(runtime, "Runtime_Read", read);
         Get(runtime, "Runtime_Seek", seek);
         Get(runtime, "Runtime_Close", close);
-        Get(runtime, "Runtime_LoadFile", loadFile);
+        Get(runtime, "Runtime_ReadFile", readWhole);
+        Get(runtime, "Runtime_FreeFile", freeWhole);
     }
     void LoadPackvfs() {
         packvfs = LoadLibraryA("packvfs.dll");
@@ -104,15 +106,16 @@ struct Library {
             packvfs = nullptr;
         }
     }
-    // Whole file through the runtime's slots; nullopt when it cannot be opened or typed.
+    // Whole file read by the runtime, the engine's way; nullopt when the runtime's read fails.
     std::optional<Bytes> Load(const std::string& path) {
-        Bytes buffer(1 << 20);
-        const int n = loadFile(path.c_str(), buffer.data(), static_cast<int>(buffer.size()));
-        if (n < 0) {
+        unsigned char* bytes = nullptr;
+        unsigned size = 0;
+        if (!readWhole(path.c_str(), &bytes, &size)) {
             return std::nullopt;
         }
-        buffer.resize(static_cast<std::size_t>(n));
-        return buffer;
+        Bytes whole(bytes, bytes + size);
+        freeWhole(bytes);
+        return whole;
     }
 };
 

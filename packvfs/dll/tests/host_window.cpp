@@ -72,13 +72,13 @@ Capture CaptureWindow(HWND window) {
     c.width = outer.right - outer.left;
     c.height = outer.bottom - outer.top;
     HDC windowDc = GetWindowDC(window);
-    c.pixels = screenCapture::AreaPixels(windowDc, 0, 0, c.width, c.height);
+    c.pixels = screen_capture::AreaPixels(windowDc, 0, 0, c.width, c.height);
     ReleaseDC(window, windowDc);
     return c;
 }
 
 bool Capture::SaveBmp(const std::string& path) const {
-    return screenCapture::SavePixelsBmp(pixels, width, height, path);
+    return screen_capture::SavePixelsBmp(pixels, width, height, path);
 }
 
 Capture LoadBmp(const std::string& path) {

@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::uint32_t kBase = 0x10000000;
 constexpr std::uint32_t kBaseOfData = 0x3000;
-constexpr std::array<std::uint32_t, kFileFunctionCount> kReal = {0x7B001111, 0x7B002222, 0x7B003333,
-                                                                 0x7B004444, 0x7B005555};
+constexpr std::array<std::uint32_t, FileFunctionCount> kReal = {0x7B001111, 0x7B002222, 0x7B003333,
+                                                                0x7B004444, 0x7B005555};
 
 // A module image at kBase with PE headers pointing BaseOfData at kBaseOfData; reads outside it fail.
 class FakeImage final : public ModuleMemory {
@@ -37,47 +37,47 @@ class FakeImage final : public ModuleMemory {
 TEST(SlotScan, FindsUnalignedSlotsInTheDataWindow) {
     FakeImage image;
     const std::uint32_t offsets[] = {0x0, 0x101, 0x203, 0x306, 0x500}; // 0x500 is the last position scanned
-    for (std::size_t f = 0; f < kFileFunctionCount; ++f) {
+    for (std::size_t f = 0; f < FileFunctionCount; ++f) {
         image.Put(kBaseOfData + offsets[f], kReal[f]);
     }
     const SlotAddresses slots = FindImportSlots(image, kBase, kReal);
-    for (std::size_t f = 0; f < kFileFunctionCount; ++f) {
+    for (std::size_t f = 0; f < FileFunctionCount; ++f) {
         EXPECT_EQ(slots[f], kBase + kBaseOfData + offsets[f]) << f;
     }
 }
 
 TEST(SlotScan, MissingSlotsAreSoughtInTheNextWindows) {
     FakeImage image;
-    image.Put(kBaseOfData + 0x10, kReal[kCreateFileA]);
-    image.Put(kBaseOfData + 0x501, kReal[kReadFile]); // just past the first window
-    image.Put(0x100000 + 0x20, kReal[kReadFile]);     // second window
-    image.Put(0x100000 + 0x40, kReal[kCreateFileA]);  // a later match replaces the earlier one
-    image.Put(0x103000 + 0x33, kReal[kGetFileType]);  // third window
-    image.Put(0x103000 + 0x501, kReal[kCloseHandle]); // past the third window: never found
+    image.Put(kBaseOfData + 0x10, kReal[KernelCreateFileA]);
+    image.Put(kBaseOfData + 0x501, kReal[KernelReadFile]); // just past the first window
+    image.Put(0x100000 + 0x20, kReal[KernelReadFile]);     // second window
+    image.Put(0x100000 + 0x40, kReal[KernelCreateFileA]);  // a later match replaces the earlier one
+    image.Put(0x103000 + 0x33, kReal[KernelGetFileType]);  // third window
+    image.Put(0x103000 + 0x501, kReal[KernelCloseHandle]); // past the third window: never found
     const SlotAddresses slots = FindImportSlots(image, kBase, kReal);
-    EXPECT_EQ(slots[kCreateFileA], kBase + 0x100040);
-    EXPECT_EQ(slots[kReadFile], kBase + 0x100020);
-    EXPECT_EQ(slots[kGetFileType], kBase + 0x103033);
-    EXPECT_EQ(slots[kCloseHandle], 0u);
-    EXPECT_EQ(slots[kSetFilePointer], 0u);
+    EXPECT_EQ(slots[KernelCreateFileA], kBase + 0x100040);
+    EXPECT_EQ(slots[KernelReadFile], kBase + 0x100020);
+    EXPECT_EQ(slots[KernelGetFileType], kBase + 0x103033);
+    EXPECT_EQ(slots[KernelCloseHandle], 0u);
+    EXPECT_EQ(slots[KernelSetFilePointer], 0u);
 }
 
 TEST(SlotScan, LaterWindowsAreNotScannedOnceAllAreFound) {
     FakeImage image;
-    for (std::size_t f = 0; f < kFileFunctionCount; ++f) {
+    for (std::size_t f = 0; f < FileFunctionCount; ++f) {
         image.Put(kBaseOfData + 8 * f, kReal[f]);
     }
-    image.Put(0x100000, kReal[kCreateFileA]);
-    EXPECT_EQ(FindImportSlots(image, kBase, kReal)[kCreateFileA], kBase + kBaseOfData);
+    image.Put(0x100000, kReal[KernelCreateFileA]);
+    EXPECT_EQ(FindImportSlots(image, kBase, kReal)[KernelCreateFileA], kBase + kBaseOfData);
 }
 
 TEST(SlotScan, UnreadableWindowsAreSkipped) {
     FakeImage image;
-    image.Put(kBaseOfData + 4, kReal[kSetFilePointer]);
+    image.Put(kBaseOfData + 4, kReal[KernelSetFilePointer]);
     image.Shrink(0x100010); // the second window is cut short, the third is missing altogether
     const SlotAddresses slots = FindImportSlots(image, kBase, kReal);
-    EXPECT_EQ(slots[kSetFilePointer], kBase + kBaseOfData + 4);
-    EXPECT_EQ(slots[kCreateFileA], 0u);
+    EXPECT_EQ(slots[KernelSetFilePointer], kBase + kBaseOfData + 4);
+    EXPECT_EQ(slots[KernelCreateFileA], 0u);
 }
 
 } // namespace
