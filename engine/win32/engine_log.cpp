@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace engine_win {
+namespace engine::win32 {
 
 namespace {
 std::string g_logPath;
@@ -35,4 +35,4 @@ void Log(const std::string& line) {
     }
 }
 
-} // namespace engine_win
+} // namespace engine::win32

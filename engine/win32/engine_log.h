@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace engine_win {
+namespace engine::win32 {
 
 void OpenLog();
 void Log(const std::string& line);
 bool Logging();
 std::string Environment(const char* name);
 
-} // namespace engine_win
+} // namespace engine::win32
