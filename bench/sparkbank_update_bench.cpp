@@ -31,24 +31,24 @@ class FlatMemory final : public HostMemory {
     explicit FlatMemory(std::size_t bytes) : bytes_(bytes) {}
     std::uint32_t Load32(HostAddress at) override {
         std::uint32_t v;
-        std::memcpy(&v, checked(at, 4), 4);
+        std::memcpy(&v, Checked(at, 4), 4);
         return v;
     }
-    void Store32(HostAddress at, std::uint32_t value) override { std::memcpy(checked(at, 4), &value, 4); }
+    void Store32(HostAddress at, std::uint32_t value) override { std::memcpy(Checked(at, 4), &value, 4); }
     void StoreQuad(const HostAddress (&vertex)[4], const QuadOutput& quad) override {
-        StoreQuadAt(origin(), vertex, quad);
+        StoreQuadAt(Origin(), vertex, quad);
     }
     void PaintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) override {
-        PaintQuadAt(origin(), vertex, argb);
+        PaintQuadAt(Origin(), vertex, argb);
     }
     bool PlainAddresses(std::uintptr_t& at) const override {
-        at = origin();
+        at = Origin();
         return true;
     }
 
   private:
-    std::uintptr_t origin() const { return reinterpret_cast<std::uintptr_t>(bytes_.data()) - kBase; }
-    std::uint8_t* checked(HostAddress at, std::size_t length) {
+    std::uintptr_t Origin() const { return reinterpret_cast<std::uintptr_t>(bytes_.data()) - kBase; }
+    std::uint8_t* Checked(HostAddress at, std::size_t length) {
         const std::size_t offset = at - kBase;
         if (at < kBase || offset + length > bytes_.size()) {
             throw std::out_of_range("host address");
@@ -58,7 +58,7 @@ class FlatMemory final : public HostMemory {
     std::vector<std::uint8_t> bytes_;
 };
 
-std::uint32_t benchTicks() {
+std::uint32_t BenchTicks() {
     return 1;
 }
 
@@ -68,7 +68,7 @@ struct Scene {
     static constexpr HostAddress kSurface = kViewer + 128;
     static constexpr HostAddress kArray = kSurface + 128;
     FlatMemory memory;
-    SparkBank lib{memory, &benchTicks};
+    SparkBank lib{memory, &BenchTicks};
 
     std::mt19937 rng{1};
     bool snowfall;
@@ -81,33 +81,33 @@ struct Scene {
         for (std::uint32_t i = 0; i < particles; ++i) {
             // A snowfall starts with its particles' ages spread, so that its deaths are steady from the
             // start.
-            emit(snowfall ? uniform(0, kSnowLife) : 1e9f, i % 2);
+            Emit(snowfall ? Uniform(0, kSnowLife) : 1e9f, i % 2);
         }
         for (std::size_t i = 0; snowfall && i < kSnowflakes; ++i) {
-            snowflakes.push_back(randomEmission(kSnowLife, i % 2));
+            snowflakes.push_back(RandomEmission(kSnowLife, i % 2));
         }
     }
-    float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+    float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
     // A snowflake lives kSnowLife updates: 1 in 50 dies in every update.
     static constexpr float kSnowLife = 50;
-    Emission randomEmission(float life, std::uint32_t growthMode) {
+    Emission RandomEmission(float life, std::uint32_t growthMode) {
         Emission e{};
-        e.x = uniform(-20, 20), e.y = uniform(-20, 20), e.z = uniform(-20, 20);
-        e.pitchDegrees = uniform(-180, 180), e.yawDegrees = uniform(-180, 180);
-        e.speedX = uniform(-0.1f, 0.1f), e.speedY = uniform(0, 0.1f), e.speedZ = uniform(-0.1f, 0.1f);
+        e.x = Uniform(-20, 20), e.y = Uniform(-20, 20), e.z = Uniform(-20, 20);
+        e.pitchDegrees = Uniform(-180, 180), e.yawDegrees = Uniform(-180, 180);
+        e.speedX = Uniform(-0.1f, 0.1f), e.speedY = Uniform(0, 0.1f), e.speedZ = Uniform(-0.1f, 0.1f);
         e.dampX = e.dampY = e.dampZ = 0.999f;
-        e.pitchRate = uniform(-0.01f, 0.01f), e.yawRate = uniform(-0.01f, 0.01f);
+        e.pitchRate = Uniform(-0.01f, 0.01f), e.yawRate = Uniform(-0.01f, 0.01f);
         e.accY = -0.0001f;
-        e.red = uniform(0, 255), e.green = uniform(0, 255), e.blue = uniform(0, 255);
+        e.red = Uniform(0, 255), e.green = Uniform(0, 255), e.blue = Uniform(0, 255);
         e.redRate = -0.01f;
-        e.rollDegrees = uniform(0, 360), e.rollRateDegrees = 1;
+        e.rollDegrees = Uniform(0, 360), e.rollRateDegrees = 1;
         e.alpha = 255;
-        e.size = uniform(0.2f, 1), e.growth = 1.0001f, e.growthMode = static_cast<std::int32_t>(growthMode);
+        e.size = Uniform(0.2f, 1), e.growth = 1.0001f, e.growthMode = static_cast<std::int32_t>(growthMode);
         e.life = life;
         return e;
     }
-    void emit(float life, std::uint32_t growthMode) {
-        lib.AddParticle(kSurface, randomEmission(life, growthMode));
+    void Emit(float life, std::uint32_t growthMode) {
+        lib.AddParticle(kSurface, RandomEmission(life, growthMode));
     }
     // The snowfall's new flakes cycle through emissions drawn beforehand: the engine's own random numbers are
     // not the library's work.
@@ -115,7 +115,7 @@ struct Scene {
     std::vector<Emission> snowflakes;
     std::size_t nextSnowflake = 0;
     // One frame of the engine: the update, then (in a snowfall) as many new particles as died.
-    std::uint32_t frame(std::uint32_t particles) {
+    std::uint32_t Frame(std::uint32_t particles) {
         const std::uint32_t live = lib.UpdateParticles();
         if (snowfall) {
             for (std::uint32_t i = live; i < particles; ++i) {
@@ -151,7 +151,7 @@ Scene& WarmScene(std::uint32_t particles, bool snowfall, MathPath path) {
         scene->lib.SetMathPath(path);
         key = {particles, snowfall, path};
         for (int frame = 0; frame < WarmUpFrames(snowfall); ++frame) {
-            scene->frame(particles);
+            scene->Frame(particles);
         }
     }
     return *scene;
@@ -165,7 +165,7 @@ void UpdateBench(benchmark::State& state, MathPath path, bool snowfall) {
     const auto particles = static_cast<std::uint32_t>(state.range(0));
     Scene& scene = WarmScene(particles, snowfall, path);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(scene.frame(particles));
+        benchmark::DoNotOptimize(scene.Frame(particles));
     }
     state.counters["particles"] = particles;
     // What the library's particle storage takes, against the records of its live particles.

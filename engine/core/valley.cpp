@@ -12,7 +12,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kMoonAzimuth = 0.55f, kMoonElevation = 0.40f, kMoonRadius = 0.032f;
 constexpr std::uint32_t kMoonColour = 0xF4F2E6;

@@ -2,7 +2,7 @@
 
 #include "engine_log.h"
 
-namespace engine_win {
+namespace engine::win32 {
 
 EngineAudio::EngineAudio(const engine::FileReader& read, const engine::EngineSettings& settings) {
     const engine::AudioLevels levels = engine::LevelsFor(settings);
@@ -83,4 +83,4 @@ EngineAudio::~EngineAudio() {
     Log("chimes=" + std::to_string(mixer_->ChimesStarted()));
 }
 
-} // namespace engine_win
+} // namespace engine::win32

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace engine_win {
+namespace engine::win32 {
 
 class EngineAudio {
   public:
@@ -41,4 +41,4 @@ class EngineAudio {
     long buffersPlayed_ = 0;
 };
 
-} // namespace engine_win
+} // namespace engine::win32

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace engine_win {
+namespace engine::win32 {
 
 namespace {
 // Without FROSTVALE_ZERO_LOG there is no log file at all.
@@ -25,4 +25,4 @@ void Log(const std::string& line) {
     engineLog.Line(line);
 }
 
-} // namespace engine_win
+} // namespace engine::win32

@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace engine_win {
+namespace engine::win32 {
 
 void OpenLog();
 void Log(const std::string& line);
 std::string Environment(const char* name);
 
-} // namespace engine_win
+} // namespace engine::win32

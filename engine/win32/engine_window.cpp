@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace engine_win {
+namespace engine::win32 {
 
 namespace {
 
 constexpr char kWindowClass[] = "Blitz Runtime Class";
 // The pointer may tremble by a pixel or two without the user touching the mouse.
 constexpr int kMouseSlack = 4;
-EngineWindow* g_window = nullptr;
 
 } // namespace
 
 EngineWindow::EngineWindow(HINSTANCE instance) {
-    g_window = this;
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = instance;
@@ -35,6 +33,9 @@ EngineWindow::EngineWindow(HINSTANCE instance) {
     window_ = CreateWindowExA(WS_EX_TOPMOST, kWindowClass, "Frostvale 3D", WS_POPUP | WS_VISIBLE,
                               bounds_.left, bounds_.top, bounds_.right - bounds_.left,
                               bounds_.bottom - bounds_.top, nullptr, nullptr, instance, nullptr);
+    // The window finds its object through its own user data; messages sent while it is being created take
+    // the default path, as the object has no window yet.
+    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     PaintDark();
     SetForegroundWindow(window_);
     ShowCursor(FALSE);
@@ -50,7 +51,6 @@ EngineWindow::~EngineWindow() {
         DestroyWindow(window_);
     }
     ShowCursor(TRUE);
-    g_window = nullptr;
 }
 
 void EngineWindow::ReleaseFrame() {
@@ -162,8 +162,9 @@ void EngineWindow::RequestQuit(const char* reason) {
 }
 
 LRESULT CALLBACK EngineWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_window && g_window->window_ == window) {
-        return g_window->Handle(message, wParam, lParam);
+    auto* self = reinterpret_cast<EngineWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self && self->window_ == window) {
+        return self->Handle(message, wParam, lParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -224,4 +225,4 @@ const char* DpiAwareness() {
     return IsProcessDPIAware() ? "system" : "unaware";
 }
 
-} // namespace engine_win
+} // namespace engine::win32

@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace engine_win {
+namespace engine::win32 {
 
 class EngineWindow {
   public:
@@ -61,4 +61,4 @@ class EngineWindow {
 // declaration took effect) or "unaware" (the system scales the window's picture on a scaled display).
 const char* DpiAwareness();
 
-} // namespace engine_win
+} // namespace engine::win32

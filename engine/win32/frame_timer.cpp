@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace engine_win {
+namespace engine::win32 {
 
 namespace {
 // Windows 10 1803 and later: a timer that keeps its own precision, without raising the system's tick rate.
@@ -66,4 +66,4 @@ int DisplayRefreshHz() {
     return static_cast<int>(mode.dmDisplayFrequency);
 }
 
-} // namespace engine_win
+} // namespace engine::win32

@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-namespace engine_win {
+namespace engine::win32 {
 
 class FrameTimer : public engine::FrameClock {
   public:
@@ -37,4 +37,4 @@ class FrameTimer : public engine::FrameClock {
 // The primary display's refresh rate in frames a second; 0 when the system does not know it.
 int DisplayRefreshHz();
 
-} // namespace engine_win
+} // namespace engine::win32

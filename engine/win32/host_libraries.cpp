@@ -1,6 +1,6 @@
 #include "host_libraries.h"
 
-namespace engine_win {
+namespace engine::win32 {
 
 ProcessMemory::~ProcessMemory() {
     for (void* block : blocks_) {
@@ -40,4 +40,4 @@ std::uint32_t SparkLibrary::Update() {
     return static_cast<std::uint32_t>(update_());
 }
 
-} // namespace engine_win
+} // namespace engine::win32

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace engine_win {
+namespace engine::win32 {
 
 // Zeroed blocks of this process's memory, addressed by their 32-bit addresses; freed with the object.
 class ProcessMemory final : public engine::HostAllocator {
@@ -82,4 +82,4 @@ class SparkLibrary final : public engine::ParticleLibrary {
     int(__stdcall* update_)() = nullptr;
 };
 
-} // namespace engine_win
+} // namespace engine::win32

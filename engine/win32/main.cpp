@@ -26,7 +26,7 @@
 
 namespace {
 
-using engine_win::Log;
+using engine::win32::Log;
 
 constexpr char kPackName[] = "frostvale.pak";
 constexpr float kFieldOfView = 1.2f; // radians across the width
@@ -94,12 +94,12 @@ int Fail(const std::string& reason) {
 int Run(HINSTANCE instance) {
     // The window comes first: the screen saver takes whatever window is in front two seconds after it started
     // the engine for the engine's, and the pack library looks for it when it is loaded.
-    engine_win::EngineWindow window(instance);
-    engine_win::OpenLog();
+    engine::win32::EngineWindow window(instance);
+    engine::win32::OpenLog();
     Log("window_shown_tick=" + std::to_string(GetTickCount()));
     const RECT& bounds = window.Bounds();
     const RECT& scene = window.SceneArea();
-    Log("window=" + RectText(bounds) + " scene=" + RectText(scene) + " dpi=" + engine_win::DpiAwareness());
+    Log("window=" + RectText(bounds) + " scene=" + RectText(scene) + " dpi=" + engine::win32::DpiAwareness());
     char folder[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, folder);
     Log(std::string("working_folder=") + folder);
@@ -117,14 +117,14 @@ int Run(HINSTANCE instance) {
 
     window.QuitOnMouseMove(settings.quitOnMouse);
 
-    const engine_win::PackLibrary packs;
+    const engine::win32::PackLibrary packs;
     if (!packs.Ready()) {
         return Fail("packvfs.dll");
     }
     Log(std::string("file_slots=") + (Runtime_FilesRedirected() ? "redirected" : "kernel32"));
     const std::uint32_t pack = packs.Mount(ProgramFolder() + kPackName);
     Log("pack_index=" + std::to_string(pack));
-    if (pack == engine_win::PackLibrary::kMountFailed) {
+    if (pack == engine::win32::PackLibrary::kMountFailed) {
         return Fail("pack");
     }
     std::string missing;
@@ -133,11 +133,11 @@ int Run(HINSTANCE instance) {
         return Fail("asset " + missing);
     }
     Log("assets=loaded");
-    engine_win::EngineAudio audio(ReadThroughRuntime, settings);
+    engine::win32::EngineAudio audio(ReadThroughRuntime, settings);
 
     // The host memory is declared first so that it outlives the library that keeps addresses into it.
-    engine_win::ProcessMemory memory;
-    engine_win::SparkLibrary sparks;
+    engine::win32::ProcessMemory memory;
+    engine::win32::SparkLibrary sparks;
     if (!sparks.Ready()) {
         return Fail("sparkbank.dll");
     }
@@ -145,10 +145,10 @@ int Run(HINSTANCE instance) {
     const engine::Valley valley(assets->plan);
     engine::RenderSize renderSize(window.ScreenWidth(), window.ScreenHeight());
     const double speed = engine::SpeedFactor(settings.speed);
-    const long lifetimeMs = std::atol(engine_win::Environment("FROSTVALE_ZERO_LIFETIME_MS").c_str());
+    const long lifetimeMs = std::atol(engine::win32::Environment("FROSTVALE_ZERO_LIFETIME_MS").c_str());
     // FROSTVALE_ZERO_SIZE=WxH fixes the internal size: small frames are quick even under an emulator.
     int fixedWidth = 0, fixedHeight = 0;
-    if (std::sscanf(engine_win::Environment("FROSTVALE_ZERO_SIZE").c_str(), "%dx%d", &fixedWidth,
+    if (std::sscanf(engine::win32::Environment("FROSTVALE_ZERO_SIZE").c_str(), "%dx%d", &fixedWidth,
                     &fixedHeight) != 2 ||
         fixedWidth <= 0 || fixedHeight <= 0) {
         fixedWidth = fixedHeight = 0;
@@ -156,11 +156,11 @@ int Run(HINSTANCE instance) {
 
     // Frames come at most at the display's rate; between them the engine sleeps until the next is due or a
     // message arrives.
-    engine_win::FrameTimer timer(window);
+    engine::win32::FrameTimer timer(window);
     // FROSTVALE_ZERO_REFRESH_HZ paces at another rate than the display's: tests under an emulator, which
     // cannot draw as fast as a real display refreshes, see the pacing at a rate they can reach.
-    const int reportedHz = engine_win::DisplayRefreshHz();
-    const int rateOverride = std::atoi(engine_win::Environment("FROSTVALE_ZERO_REFRESH_HZ").c_str());
+    const int reportedHz = engine::win32::DisplayRefreshHz();
+    const int rateOverride = std::atoi(engine::win32::Environment("FROSTVALE_ZERO_REFRESH_HZ").c_str());
     engine::FramePacer pacer(rateOverride > 0 ? rateOverride : reportedHz);
     Log("refresh_hz=" + std::to_string(pacer.Hz()) + " reported=" + std::to_string(reportedHz) +
         " timer=" + timer.Kind());

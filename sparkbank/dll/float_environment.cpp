@@ -9,8 +9,8 @@ constexpr std::uint32_t kMxcsrNearestMasked = 0x1F80;
 
 // The SSE control register exists only on CPUs with SSE.
 bool HasSse() {
-    static const bool sse = (__builtin_cpu_init(), __builtin_cpu_supports("sse"));
-    return sse;
+    static const bool kSse = (__builtin_cpu_init(), __builtin_cpu_supports("sse"));
+    return kSse;
 }
 
 } // namespace

@@ -9,7 +9,7 @@ using namespace sparkbank::test;
 
 namespace {
 
-std::vector<std::int32_t> freeQuadStarts(const SparkBank& lib, HostAddress surface) {
+std::vector<std::int32_t> FreeQuadStarts(const SparkBank& lib, HostAddress surface) {
     std::vector<std::int32_t> out;
     lib.FreeQuads().ForEach([&](const FreeQuad& q) {
         if (q.surface == surface) {
@@ -19,14 +19,14 @@ std::vector<std::int32_t> freeQuadStarts(const SparkBank& lib, HostAddress surfa
     return out;
 }
 
-std::vector<std::int32_t> lastVertices(const SparkBank& lib) {
+std::vector<std::int32_t> LastVertices(const SparkBank& lib) {
     std::vector<std::int32_t> out;
     lib.Banks().ForEach([&](const Bank& b) { out.push_back(b.lastVertex); });
     return out;
 }
 
 // Every free quad and particle of the surface points at the surface's current vertex array.
-void expectRecordsPointAtArray(FakeHost& host, HostAddress surface) {
+void ExpectRecordsPointAtArray(FakeHost& host, HostAddress surface) {
     host.lib.FreeQuads().ForEach([&](const FreeQuad& q) {
         for (int k = 0; k < 4; ++k) {
             if (q.surface == surface) {
@@ -47,21 +47,21 @@ TEST(Banks, CreateMakesFreeQuadsAndPaintsThemTransparentWhite) {
     FakeHost host;
     const HostAddress s = host.MakeSurface(8);
     host.lib.CreateBank(s, 8, host.viewer);
-    EXPECT_EQ(freeQuadStarts(host.lib, s), (std::vector<std::int32_t>{0, 4}));
-    EXPECT_EQ(lastVertices(host.lib), (std::vector<std::int32_t>{7}));
+    EXPECT_EQ(FreeQuadStarts(host.lib, s), (std::vector<std::int32_t>{0, 4}));
+    EXPECT_EQ(LastVertices(host.lib), (std::vector<std::int32_t>{7}));
     for (std::uint32_t n = 0; n < 8; ++n) {
         EXPECT_EQ(host.Vertex(s, n).argb, kTransparentWhite) << n;
     }
-    expectRecordsPointAtArray(host, s);
+    ExpectRecordsPointAtArray(host, s);
     EXPECT_EQ(host.lib.ViewerObject(), host.viewer);
     EXPECT_TRUE(host.FencesIntact(s)); // positions are not written: their bytes keep the host's pattern
     EXPECT_EQ(host.memory.Faults(), 0u);
 
     host.AppendQuads(s, 2);
     host.lib.AddBank(s, 2);
-    EXPECT_EQ(freeQuadStarts(host.lib, s), (std::vector<std::int32_t>{0, 4, 8, 12}));
-    EXPECT_EQ(lastVertices(host.lib), (std::vector<std::int32_t>{15}));
-    expectRecordsPointAtArray(host, s);
+    EXPECT_EQ(FreeQuadStarts(host.lib, s), (std::vector<std::int32_t>{0, 4, 8, 12}));
+    EXPECT_EQ(LastVertices(host.lib), (std::vector<std::int32_t>{15}));
+    ExpectRecordsPointAtArray(host, s);
     for (std::uint32_t n = 0; n < 16; ++n) {
         EXPECT_EQ(host.Vertex(s, n).argb, kTransparentWhite) << n;
     }
@@ -72,12 +72,12 @@ TEST(Banks, EmptyBankGrowsFromVertexZero) {
     FakeHost host;
     const HostAddress s = host.MakeSurface(0);
     host.lib.CreateBank(s, 0, host.viewer);
-    EXPECT_EQ(lastVertices(host.lib), (std::vector<std::int32_t>{-1}));
-    EXPECT_TRUE(freeQuadStarts(host.lib, s).empty());
+    EXPECT_EQ(LastVertices(host.lib), (std::vector<std::int32_t>{-1}));
+    EXPECT_TRUE(FreeQuadStarts(host.lib, s).empty());
     host.AppendQuads(s, 1);
     host.lib.AddBank(s, 1);
-    EXPECT_EQ(freeQuadStarts(host.lib, s), (std::vector<std::int32_t>{0}));
-    EXPECT_EQ(lastVertices(host.lib), (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(FreeQuadStarts(host.lib, s), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(LastVertices(host.lib), (std::vector<std::int32_t>{3}));
     EXPECT_EQ(host.memory.Faults(), 0u);
 }
 
@@ -96,9 +96,9 @@ TEST(Banks, AddBankFollowsTheMovedArrayAndLeavesLiveQuadsAlone) {
         host.memory.Store32(host.VertexAddress(s, n) + kVertexColourOffset, 0x12345678);
     }
     host.lib.AddBank(s, 0);
-    EXPECT_EQ(freeQuadStarts(host.lib, s), (std::vector<std::int32_t>{0}));
-    EXPECT_EQ(lastVertices(host.lib), (std::vector<std::int32_t>{7}));
-    expectRecordsPointAtArray(host, s);
+    EXPECT_EQ(FreeQuadStarts(host.lib, s), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(LastVertices(host.lib), (std::vector<std::int32_t>{7}));
+    ExpectRecordsPointAtArray(host, s);
     for (std::uint32_t n = 0; n < 4; ++n) {
         EXPECT_EQ(host.Vertex(s, n).argb, kTransparentWhite);
     }
@@ -120,10 +120,10 @@ TEST(Banks, DeleteForgetsEverythingOfTheSurfaceOnly) {
     host.lib.UpdateParticles();
     const VertexView before = host.Vertex(a, 4);
     host.lib.DeleteBank(a);
-    EXPECT_TRUE(freeQuadStarts(host.lib, a).empty());
+    EXPECT_TRUE(FreeQuadStarts(host.lib, a).empty());
     EXPECT_EQ(host.lib.Banks().Count(), 1u);
     EXPECT_EQ(host.lib.Particles().Count(), 1u);
-    EXPECT_EQ(freeQuadStarts(host.lib, b), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(FreeQuadStarts(host.lib, b), (std::vector<std::int32_t>{0}));
     EXPECT_EQ(host.Vertex(a, 4).argb, before.argb); // the live quad keeps its last colour
     EXPECT_EQ(host.lib.ViewerObject(), host.viewer);
     host.FreeSurface(a); // the library holds no address into it any more
@@ -174,7 +174,7 @@ TEST(Banks, CreateOnABankedSurfaceReplacesTheBank) {
     host.lib.CreateBank(s, 8, host.viewer);
     EXPECT_EQ(host.lib.Banks().Count(), 1u);
     EXPECT_EQ(host.lib.Particles().Count(), 0u);
-    EXPECT_EQ(freeQuadStarts(host.lib, s), (std::vector<std::int32_t>{0, 4}));
+    EXPECT_EQ(FreeQuadStarts(host.lib, s), (std::vector<std::int32_t>{0, 4}));
 }
 
 TEST(Banks, AddBankWithoutABankDoesNothing) {
@@ -197,11 +197,11 @@ TEST(Banks, OnlyWholeQuadsOfTheCountAreMade) {
         FakeHost host;
         const HostAddress s = host.MakeSurface(c.vertexCount < 0 ? 0 : c.vertexCount);
         host.lib.CreateBank(s, c.vertexCount, host.viewer);
-        EXPECT_EQ(freeQuadStarts(host.lib, s), c.quads) << c.vertexCount;
-        EXPECT_EQ(lastVertices(host.lib), (std::vector<std::int32_t>{c.lastVertex})) << c.vertexCount;
+        EXPECT_EQ(FreeQuadStarts(host.lib, s), c.quads) << c.vertexCount;
+        EXPECT_EQ(LastVertices(host.lib), (std::vector<std::int32_t>{c.lastVertex})) << c.vertexCount;
         host.AppendQuads(s, 1);
         host.lib.AddBank(s, 1); // the new quad sits on the appended vertices
-        EXPECT_EQ(freeQuadStarts(host.lib, s).back(), c.lastVertex + 1) << c.vertexCount;
+        EXPECT_EQ(FreeQuadStarts(host.lib, s).back(), c.lastVertex + 1) << c.vertexCount;
         EXPECT_EQ(host.memory.Faults(), 0u) << c.vertexCount;
         EXPECT_TRUE(host.FencesIntact(s)) << c.vertexCount;
     }

@@ -8,7 +8,7 @@ using sparkbank::CursorList;
 
 namespace {
 
-std::vector<int> contents(const CursorList<int>& list) {
+std::vector<int> Contents(const CursorList<int>& list) {
     std::vector<int> out;
     list.ForEach([&](int v) { out.push_back(v); });
     return out;
@@ -23,7 +23,7 @@ TEST(CursorList, InsertGoesAfterTheCursorAndBecomesIt) {
     list.Insert(2);
     EXPECT_EQ(list.Current(), 2);
     list.Insert(4);
-    EXPECT_EQ(contents(list), (std::vector<int>{1, 2, 4, 3}));
+    EXPECT_EQ(Contents(list), (std::vector<int>{1, 2, 4, 3}));
     EXPECT_EQ(list.Count(), 4u);
 }
 
@@ -39,7 +39,7 @@ TEST(CursorList, RemoveMovesTheCursorBackAndUnsetsItAtTheHead) {
     list.Remove();
     EXPECT_FALSE(list.HasCursor());
     list.Insert(9); // unset cursor: the new entry is the head
-    EXPECT_EQ(contents(list), (std::vector<int>{9, 2}));
+    EXPECT_EQ(Contents(list), (std::vector<int>{9, 2}));
     list.StartWalk();
     list.Remove(); // nothing to remove with the cursor unset
     EXPECT_EQ(list.Count(), 2u);
@@ -60,11 +60,11 @@ TEST(CursorList, ForwardWalkSurvivesRemovalAndEndsOnTheLastEntry) {
         }
     }
     EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(contents(list), (std::vector<int>{2, 4}));
+    EXPECT_EQ(Contents(list), (std::vector<int>{2, 4}));
     ASSERT_TRUE(list.HasCursor());
     EXPECT_EQ(list.Current(), 4); // where the removed tail's predecessor left it
     list.Insert(6);               // so the next insert appends
-    EXPECT_EQ(contents(list), (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(Contents(list), (std::vector<int>{2, 4, 6}));
 }
 
 TEST(CursorList, BackwardWalkStartsAtTheTailAndEndsOnTheHead) {
@@ -111,7 +111,7 @@ TEST(CursorList, ReusedSlotsKeepTheOrder) {
         }
     }
     // Each round appends 0..9 after the last entry and then drops the even ones.
-    EXPECT_EQ(contents(list), (std::vector<int>{1, 3, 5, 7, 9, 1, 3, 5, 7, 9, 1, 3, 5, 7, 9}));
+    EXPECT_EQ(Contents(list), (std::vector<int>{1, 3, 5, 7, 9, 1, 3, 5, 7, 9, 1, 3, 5, 7, 9}));
 }
 
 } // namespace

@@ -19,20 +19,20 @@ using namespace testSupport;
 
 struct Library {
     HMODULE module = LoadLibraryA("sparkbank.dll");
-    CreateBankFn createBank = exported<CreateBankFn>("CreateBank_tm");
-    AddBankFn addBank = exported<AddBankFn>("AddBank_tm");
-    DeleteBankFn deleteBank = exported<DeleteBankFn>("DeleteBank_tm");
-    AddParticleFn addParticle = exported<AddParticleFn>("AddParticle_tm");
-    UpdateParticleFn updateParticle = exported<UpdateParticleFn>("UpdateParticle_tm");
+    CreateBankFn createBank = Exported<CreateBankFn>("CreateBank_tm");
+    AddBankFn addBank = Exported<AddBankFn>("AddBank_tm");
+    DeleteBankFn deleteBank = Exported<DeleteBankFn>("DeleteBank_tm");
+    AddParticleFn addParticle = Exported<AddParticleFn>("AddParticle_tm");
+    UpdateParticleFn updateParticle = Exported<UpdateParticleFn>("UpdateParticle_tm");
 
     template <class F>
-    F exported(const char* name) const {
+    F Exported(const char* name) const {
         return module ? ExportOf<F>(module, name) : nullptr;
     }
-    bool complete() const { return createBank && addBank && deleteBank && addParticle && updateParticle; }
+    bool Complete() const { return createBank && addBank && deleteBank && addParticle && updateParticle; }
 };
 
-Library& library() {
+Library& Dll() {
     static Library lib;
     return lib;
 }
@@ -48,9 +48,9 @@ struct Surface {
 
     explicit Surface(std::uint32_t count) {
         std::memset(object, 0x5A, sizeof object);
-        resize(count);
+        Resize(count);
     }
-    void resize(std::uint32_t count) { // the engine appends vertices, moving the array
+    void Resize(std::uint32_t count) { // the engine appends vertices, moving the array
         std::vector<std::uint8_t> moved(128 + 64 * count, kUntouched);
         std::memset(moved.data(), kGuard, 64);
         std::memset(moved.data() + 64 + 64 * count, kGuard, 64);
@@ -62,24 +62,24 @@ struct Surface {
         const std::uint32_t array = Address(region.data() + 64);
         std::memcpy(object + 28, &array, 4);
     }
-    std::uint32_t id() const { return Address(object); }
-    float coordinate(std::uint32_t n, int axis) const {
+    std::uint32_t Id() const { return Address(object); }
+    float Coordinate(std::uint32_t n, int axis) const {
         float v;
         std::memcpy(&v, region.data() + 64 + 64 * n + 4 * axis, 4);
         return v;
     }
-    std::uint32_t colour(std::uint32_t n) const {
+    std::uint32_t Colour(std::uint32_t n) const {
         std::uint32_t v;
         std::memcpy(&v, region.data() + 64 + 64 * n + 24, 4);
         return v;
     }
-    std::uint32_t dirtyWord() const {
+    std::uint32_t DirtyWord() const {
         std::uint32_t v;
         std::memcpy(&v, object + 64, 4);
         return v;
     }
-    void setDirtyWord(std::uint32_t v) { std::memcpy(object + 64, &v, 4); }
-    bool fencesIntact() const {
+    void SetDirtyWord(std::uint32_t v) { std::memcpy(object + 64, &v, 4); }
+    bool FencesIntact() const {
         for (std::uint32_t i = 0; i < 64; ++i) {
             if (region[i] != kGuard || region[64 + 64 * vertices + i] != kGuard) {
                 return false;
@@ -98,8 +98,8 @@ struct Surface {
 
 struct Viewer {
     alignas(4) float words[19] = {};
-    void place(float x, float y, float z) { words[16] = x, words[17] = y, words[18] = z; }
-    std::uint32_t id() const { return Address(words); }
+    void Place(float x, float y, float z) { words[16] = x, words[17] = y, words[18] = z; }
+    std::uint32_t Id() const { return Address(words); }
 };
 
 // Emits a plain particle (no motion, white, opaque, size 1, roll 0) with the few given values changed.
@@ -107,101 +107,99 @@ struct Emit {
     float x = 0, y = 0, z = 0, red = 255, green = 255, blue = 255, redRate = 0, alpha = 255, alphaRate = 0;
     float size = 1, growth = 1, life = 1000;
     int growthMode = 0;
-    int into(const Surface& s) const {
-        return library().addParticle(s.id(), x, y, z, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     red, green, blue, redRate, 0, 0, 0, 0, alpha, alphaRate, size, growth,
-                                     growthMode, life);
+    int Into(const Surface& s) const {
+        return Dll().addParticle(s.Id(), x, y, z, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, red,
+                                 green, blue, redRate, 0, 0, 0, 0, alpha, alphaRate, size, growth, growthMode,
+                                 life);
     }
 };
 
 class SparkbankDll : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(library().complete()) << "sparkbank.dll or one of its exports missing";
-    }
+    void SetUp() override { ASSERT_TRUE(Dll().Complete()) << "sparkbank.dll or one of its exports missing"; }
 };
 
 TEST_F(SparkbankDll, BankTakesQuadsNewestFirstAndParksThem) {
     Surface s(8);
     Viewer viewer;
-    EXPECT_EQ(library().createBank(s.id(), 8, viewer.id()), 0);
+    EXPECT_EQ(Dll().createBank(s.Id(), 8, viewer.Id()), 0);
     for (std::uint32_t n = 0; n < 8; ++n) {
-        EXPECT_EQ(s.colour(n), 0x00FFFFFFu);
+        EXPECT_EQ(s.Colour(n), 0x00FFFFFFu);
     }
     Emit e;
     e.x = 10, e.y = 20, e.z = 30;
-    EXPECT_EQ(e.into(s), 1);
-    EXPECT_EQ(s.coordinate(4, 0), 9.0f); // vertex 4 at (x - 1, y + 1, z)
-    EXPECT_EQ(s.coordinate(4, 1), 21.0f);
-    EXPECT_EQ(s.coordinate(6, 0), 11.0f); // vertex 6 at (x + 1, y - 1, z)
-    EXPECT_EQ(s.coordinate(6, 1), 19.0f);
-    EXPECT_EQ(e.into(s), 1);
-    EXPECT_EQ(s.coordinate(0, 0), 9.0f);
-    EXPECT_EQ(e.into(s), 0);
-    EXPECT_TRUE(s.fencesIntact());
-    EXPECT_EQ(library().deleteBank(s.id()), 0);
+    EXPECT_EQ(e.Into(s), 1);
+    EXPECT_EQ(s.Coordinate(4, 0), 9.0f); // vertex 4 at (x - 1, y + 1, z)
+    EXPECT_EQ(s.Coordinate(4, 1), 21.0f);
+    EXPECT_EQ(s.Coordinate(6, 0), 11.0f); // vertex 6 at (x + 1, y - 1, z)
+    EXPECT_EQ(s.Coordinate(6, 1), 19.0f);
+    EXPECT_EQ(e.Into(s), 1);
+    EXPECT_EQ(s.Coordinate(0, 0), 9.0f);
+    EXPECT_EQ(e.Into(s), 0);
+    EXPECT_TRUE(s.FencesIntact());
+    EXPECT_EQ(Dll().deleteBank(s.Id()), 0);
 }
 
 TEST_F(SparkbankDll, UpdateFacesTheViewerAndCountsLife) {
     Surface s(4);
     Viewer viewer;
-    library().createBank(s.id(), 4, viewer.id());
+    Dll().createBank(s.Id(), 4, viewer.Id());
     Emit e;
     e.x = 1, e.z = 1, e.life = 3;
     e.red = 10, e.green = 20, e.blue = 30, e.alpha = 40, e.alphaRate = 0.5f, e.redRate = 2;
-    ASSERT_EQ(e.into(s), 1);
-    s.setDirtyWord(0xFFFFFFFF);
-    EXPECT_EQ(library().updateParticle(), 1);
-    EXPECT_EQ(s.dirtyWord(), 0u);
+    ASSERT_EQ(e.Into(s), 1);
+    s.SetDirtyWord(0xFFFFFFFF);
+    EXPECT_EQ(Dll().updateParticle(), 1);
+    EXPECT_EQ(s.DirtyWord(), 0u);
     const float expected[4][3] = {{1.3503f, 0.4950f, 0.6503f},
                                   {1.3497f, -0.4950f, 0.6497f},
                                   {0.6497f, -0.4950f, 1.3497f},
                                   {0.6503f, 0.4950f, 1.3503f}};
     for (std::uint32_t k = 0; k < 4; ++k) {
         for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(s.coordinate(k, axis), expected[k][axis], 1e-4) << k << " " << axis;
+            EXPECT_NEAR(s.Coordinate(k, axis), expected[k][axis], 1e-4) << k << " " << axis;
         }
-        EXPECT_EQ(s.colour(k), 0x280C141Eu); // alpha 40.5 -> 40 (halves to even), red 12, green 20, blue 30
+        EXPECT_EQ(s.Colour(k), 0x280C141Eu); // alpha 40.5 -> 40 (halves to even), red 12, green 20, blue 30
     }
-    EXPECT_EQ(library().updateParticle(), 1);
-    EXPECT_EQ(s.colour(0), 0x290E141Eu); // alpha 41, red 14
-    EXPECT_EQ(library().updateParticle(), 1);
-    EXPECT_EQ(library().updateParticle(), 0);
+    EXPECT_EQ(Dll().updateParticle(), 1);
+    EXPECT_EQ(s.Colour(0), 0x290E141Eu); // alpha 41, red 14
+    EXPECT_EQ(Dll().updateParticle(), 1);
+    EXPECT_EQ(Dll().updateParticle(), 0);
     for (std::uint32_t k = 0; k < 4; ++k) {
-        EXPECT_EQ(s.colour(k), 0x00FFFFFFu);
+        EXPECT_EQ(s.Colour(k), 0x00FFFFFFu);
     }
-    EXPECT_TRUE(s.fencesIntact());
-    library().deleteBank(s.id());
+    EXPECT_TRUE(s.FencesIntact());
+    Dll().deleteBank(s.Id());
 }
 
 TEST_F(SparkbankDll, AddBankFollowsTheMovedArray) {
     Surface s(4);
     Viewer viewer;
-    viewer.place(0, 0, -10);
-    library().createBank(s.id(), 4, viewer.id());
-    ASSERT_EQ(Emit{}.into(s), 1);
-    library().updateParticle();
+    viewer.Place(0, 0, -10);
+    Dll().createBank(s.Id(), 4, viewer.Id());
+    ASSERT_EQ(Emit{}.Into(s), 1);
+    Dll().updateParticle();
     const std::vector<std::uint8_t> old = s.region;
-    s.resize(12);
-    EXPECT_EQ(library().addBank(s.id(), 2), 0);
-    EXPECT_EQ(s.colour(4), 0x00FFFFFFu);
-    EXPECT_EQ(s.colour(8), 0x00FFFFFFu);
-    EXPECT_EQ(library().updateParticle(), 1);
-    EXPECT_EQ(s.colour(0), 0xFFFFFFFFu);
+    s.Resize(12);
+    EXPECT_EQ(Dll().addBank(s.Id(), 2), 0);
+    EXPECT_EQ(s.Colour(4), 0x00FFFFFFu);
+    EXPECT_EQ(s.Colour(8), 0x00FFFFFFu);
+    EXPECT_EQ(Dll().updateParticle(), 1);
+    EXPECT_EQ(s.Colour(0), 0xFFFFFFFFu);
     // Two more particles fit now; a fourth does not.
-    EXPECT_EQ(Emit{}.into(s), 1);
-    EXPECT_EQ(Emit{}.into(s), 1);
-    EXPECT_EQ(Emit{}.into(s), 0);
-    EXPECT_TRUE(s.fencesIntact());
-    library().deleteBank(s.id());
+    EXPECT_EQ(Emit{}.Into(s), 1);
+    EXPECT_EQ(Emit{}.Into(s), 1);
+    EXPECT_EQ(Emit{}.Into(s), 0);
+    EXPECT_TRUE(s.FencesIntact());
+    Dll().deleteBank(s.Id());
 }
 
 TEST_F(SparkbankDll, ManyCallsKeepTheStackAndMemoryIntact) {
     Surface a(64), b(8);
     Viewer viewer;
-    viewer.place(3, 4, 5);
-    library().createBank(a.id(), 64, viewer.id());
-    library().createBank(b.id(), 8, viewer.id());
+    viewer.Place(3, 4, 5);
+    Dll().createBank(a.Id(), 64, viewer.Id());
+    Dll().createBank(b.Id(), 8, viewer.Id());
     int live = 0;
     for (int call = 0; call < 300; ++call) {
         Emit e;
@@ -211,25 +209,25 @@ TEST_F(SparkbankDll, ManyCallsKeepTheStackAndMemoryIntact) {
         e.growth = 1.5f;
         e.growthMode = call % 2;
         e.alphaRate = -20;
-        e.into(call % 3 == 0 ? b : a);
-        live = library().updateParticle();
+        e.Into(call % 3 == 0 ? b : a);
+        live = Dll().updateParticle();
         ASSERT_GE(live, 0);
         ASSERT_LE(live, 18);
     }
     for (const Surface* s : {&a, &b}) {
-        EXPECT_TRUE(s->fencesIntact());
+        EXPECT_TRUE(s->FencesIntact());
         for (std::uint32_t n = 0; n < s->vertices; ++n) {
             for (int axis = 0; axis < 3; ++axis) {
-                const float v = s->coordinate(n, axis);
-                if (s->colour(n) != 0x00FFFFFFu || v != 0) {
+                const float v = s->Coordinate(n, axis);
+                if (s->Colour(n) != 0x00FFFFFFu || v != 0) {
                     EXPECT_TRUE(std::isfinite(v));
                 }
             }
         }
     }
-    library().deleteBank(a.id());
-    library().deleteBank(b.id());
-    EXPECT_EQ(library().updateParticle(), 0);
+    Dll().deleteBank(a.Id());
+    Dll().deleteBank(b.Id());
+    EXPECT_EQ(Dll().updateParticle(), 0);
 }
 
 } // namespace

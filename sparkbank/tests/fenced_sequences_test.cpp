@@ -19,28 +19,28 @@ class Driver {
   public:
     explicit Driver(std::uint32_t seed) : rng_(seed) { host_.SetViewer(0, 0, 0); }
 
-    void step() {
+    void Step() {
         switch (rng_() % 12) {
         case 0:
-            newSurface();
+            NewSurface();
             break;
         case 1:
-            recreate();
+            Recreate();
             break;
         case 2:
         case 3:
-            grow();
+            Grow();
             break;
         case 4:
-            remove();
+            Remove();
             break;
         case 5:
         case 6:
         case 7:
-            emit();
+            Emit();
             break;
         case 8:
-            host_.SetViewer(uniform(-20, 20), uniform(-20, 20), uniform(-20, 20));
+            host_.SetViewer(Uniform(-20, 20), Uniform(-20, 20), Uniform(-20, 20));
             break;
         default:
             host_.lib.UpdateParticles();
@@ -48,7 +48,7 @@ class Driver {
         }
     }
 
-    void check() {
+    void Check() {
         ASSERT_EQ(host_.memory.Faults(), 0u);
         std::map<HostAddress, std::multiset<std::int32_t>> quads;
         host_.lib.FreeQuads().ForEach([&](const FreeQuad& q) { quads[q.surface].insert(q.firstVertex); });
@@ -70,9 +70,9 @@ class Driver {
     }
 
   private:
-    float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+    float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
     template <class C>
-    HostAddress pick(const C& surfaces) {
+    HostAddress Pick(const C& surfaces) {
         auto it = surfaces.begin();
         std::advance(it, rng_() % surfaces.size());
         if constexpr (requires { it->first; }) {
@@ -82,7 +82,7 @@ class Driver {
         }
     }
 
-    void newSurface() {
+    void NewSurface() {
         const std::uint32_t vertices = rng_() % 23; // often not whole quads
         const HostAddress s = host_.MakeSurface(vertices);
         if (rng_() % 4 == 0) {
@@ -96,11 +96,11 @@ class Driver {
         }
         lastVertex_[s] = static_cast<std::int32_t>(vertices) - 1;
     }
-    void recreate() {
+    void Recreate() {
         if (banked_.empty()) {
             return;
         }
-        const HostAddress s = pick(banked_);
+        const HostAddress s = Pick(banked_);
         const std::uint32_t vertices = rng_() % (host_.VertexCount(s) + 1);
         host_.lib.CreateBank(s, static_cast<std::int32_t>(vertices), host_.viewer);
         auto& starts = banked_[s];
@@ -110,12 +110,12 @@ class Driver {
         }
         lastVertex_[s] = static_cast<std::int32_t>(vertices) - 1;
     }
-    void grow() {
+    void Grow() {
         const bool bare = banked_.empty() || (!bare_.empty() && rng_() % 4 == 0);
         if (bare && bare_.empty()) {
             return;
         }
-        const HostAddress s = bare ? pick(bare_) : pick(banked_);
+        const HostAddress s = bare ? Pick(bare_) : Pick(banked_);
         const std::uint32_t added = rng_() % 4;
         host_.AppendQuads(s, added);
         host_.lib.AddBank(s, static_cast<std::int32_t>(added));
@@ -126,35 +126,35 @@ class Driver {
             lastVertex_[s] += static_cast<std::int32_t>(4 * added);
         }
     }
-    void remove() {
+    void Remove() {
         if (banked_.empty()) {
             host_.lib.DeleteBank(0x7FFF0000); // no such surface
             return;
         }
-        const HostAddress s = pick(banked_);
+        const HostAddress s = Pick(banked_);
         host_.lib.DeleteBank(s);
         host_.FreeSurface(s);
         banked_.erase(s);
         lastVertex_.erase(s);
     }
-    void emit() {
+    void Emit() {
         if (banked_.empty() && bare_.empty()) {
             return;
         }
         const bool bare = banked_.empty() || (!bare_.empty() && rng_() % 8 == 0);
-        const HostAddress s = bare ? pick(bare_) : pick(banked_);
-        Emission e = PlainEmission(uniform(-5, 5), uniform(-5, 5), uniform(-5, 5));
+        const HostAddress s = bare ? Pick(bare_) : Pick(banked_);
+        Emission e = PlainEmission(Uniform(-5, 5), Uniform(-5, 5), Uniform(-5, 5));
         if (rng_() % 5 == 0) {
             e.x = e.y = e.z = 0; // on the viewer when it has not moved
         }
-        e.speedX = uniform(-1, 1);
-        e.speedZ = uniform(-1, 1);
-        e.pitchDegrees = uniform(-180, 180);
-        e.yawDegrees = uniform(-180, 180);
-        e.rollDegrees = uniform(-180, 180);
-        e.alphaRate = uniform(-60, 10);
-        e.size = rng_() % 6 == 0 ? 0 : uniform(0.1f, 3);
-        e.growth = uniform(0.9f, 1.2f);
+        e.speedX = Uniform(-1, 1);
+        e.speedZ = Uniform(-1, 1);
+        e.pitchDegrees = Uniform(-180, 180);
+        e.yawDegrees = Uniform(-180, 180);
+        e.rollDegrees = Uniform(-180, 180);
+        e.alphaRate = Uniform(-60, 10);
+        e.size = rng_() % 6 == 0 ? 0 : Uniform(0.1f, 3);
+        e.growth = Uniform(0.9f, 1.2f);
         e.growthMode = static_cast<std::int32_t>(rng_() % 2);
         e.life = static_cast<float>(rng_() % 6);
         const bool emitted = host_.lib.AddParticle(s, e);
@@ -174,8 +174,8 @@ TEST(FencedSequences, NothingIsWrittenOutsideTheHostsArrays) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         Driver driver(seed);
         for (int call = 0; call < 300; ++call) {
-            driver.step();
-            driver.check();
+            driver.Step();
+            driver.Check();
             if (HasFatalFailure()) {
                 FAIL() << "seed " << seed << " call " << call;
             }

@@ -332,14 +332,14 @@ TEST(Update, DeadQuadsReturnInListOrderAfterTheCursor) {
 }
 
 std::uint32_t tickCalls = 0;
-std::uint32_t countingTicks() {
+std::uint32_t CountingTicks() {
     ++tickCalls;
     return 777;
 }
 
 TEST(SparkRandom, SeededOnceAndUniformOverTheRange) {
     tickCalls = 0;
-    SparkRandom random(&countingTicks);
+    SparkRandom random(&CountingTicks);
     EXPECT_EQ(tickCalls, 0u);
     std::vector<int> seen(11);
     for (int i = 0; i < 11000; ++i) {

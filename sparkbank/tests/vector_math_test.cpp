@@ -15,18 +15,18 @@ using namespace sparkbank;
 
 namespace {
 
-std::int64_t orderedBits(float f) {
+std::int64_t OrderedBits(float f) {
     const std::int32_t bits = std::bit_cast<std::int32_t>(f);
     return bits < 0 ? -static_cast<std::int64_t>(bits & 0x7FFFFFFF) : bits;
 }
-std::int64_t ulpDistance(float a, float b) {
+std::int64_t UlpDistance(float a, float b) {
     if (std::isnan(a) || std::isnan(b)) {
         return std::isnan(a) && std::isnan(b) ? 0 : INT64_MAX;
     }
-    return std::llabs(orderedBits(a) - orderedBits(b));
+    return std::llabs(OrderedBits(a) - OrderedBits(b));
 }
 
-Particle randomParticle(std::mt19937& rng, const ViewerPosition& viewer) {
+Particle RandomParticle(std::mt19937& rng, const ViewerPosition& viewer) {
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     Particle p{};
     p.x = uniform(-500, 500);
@@ -130,7 +130,7 @@ TEST_P(VectorPath, PassMatchesTheScalarPassWithinTwoUlps) {
         const ViewerPosition viewer{static_cast<float>(rng() % 200) - 100.0f, 3.0f * round, -7.25f};
         std::vector<Particle> particles(kCount);
         for (std::size_t i = 0; i < kCount; ++i) {
-            particles[i] = randomParticle(rng, viewer);
+            particles[i] = RandomParticle(rng, viewer);
             particles[i].vertex[0] = static_cast<HostAddress>(4 * kVertexStride * i);
             if (round == 2 && i % 97 == 0) {
                 particles[i].roll = 3e5f + static_cast<float>(i); // beyond the kernels' reduction range
@@ -154,7 +154,7 @@ TEST_P(VectorPath, PassMatchesTheScalarPassWithinTwoUlps) {
             for (int k = 0; k < 4; ++k) {
                 for (int axis = 0; axis < 3; ++axis) {
                     ASSERT_TRUE(std::isfinite(expected.corner[k][axis])) << i;
-                    const std::int64_t d = ulpDistance(actual.corner[k][axis], expected.corner[k][axis]);
+                    const std::int64_t d = UlpDistance(actual.corner[k][axis], expected.corner[k][axis]);
                     worstCorner = std::max(worstCorner, d);
                     ASSERT_LE(d, 2) << "particle " << i << " corner " << k << " axis " << axis;
                 }
@@ -165,7 +165,7 @@ TEST_P(VectorPath, PassMatchesTheScalarPassWithinTwoUlps) {
         for (std::size_t i = 0; i < scalarDead.offered.size(); ++i) {
             ASSERT_EQ(fastDead.offered[i].vertex[0], scalarDead.offered[i].vertex[0]) << i;
             ASSERT_EQ(fastDead.offered[i].life, scalarDead.offered[i].life) << i;
-            ASSERT_LE(ulpDistance(fastDead.offered[i].x, scalarDead.offered[i].x), 2) << i;
+            ASSERT_LE(UlpDistance(fastDead.offered[i].x, scalarDead.offered[i].x), 2) << i;
         }
         const std::vector<Particle> expected = ContentsOf(scalarStore), actual = ContentsOf(fastStore);
         ASSERT_EQ(expected.size(),
@@ -178,7 +178,7 @@ TEST_P(VectorPath, PassMatchesTheScalarPassWithinTwoUlps) {
             ASSERT_EQ(actual[i].dampY, expected[i].dampY);
             for (auto field : {&Particle::x, &Particle::y, &Particle::z, &Particle::size, &Particle::pitch,
                                &Particle::roll, &Particle::red, &Particle::alpha}) {
-                worstState = std::max(worstState, ulpDistance(actual[i].*field, expected[i].*field));
+                worstState = std::max(worstState, UlpDistance(actual[i].*field, expected[i].*field));
             }
         }
     }
@@ -205,7 +205,7 @@ TEST_P(VectorPath, WritesEachVertexsPositionAndColourOnly) {
     std::shuffle(slots.begin(), slots.end(), rng);
     std::vector<Particle> particles(kCount);
     for (std::size_t i = 0; i < kCount; ++i) {
-        particles[i] = randomParticle(rng, viewer);
+        particles[i] = RandomParticle(rng, viewer);
         particles[i].vertex[0] = 4 * kVertexStride * slots[i];
         particles[i].life = i % 3 == 1 ? 0.5f : 10.0f; // particles 1, 4, 7 and 10 die
         particles[i].alpha = 200.0f;
