@@ -73,7 +73,7 @@ class Decoder {
 
     // Takes common tokens until one needs the careful step (which then starts from that token) or the
     // output's slack runs out. The state lives in locals meanwhile: byte stores could alias members.
-    template <unsigned kLiteralBits>
+    template <unsigned LiteralBits>
     void FastTokens() {
         BitReader in = in_;
         std::uint8_t* dst = dst_;
@@ -84,12 +84,12 @@ class Decoder {
         std::uint32_t lastIndex = lastIndex_;
         const unsigned indexBase = indexBase_;
         // Plain literals have no base.
-        const std::uint8_t literalAdjust = kLiteralBits == 9 ? 0 : literalAdjust_;
+        const std::uint8_t literalAdjust = LiteralBits == 9 ? 0 : literalAdjust_;
         // Index bases of 0 or above 16 (no writer we know sends them) go the careful way.
         const bool plainIndexBase = indexBase - 1 < 16;
 
         const auto literal = [&](std::uint64_t bits) {
-            return static_cast<std::uint8_t>((bits >> (64 - kLiteralBits)) + literalAdjust);
+            return static_cast<std::uint8_t>((bits >> (64 - LiteralBits)) + literalAdjust);
         };
 
         while (dst < slackEnd) {
@@ -98,8 +98,8 @@ class Decoder {
                 // Up to three literals first, without a branch per literal: all three candidates are
                 // stored, and the output and the stream advance over the leading ones only.
                 const std::uint64_t ahead = in.Peek();
-                const std::uint64_t second = ahead << kLiteralBits;
-                const std::uint64_t third = second << kLiteralBits;
+                const std::uint64_t second = ahead << LiteralBits;
+                const std::uint64_t third = second << LiteralBits;
                 dst[0] = literal(ahead);
                 dst[1] = literal(second);
                 dst[2] = literal(third);
@@ -107,7 +107,7 @@ class Decoder {
                 const auto both = first & static_cast<unsigned>(second >> 63);
                 const unsigned literals = first + both + (both & static_cast<unsigned>(third >> 63));
                 dst += literals;
-                in.Skip(literals * kLiteralBits);
+                in.Skip(literals * LiteralBits);
                 if (literals == 3) {
                     continue;
                 }
