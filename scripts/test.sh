@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: native unit tests, the same blocks on a big-endian host, the
-# Windows tests under Wine, and a bounded fuzzing run of each fuzz target. Exit code 0 only when all of
-# them pass.
+# naming check, the Windows tests under Wine (the real engine's among them), and a bounded fuzzing run of
+# each fuzz target. Exit code 0 only when all of them pass.
 #   scripts/test.sh            everything
 #   FUZZ_SECONDS=N             seconds per fuzz target (default 60; 0 skips fuzzing)
 set -uo pipefail
@@ -42,6 +42,7 @@ step "big-endian blocks" bash scripts/big-endian.sh
 
 step "win32 configure" cmake --preset win32
 step "win32 build" cmake --build --preset win32
+step "naming convention" bash scripts/naming-check.sh
 scripts/wine-run.sh --start || failed+=("wine session")
 step "win32 tests (Wine)" ctest --preset win32
 scripts/wine-run.sh --stop
