@@ -160,8 +160,8 @@ void AdjustmentForm::CreateMainPage(HWND page) {
     // pixels).
     SetWindowTheme(arrows, L" ", L" ");
     SetWindowPos(arrows, nullptr, 80, 36, 53, 121, SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageA(arrows, UDM_SETRANGE32, settings::UpDown::kMin, settings::UpDown::kMax);
-    UDACCEL step{0, settings::UpDown::kIncrement};
+    SendMessageA(arrows, UDM_SETRANGE32, settings::kSpeedArrowsMin, settings::kSpeedArrowsMax);
+    UDACCEL step{0, settings::kSpeedArrowsStep};
     SendMessageA(arrows, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
     HWND speed = Add(CameraSpeedIndicator, kGlProgressBarClass, "", WS_VISIBLE, 168, 22, 73, 155, camera,
                      boldFont_.Get());
@@ -198,8 +198,8 @@ void AdjustmentForm::CreateSoundPage(HWND page) {
                        WS_VISIBLE | WS_TABSTOP | TBS_VERT | TBS_BOTH | TBS_NOTICKS | TBS_FIXEDLENGTH |
                            TBS_ENABLESELRANGE,
                        44, 50, 27, 170, group);
-        SendMessageA(bar, TBM_SETRANGEMIN, FALSE, settings::TrackBar::kMin);
-        SendMessageA(bar, TBM_SETRANGEMAX, FALSE, settings::TrackBar::kMax);
+        SendMessageA(bar, TBM_SETRANGEMIN, FALSE, settings::kVolumeSliderMin);
+        SendMessageA(bar, TBM_SETRANGEMAX, FALSE, settings::kVolumeSliderMax);
         SendMessageA(bar, TBM_SETPOS, TRUE, 50);
         Subclass(v.bar, RoleVolumeFocus);
         Add(v.readout, WC_STATICA, "0", WS_VISIBLE, 78, 205, 34, 14, group, boldFont_.Get());
