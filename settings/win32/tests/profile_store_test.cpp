@@ -13,7 +13,7 @@ namespace settings {
 namespace {
 
 using namespace settings::testing;
-using namespace testSupport;
+using namespace test_support;
 
 class ProfileFiles : public ::testing::Test {
   protected:
