@@ -33,9 +33,9 @@ constexpr int kPercentSlow = 1;
 constexpr int kPercentNormal = 55;
 constexpr int kPercentFast = 100;
 
-// The engine's volume scale is 10..99; the bar's top end is the loudest.
-int EngineVolume(const TrackBar& bar) {
-    return std::clamp(TrackBar::kMax - bar.Position(), 10, 99);
+// The engine's volume scale is 10..99; the slider's top end is the loudest.
+int EngineVolume(int position) {
+    return std::clamp(kVolumeSliderMax - position, 10, 99);
 }
 
 } // namespace
@@ -60,22 +60,23 @@ void SaveLoadConfig::WriteInteger(const std::string& file, const std::string& se
 
 void SaveLoadConfig::LoadConfig() {
     AdjustmentControls& c = controls_;
-    c.musicVolumeSlider.SetPosition(ReadInteger(kMusicPositionKey, kDefaultPosition));
-    c.soundFxVolumeSlider.SetPosition(ReadInteger(kSoundPositionKey, kDefaultPosition));
-    c.musicVolumeReadout.SetCaption(std::to_string(TrackBar::kMax - c.musicVolumeSlider.Position()));
-    c.musicVolumeSlider.Repaint();
-    c.soundFxVolumeReadout.SetCaption(std::to_string(TrackBar::kMax - c.soundFxVolumeSlider.Position()));
-    c.soundFxVolumeSlider.Repaint();
-    c.muteMusicBox.SetChecked(ReadInteger(kNoMusicKey, 0) != 0);
-    c.muteSoundFxBox.SetChecked(ReadInteger(kNoSoundKey, 0) != 0);
-    c.exitOnMouseMoveBox.SetChecked(ReadInteger(kExitMouseKey, 0) != 0);
-    c.showFpsBox.SetChecked(ReadInteger(kShowFpsKey, 0) != 0);
-    c.showClockBox.SetChecked(ReadInteger(kShowTimeKey, 1) != 0);
+    // The track bars keep their positions inside their range.
+    c.musicVolumePosition =
+        std::clamp(ReadInteger(kMusicPositionKey, kDefaultPosition), kVolumeSliderMin, kVolumeSliderMax);
+    c.soundFxVolumePosition =
+        std::clamp(ReadInteger(kSoundPositionKey, kDefaultPosition), kVolumeSliderMin, kVolumeSliderMax);
+    c.musicVolumeReadout = std::to_string(kVolumeSliderMax - c.musicVolumePosition);
+    c.soundFxVolumeReadout = std::to_string(kVolumeSliderMax - c.soundFxVolumePosition);
+    c.muteMusic = ReadInteger(kNoMusicKey, 0) != 0;
+    c.muteSoundFx = ReadInteger(kNoSoundKey, 0) != 0;
+    c.exitOnMouseMove = ReadInteger(kExitMouseKey, 0) != 0;
+    c.showFps = ReadInteger(kShowFpsKey, 0) != 0;
+    c.showClock = ReadInteger(kShowTimeKey, 1) != 0;
 
     // Only the three saved speeds are known; anything else leaves the speed controls as they are.
     struct Speed {
         int percent;
-        int upDown;
+        int arrows;
         const std::string& caption;
     };
     const Speed speeds[] = {{kPercentSlow, 0, kCaptionSlow},
@@ -84,38 +85,38 @@ void SaveLoadConfig::LoadConfig() {
     const int stored = ReadInteger(kSpeedPercentKey, kPercentNormal);
     for (const Speed& s : speeds) {
         if (stored == s.percent) {
-            c.cameraSpeedIndicator.SetPercent(static_cast<std::uint8_t>(s.percent));
-            c.cameraSpeedArrows.SetPosition(s.upDown);
-            c.cameraSpeedIndicator.SetCaption(s.caption);
+            c.cameraSpeedPercent = static_cast<std::uint8_t>(s.percent);
+            c.cameraSpeedArrows = s.arrows;
+            c.cameraSpeedCaption = s.caption;
         }
     }
 }
 
 void SaveLoadConfig::SaveConfig() {
     const AdjustmentControls& c = controls_;
-    const SpeedBand band = BandOf(c.cameraSpeedIndicator.Percent());
+    const SpeedBand band = BandOf(c.cameraSpeedPercent);
 
     const std::string& engine = files_.controlsPath;
-    WriteInteger(engine, kControlsSection, kFpsKey, c.showFpsBox.Checked() ? 1 : 0);
-    WriteInteger(engine, kControlsSection, kClockKey, c.showClockBox.Checked() ? 1 : 0);
-    WriteInteger(engine, kControlsSection, kMouseKey, c.exitOnMouseMoveBox.Checked() ? 1 : 0);
-    WriteInteger(engine, kControlsSection, kMusicOnKey, c.muteMusicBox.Checked() ? 0 : 1);
-    WriteInteger(engine, kControlsSection, kSoundOnKey, c.muteSoundFxBox.Checked() ? 0 : 1);
-    WriteInteger(engine, kControlsSection, kMusicVolumeKey, EngineVolume(c.musicVolumeSlider));
-    WriteInteger(engine, kControlsSection, kSoundVolumeKey, EngineVolume(c.soundFxVolumeSlider));
+    WriteInteger(engine, kControlsSection, kFpsKey, c.showFps ? 1 : 0);
+    WriteInteger(engine, kControlsSection, kClockKey, c.showClock ? 1 : 0);
+    WriteInteger(engine, kControlsSection, kMouseKey, c.exitOnMouseMove ? 1 : 0);
+    WriteInteger(engine, kControlsSection, kMusicOnKey, c.muteMusic ? 0 : 1);
+    WriteInteger(engine, kControlsSection, kSoundOnKey, c.muteSoundFx ? 0 : 1);
+    WriteInteger(engine, kControlsSection, kMusicVolumeKey, EngineVolume(c.musicVolumePosition));
+    WriteInteger(engine, kControlsSection, kSoundVolumeKey, EngineVolume(c.soundFxVolumePosition));
     if (band != SpeedBand::None) {
         const int mode = band == SpeedBand::Slow ? 0 : band == SpeedBand::Normal ? 1 : 2;
         WriteInteger(engine, kControlsSection, kSpeedModeKey, mode);
     }
 
     const std::string& dialog = files_.adjustmentPath;
-    WriteInteger(dialog, kAdjustmentSection, kMusicPositionKey, c.musicVolumeSlider.Position());
-    WriteInteger(dialog, kAdjustmentSection, kSoundPositionKey, c.soundFxVolumeSlider.Position());
-    WriteInteger(dialog, kAdjustmentSection, kNoMusicKey, c.muteMusicBox.Checked() ? 1 : 0);
-    WriteInteger(dialog, kAdjustmentSection, kNoSoundKey, c.muteSoundFxBox.Checked() ? 1 : 0);
-    WriteInteger(dialog, kAdjustmentSection, kExitMouseKey, c.exitOnMouseMoveBox.Checked() ? 1 : 0);
-    WriteInteger(dialog, kAdjustmentSection, kShowFpsKey, c.showFpsBox.Checked() ? 1 : 0);
-    WriteInteger(dialog, kAdjustmentSection, kShowTimeKey, c.showClockBox.Checked() ? 1 : 0);
+    WriteInteger(dialog, kAdjustmentSection, kMusicPositionKey, c.musicVolumePosition);
+    WriteInteger(dialog, kAdjustmentSection, kSoundPositionKey, c.soundFxVolumePosition);
+    WriteInteger(dialog, kAdjustmentSection, kNoMusicKey, c.muteMusic ? 1 : 0);
+    WriteInteger(dialog, kAdjustmentSection, kNoSoundKey, c.muteSoundFx ? 1 : 0);
+    WriteInteger(dialog, kAdjustmentSection, kExitMouseKey, c.exitOnMouseMove ? 1 : 0);
+    WriteInteger(dialog, kAdjustmentSection, kShowFpsKey, c.showFps ? 1 : 0);
+    WriteInteger(dialog, kAdjustmentSection, kShowTimeKey, c.showClock ? 1 : 0);
     if (band != SpeedBand::None) {
         const int percent = band == SpeedBand::Slow     ? kPercentSlow
                             : band == SpeedBand::Normal ? kPercentNormal

@@ -51,7 +51,7 @@ class SaveLoadConfig {
     SaveLoadConfig(ProfileStore& store, SettingsFiles files, AdjustmentControls& controls)
         : store_(store), files_(std::move(files)), controls_(controls) {}
 
-    // Reads "ControlsAdj.cfg" into the controls; setters run the dialog's change handling.
+    // Reads "ControlsAdj.cfg" into the controls' values (the readouts follow the loaded positions).
     void LoadConfig();
     // Writes "Controls.cfg" then "ControlsAdj.cfg" from the controls as they stand.
     void SaveConfig();

@@ -1,5 +1,6 @@
 #include "dialog/model/adjustment_model.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace dialog {
@@ -15,27 +16,61 @@ constexpr std::uint8_t kSpeedStep = 2;
 AdjustmentModel::AdjustmentModel(DialogHost& host, settings::ProfileStore& store,
                                  settings::SettingsFiles files, DialogPaths paths, SystemInfo& systemInfo)
     : host_(host), paths_(std::move(paths)), config_(store, std::move(files), controls_),
-      systemInfo_(systemInfo) {
-    controls_.musicVolumeSlider.onChange = [this] { VolumeChange(VolumeChannel::Music); };
-    controls_.soundFxVolumeSlider.onChange = [this] { VolumeChange(VolumeChannel::SoundFX); };
-    controls_.muteMusicBox.onClick = [this] { MuteClick(); };
-    controls_.muteSoundFxBox.onClick = [this] { MuteClick(); };
+      systemInfo_(systemInfo) {}
+
+VolumeDisplay AdjustmentModel::Volume(VolumeChannel channel) const {
+    if (channel == VolumeChannel::Music) {
+        return {musicIndicatorPercent_, !controls_.muteMusic};
+    }
+    return {soundFxIndicatorPercent_, !controls_.muteSoundFx};
 }
 
-const VolumeDisplay& AdjustmentModel::Volume(VolumeChannel channel) const {
-    return channel == VolumeChannel::Music ? music_ : soundfx_;
+int& AdjustmentModel::SliderPosition(VolumeChannel channel) {
+    return channel == VolumeChannel::Music ? controls_.musicVolumePosition : controls_.soundFxVolumePosition;
 }
 
-settings::TrackBar& AdjustmentModel::Bar(VolumeChannel channel) {
-    return channel == VolumeChannel::Music ? controls_.musicVolumeSlider : controls_.soundFxVolumeSlider;
-}
-
-settings::Label& AdjustmentModel::Readout(VolumeChannel channel) {
+std::string& AdjustmentModel::Readout(VolumeChannel channel) {
     return channel == VolumeChannel::Music ? controls_.musicVolumeReadout : controls_.soundFxVolumeReadout;
 }
 
-void AdjustmentModel::OpeningFinish() {
+namespace {
+// The check box value of option, in mutable or const controls.
+template <class Controls>
+auto& CheckBoxOf(Controls& controls, Option option) {
+    switch (option) {
+    case Option::ExitOnMouseMove:
+        return controls.exitOnMouseMove;
+    case Option::ShowFps:
+        return controls.showFps;
+    case Option::ShowClock:
+        return controls.showClock;
+    case Option::MuteMusic:
+        return controls.muteMusic;
+    case Option::MuteSoundFx:
+        break;
+    }
+    return controls.muteSoundFx;
+}
+} // namespace
+
+bool AdjustmentModel::OptionChecked(Option option) const {
+    return CheckBoxOf(controls_, option);
+}
+
+void AdjustmentModel::LoadSettings() {
+    const settings::AdjustmentControls before = controls_;
     config_.LoadConfig();
+    // A slider the load moved shows its new volume; one the load left in place keeps its indicator.
+    if (controls_.musicVolumePosition != before.musicVolumePosition) {
+        ShowVolume(VolumeChannel::Music);
+    }
+    if (controls_.soundFxVolumePosition != before.soundFxVolumePosition) {
+        ShowVolume(VolumeChannel::SoundFX);
+    }
+}
+
+void AdjustmentModel::OpeningFinish() {
+    LoadSettings();
     // ControlsInit: the first page is selected without a page-change event, then the pages are shown.
     pagesVisible_ = true;
 }
@@ -100,7 +135,7 @@ void AdjustmentModel::RestoreDefaults() {
     restoreEnabled_ = false;
     try {
         config_.EraseConfig();
-        config_.LoadConfig();
+        LoadSettings();
     } catch (const std::exception& error) {
         host_.ShowError(error.what());
     }
@@ -138,24 +173,24 @@ void AdjustmentModel::PageChange(Page nowVisible) {
 }
 
 void AdjustmentModel::StepCameraSpeed(Arrow arrow) {
-    settings::UpDown& arrows = controls_.cameraSpeedArrows;
-    arrows.SetPosition(arrows.Position() +
-                       (arrow == Arrow::Up ? settings::UpDown::kIncrement : -settings::UpDown::kIncrement));
+    int& arrows = controls_.cameraSpeedArrows;
+    arrows =
+        std::clamp(arrows + (arrow == Arrow::Up ? settings::kSpeedArrowsStep : -settings::kSpeedArrowsStep),
+                   settings::kSpeedArrowsMin, settings::kSpeedArrowsMax);
     EnableRestoreApply();
-    settings::ProgressBar& bar = controls_.cameraSpeedIndicator;
-    switch (arrows.Position()) {
+    switch (arrows) {
     case 0:
-        bar.SetCaption(settings::kCaptionSlow);
+        controls_.cameraSpeedCaption = settings::kCaptionSlow;
         speed_.target = kTargetSlow;
         speed_.downTimer = true;
         break;
     case 50:
-        bar.SetCaption(settings::kCaptionNormal);
+        controls_.cameraSpeedCaption = settings::kCaptionNormal;
         speed_.target = kTargetNormal;
         (arrow == Arrow::Up ? speed_.upTimer : speed_.downTimer) = true;
         break;
     case 100:
-        bar.SetCaption(settings::kCaptionFast);
+        controls_.cameraSpeedCaption = settings::kCaptionFast;
         speed_.target = kTargetFast;
         speed_.upTimer = true;
         break;
@@ -166,21 +201,21 @@ void AdjustmentModel::StepCameraSpeed(Arrow arrow) {
 
 // Both ticks compare unsigned bytes and stop only once the percent has passed the target.
 void AdjustmentModel::RaiseSpeedIndicator() {
-    settings::ProgressBar& bar = controls_.cameraSpeedIndicator;
-    if (speed_.target < bar.Percent()) {
+    std::uint8_t& percent = controls_.cameraSpeedPercent;
+    if (speed_.target < percent) {
         speed_.upTimer = false;
         return;
     }
-    bar.SetPercent(static_cast<std::uint8_t>(bar.Percent() + kSpeedStep));
+    percent = static_cast<std::uint8_t>(percent + kSpeedStep);
 }
 
 void AdjustmentModel::LowerSpeedIndicator() {
-    settings::ProgressBar& bar = controls_.cameraSpeedIndicator;
-    if (speed_.target > bar.Percent()) {
+    std::uint8_t& percent = controls_.cameraSpeedPercent;
+    if (speed_.target > percent) {
         speed_.downTimer = false;
         return;
     }
-    bar.SetPercent(static_cast<std::uint8_t>(bar.Percent() - kSpeedStep));
+    percent = static_cast<std::uint8_t>(percent - kSpeedStep);
 }
 
 void AdjustmentModel::ClockTick() {
@@ -188,32 +223,40 @@ void AdjustmentModel::ClockTick() {
 }
 
 void AdjustmentModel::MoveVolumeSlider(VolumeChannel channel, int position) {
-    Bar(channel).SetPosition(position);
+    PlaceSlider(channel, position);
 }
 
-void AdjustmentModel::VolumeChange(VolumeChannel channel) {
-    const int volume = settings::TrackBar::kMax - Bar(channel).Position();
-    VolumeDisplay& display = channel == VolumeChannel::Music ? music_ : soundfx_;
+void AdjustmentModel::PlaceSlider(VolumeChannel channel, int position) {
+    int& current = SliderPosition(channel);
+    position = std::clamp(position, settings::kVolumeSliderMin, settings::kVolumeSliderMax);
+    if (position == current) {
+        return;
+    }
+    current = position;
+    ShowVolume(channel);
+}
+
+void AdjustmentModel::ShowVolume(VolumeChannel channel) {
+    const int volume = settings::kVolumeSliderMax - SliderPosition(channel);
     // Computed in 8 bits: 1..101 with the maximum 100.
-    display.indicatorPercent = static_cast<std::uint8_t>(volume + 1);
-    Readout(channel).SetCaption(std::to_string(volume));
+    (channel == VolumeChannel::Music ? musicIndicatorPercent_ : soundFxIndicatorPercent_) =
+        static_cast<std::uint8_t>(volume + 1);
+    Readout(channel) = std::to_string(volume);
 }
 
 void AdjustmentModel::ResetVolume(VolumeChannel channel) {
-    settings::TrackBar& bar = Bar(channel);
-    bar.SetPosition(settings::TrackBar::kMax / 2);
+    PlaceSlider(channel, settings::kVolumeSliderMax / 2);
     // The readout shows the position here, not the volume; both are 50 in the middle.
-    Readout(channel).SetCaption(std::to_string(bar.Position()));
-    bar.Repaint();
+    Readout(channel) = std::to_string(SliderPosition(channel));
 }
 
-void AdjustmentModel::SetChecked(settings::CheckBox& box, bool checked) {
-    box.SetChecked(checked);
+void AdjustmentModel::SetOption(Option option, bool checked) {
+    CheckBoxOf(controls_, option) = checked;
 }
 
-void AdjustmentModel::MuteClick() {
-    music_.groupVisible = !controls_.muteMusicBox.Checked();
-    soundfx_.groupVisible = !controls_.muteSoundFxBox.Checked();
+void AdjustmentModel::ToggleOption(Option option) {
+    bool& checked = CheckBoxOf(controls_, option);
+    checked = !checked;
 }
 
 void AdjustmentModel::PointAtSupportLink() {

@@ -1,10 +1,10 @@
 // Portable model of the settings dialog: every rule of the dialog lives here, the window only translates.
 //
-// The model owns the settings controls (settings::AdjustmentControls) and their companions (volume
-// indicators, readouts, group visibility, button availability, link colours, the camera-speed stepping); its
-// functions are the user's actions. It talks to the outside only through DialogHost (hide the window, end the
-// program, open a document through the shell, show an error) and through the settings-file module it is
-// given.
+// The model is plain values: the settings controls' values (settings::AdjustmentControls) and their
+// companions (volume indicators, button availability, link colours, the camera-speed stepping); its functions
+// are the user's actions, and each one carries out what its change means, found by comparing values before
+// and after. It talks to the outside only through DialogHost (hide the window, end the program, open a
+// document through the shell, show an error) and through the settings-file module it is given.
 //
 // Errors: a failing settings write inside an event is shown through DialogHost::ShowError and the dialog
 // goes on; a failure inside the hide step is shown and the program still ends.
@@ -55,11 +55,12 @@ struct DialogPaths {
 enum class VolumeChannel { Music, SoundFX };
 enum class Arrow { Up, Down };
 enum class Page { Main, Sound, About };
+enum class Option { ExitOnMouseMove, ShowFps, ShowClock, MuteMusic, MuteSoundFx };
 
 // One volume slider's display companions.
 struct VolumeDisplay {
-    std::uint8_t indicatorPercent = 50; // design percent of the indicator
-    bool groupVisible = true;
+    std::uint8_t indicatorPercent; // the design percent until the slider first moves
+    bool groupVisible;             // hidden while its channel is muted
 };
 
 // The camera-speed indicator's movement towards its target.
@@ -80,9 +81,9 @@ class AdjustmentModel {
     AdjustmentModel& operator=(const AdjustmentModel&) = delete;
 
     // --- state the view shows ---
-    settings::AdjustmentControls& Controls() { return controls_; }
     const settings::AdjustmentControls& Controls() const { return controls_; }
-    const VolumeDisplay& Volume(VolumeChannel channel) const;
+    VolumeDisplay Volume(VolumeChannel channel) const;
+    bool OptionChecked(Option option) const;
     const SpeedStepping& Speed() const { return speed_; }
     bool ApplyEnabled() const { return applyEnabled_; }
     bool RestoreEnabled() const { return restoreEnabled_; }
@@ -125,7 +126,8 @@ class AdjustmentModel {
     // The user moved a slider (the track bar limits the position) or clicked a check box.
     void MoveVolumeSlider(VolumeChannel channel, int position);
     void ResetVolume(VolumeChannel channel); // MusicVolumeLabel / SoundFxVolumeLabel: back to the middle
-    void SetChecked(settings::CheckBox& box, bool checked);
+    void SetOption(Option option, bool checked);
+    void ToggleOption(Option option);
 
     void PointAtSupportLink(); // SupportLinkLabel
     void PointAtHomeLink();    // HomeLinkLabel
@@ -138,10 +140,14 @@ class AdjustmentModel {
     void EnableRestoreApply();
     // ApplySettings with the button disabled first; false when it failed (the error has been shown).
     bool SaveShowingErrors();
-    void VolumeChange(VolumeChannel channel);
-    void MuteClick();
-    settings::TrackBar& Bar(VolumeChannel channel);
-    settings::Label& Readout(VolumeChannel channel);
+    // Loads the settings file and follows the sliders that the load moved.
+    void LoadSettings();
+    // Puts a slider at position (limited to its range); when it moved, ShowVolume follows.
+    void PlaceSlider(VolumeChannel channel, int position);
+    // The slider's indicator and readout show its volume.
+    void ShowVolume(VolumeChannel channel);
+    int& SliderPosition(VolumeChannel channel);
+    std::string& Readout(VolumeChannel channel);
 
     DialogHost& host_;
     DialogPaths paths_;
@@ -149,8 +155,8 @@ class AdjustmentModel {
     settings::SaveLoadConfig config_;
     SystemInfo& systemInfo_;
     AboutPage about_;
-    VolumeDisplay music_;
-    VolumeDisplay soundfx_;
+    std::uint8_t musicIndicatorPercent_ = 50;
+    std::uint8_t soundFxIndicatorPercent_ = 50;
     SpeedStepping speed_;
     bool applyEnabled_ = false;
     bool restoreEnabled_ = false;

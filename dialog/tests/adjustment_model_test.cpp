@@ -18,7 +18,7 @@ class DialogTest : public ::testing::Test {
         return next;
     }
     AdjustmentModel& Model() { return run->model; }
-    settings::AdjustmentControls& C() { return run->model.Controls(); }
+    const settings::AdjustmentControls& C() { return run->model.Controls(); }
     void RunSpeedTimers() {
         for (int ticks = 0; ticks < 200 && (Model().Speed().upTimer || Model().Speed().downTimer); ++ticks) {
             if (Model().Speed().upTimer) {
@@ -30,23 +30,22 @@ class DialogTest : public ::testing::Test {
         }
         ASSERT_FALSE(Model().Speed().upTimer || Model().Speed().downTimer) << "the indicator never stopped";
     }
-    int Percent() { return C().cameraSpeedIndicator.Percent(); }
+    int Percent() { return C().cameraSpeedPercent; }
 };
 
 TEST_F(DialogTest, FirstRunShowsTheDefaultsWithApplyAndRestoreDisabled) {
     EXPECT_TRUE(Model().PagesVisible());
-    EXPECT_EQ(C().musicVolumeSlider.Position(), 65);
-    EXPECT_EQ(C().soundFxVolumeSlider.Position(), 65);
-    EXPECT_EQ(C().musicVolumeReadout.Caption(), "35");
-    EXPECT_EQ(C().soundFxVolumeReadout.Caption(), "35");
+    EXPECT_EQ(C().musicVolumePosition, 65);
+    EXPECT_EQ(C().soundFxVolumePosition, 65);
+    EXPECT_EQ(C().musicVolumeReadout, "35");
+    EXPECT_EQ(C().soundFxVolumeReadout, "35");
     EXPECT_EQ(Model().Volume(VolumeChannel::Music).indicatorPercent, 36);
     EXPECT_EQ(Model().Volume(VolumeChannel::SoundFX).indicatorPercent, 36);
-    EXPECT_TRUE(C().showClockBox.Checked());
-    EXPECT_FALSE(C().showFpsBox.Checked() || C().exitOnMouseMoveBox.Checked() || C().muteMusicBox.Checked() ||
-                 C().muteSoundFxBox.Checked());
+    EXPECT_TRUE(C().showClock);
+    EXPECT_FALSE(C().showFps || C().exitOnMouseMove || C().muteMusic || C().muteSoundFx);
     EXPECT_EQ(Percent(), 55);
-    EXPECT_EQ(C().cameraSpeedIndicator.Caption(), "Normal      ");
-    EXPECT_EQ(C().cameraSpeedArrows.Position(), 50);
+    EXPECT_EQ(C().cameraSpeedCaption, "Normal      ");
+    EXPECT_EQ(C().cameraSpeedArrows, 50);
     EXPECT_FALSE(Model().ApplyEnabled());
     EXPECT_FALSE(Model().RestoreEnabled());
 }
@@ -54,7 +53,7 @@ TEST_F(DialogTest, FirstRunShowsTheDefaultsWithApplyAndRestoreDisabled) {
 TEST_F(DialogTest, PagesStayHiddenUntilTheOpeningHasFinished) {
     DialogRun fresh(store);
     EXPECT_FALSE(fresh.model.PagesVisible());
-    EXPECT_EQ(fresh.model.Controls().musicVolumeSlider.Position(), 50); // design state, nothing loaded
+    EXPECT_EQ(fresh.model.Controls().musicVolumePosition, 50); // design state, nothing loaded
 }
 
 TEST_F(DialogTest, SliderPositionDrivesReadoutAndIndicator) {
@@ -67,28 +66,28 @@ TEST_F(DialogTest, SliderPositionDrivesReadoutAndIndicator) {
                           Case{150, 100, "0", 1}, Case{30, 30, "70", 71}}) {
         SCOPED_TRACE(c.asked);
         Model().MoveVolumeSlider(VolumeChannel::SoundFX, c.asked);
-        EXPECT_EQ(C().soundFxVolumeSlider.Position(), c.position);
-        EXPECT_EQ(C().soundFxVolumeReadout.Caption(), c.readout);
+        EXPECT_EQ(C().soundFxVolumePosition, c.position);
+        EXPECT_EQ(C().soundFxVolumeReadout, c.readout);
         EXPECT_EQ(Model().Volume(VolumeChannel::SoundFX).indicatorPercent, c.indicator);
     }
-    EXPECT_EQ(C().musicVolumeReadout.Caption(), "35") << "the other slider's readout must not move";
+    EXPECT_EQ(C().musicVolumeReadout, "35") << "the other slider's readout must not move";
 }
 
 TEST_F(DialogTest, VolumeLabelClickResetsThatSliderToTheMiddle) {
     Model().MoveVolumeSlider(VolumeChannel::Music, 0);
     Model().ResetVolume(VolumeChannel::Music);
-    EXPECT_EQ(C().musicVolumeSlider.Position(), 50);
-    EXPECT_EQ(C().musicVolumeReadout.Caption(), "50");
+    EXPECT_EQ(C().musicVolumePosition, 50);
+    EXPECT_EQ(C().musicVolumeReadout, "50");
     EXPECT_EQ(Model().Volume(VolumeChannel::Music).indicatorPercent, 51);
-    EXPECT_EQ(C().soundFxVolumeSlider.Position(), 65);
+    EXPECT_EQ(C().soundFxVolumePosition, 65);
     EXPECT_FALSE(Model().ApplyEnabled()) << "a label click does not enable Apply by itself";
 }
 
 TEST_F(DialogTest, MuteBoxesHideTheirGroupsAndStayHiddenOnTheNextStart) {
-    Model().SetChecked(C().muteMusicBox, true);
+    Model().SetOption(Option::MuteMusic, true);
     EXPECT_FALSE(Model().Volume(VolumeChannel::Music).groupVisible);
     EXPECT_TRUE(Model().Volume(VolumeChannel::SoundFX).groupVisible);
-    Model().SetChecked(C().muteSoundFxBox, true);
+    Model().SetOption(Option::MuteSoundFx, true);
     EXPECT_FALSE(Model().Volume(VolumeChannel::SoundFX).groupVisible);
     EXPECT_FALSE(Model().ApplyEnabled()) << "toggling a mute box does not enable Apply by itself";
     Model().Apply();
@@ -98,7 +97,7 @@ TEST_F(DialogTest, MuteBoxesHideTheirGroupsAndStayHiddenOnTheNextStart) {
     run = Start();
     EXPECT_FALSE(Model().Volume(VolumeChannel::Music).groupVisible);
     EXPECT_FALSE(Model().Volume(VolumeChannel::SoundFX).groupVisible);
-    Model().SetChecked(C().muteMusicBox, false);
+    Model().SetOption(Option::MuteMusic, false);
     EXPECT_TRUE(Model().Volume(VolumeChannel::Music).groupVisible);
 }
 
@@ -164,7 +163,7 @@ TEST_F(DialogTest, EveryWayOfLeavingSavesTheChangesOnce) {
         SCOPED_TRACE(name);
         store = MemoryProfileStore();
         run = Start();
-        Model().SetChecked(C().showFpsBox, true);
+        Model().SetOption(Option::ShowFps, true);
         Model().MoveVolumeSlider(VolumeChannel::Music, 0);
         const int deletesBefore = store.Deletes();
         leave(Model());
@@ -175,14 +174,14 @@ TEST_F(DialogTest, EveryWayOfLeavingSavesTheChangesOnce) {
         EXPECT_NE(store.Text(kEngineFile).find("music_vo=99"), std::string::npos);
 
         run = Start();
-        EXPECT_TRUE(C().showFpsBox.Checked());
-        EXPECT_EQ(C().musicVolumeReadout.Caption(), "100");
+        EXPECT_TRUE(C().showFps);
+        EXPECT_EQ(C().musicVolumeReadout, "100");
     }
 }
 
 TEST_F(DialogTest, RestoreErasesBothSectionsAndLeavingThenWritesTheDefaults) {
-    Model().SetChecked(C().exitOnMouseMoveBox, true);
-    Model().SetChecked(C().muteMusicBox, true);
+    Model().SetOption(Option::ExitOnMouseMove, true);
+    Model().SetOption(Option::MuteMusic, true);
     Model().MoveVolumeSlider(VolumeChannel::SoundFX, 10);
     Model().FocusOptions();
     Model().Apply();
@@ -193,9 +192,9 @@ TEST_F(DialogTest, RestoreErasesBothSectionsAndLeavingThenWritesTheDefaults) {
     EXPECT_FALSE(Model().RestoreEnabled());
     EXPECT_EQ(store.Text(kEngineFile), "") << "Restore writes no values";
     EXPECT_EQ(store.Text(kDialogFile), "");
-    EXPECT_FALSE(C().exitOnMouseMoveBox.Checked());
+    EXPECT_FALSE(C().exitOnMouseMove);
     EXPECT_TRUE(Model().Volume(VolumeChannel::Music).groupVisible);
-    EXPECT_EQ(C().soundFxVolumeSlider.Position(), 65);
+    EXPECT_EQ(C().soundFxVolumePosition, 65);
 
     Model().Cancel();
     EXPECT_EQ(store.Text(kEngineFile), kDefaultEngineText);
@@ -225,8 +224,8 @@ TEST_F(DialogTest, CameraSpeedArrowsStepTheIndicatorToTheirBand) {
             Model().StepCameraSpeed(arrow);
             RunSpeedTimers();
         }
-        EXPECT_EQ(C().cameraSpeedArrows.Position(), c.position);
-        EXPECT_EQ(C().cameraSpeedIndicator.Caption(), c.caption);
+        EXPECT_EQ(C().cameraSpeedArrows, c.position);
+        EXPECT_EQ(C().cameraSpeedCaption, c.caption);
         EXPECT_GE(Percent(), c.low);
         EXPECT_LE(Percent(), c.high);
         EXPECT_NE(settings::BandOf(Percent()), settings::SpeedBand::None);
@@ -279,13 +278,13 @@ TEST_F(DialogTest, ApplyBetweenBandsWritesNoSpeedAndTheNextStartShowsNormal) {
 
     run = Start();
     EXPECT_EQ(Percent(), 55);
-    EXPECT_EQ(C().cameraSpeedIndicator.Caption(), "Normal      ");
+    EXPECT_EQ(C().cameraSpeedCaption, "Normal      ");
 }
 
-TEST_F(DialogTest, SavedValueEqualToTheDesignStateRunsNoChangeHandler) {
+TEST_F(DialogTest, SliderTheLoadLeavesInPlaceKeepsItsDesignIndicator) {
     store.WriteString(kDialogFile, settings::kAdjustmentSection, "TrackBar_Volume_Music .Position", "50");
     run = Start();
-    EXPECT_EQ(C().musicVolumeReadout.Caption(), "50") << "the load writes the readout itself";
+    EXPECT_EQ(C().musicVolumeReadout, "50") << "the load writes the readout itself";
     EXPECT_EQ(Model().Volume(VolumeChannel::Music).indicatorPercent, 50)
         << "the indicator keeps its design percent";
     EXPECT_EQ(Model().Volume(VolumeChannel::SoundFX).indicatorPercent, 36);

@@ -285,8 +285,6 @@ LRESULT AdjustmentForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void AdjustmentForm::OnCommand(int id, int code) {
     AdjustmentModel& m = *model_;
-    settings::AdjustmentControls& c = m.Controls();
-    auto toggle = [&](settings::CheckBox& box) { m.SetChecked(box, !box.Checked()); };
     const bool clicked = code == BN_CLICKED; // also STN_CLICKED, which has the same value
     if (!clicked) {
         return;
@@ -308,19 +306,19 @@ void AdjustmentForm::OnCommand(int id, int code) {
         m.OpenHelp();
         break;
     case ExitOnMouseMoveBox:
-        toggle(c.exitOnMouseMoveBox);
+        m.ToggleOption(Option::ExitOnMouseMove);
         break;
     case ShowFpsBox:
-        toggle(c.showFpsBox);
+        m.ToggleOption(Option::ShowFps);
         break;
     case ShowClockBox:
-        toggle(c.showClockBox);
+        m.ToggleOption(Option::ShowClock);
         break;
     case MuteMusicBox:
-        toggle(c.muteMusicBox);
+        m.ToggleOption(Option::MuteMusic);
         break;
     case MuteSoundFxBox:
-        toggle(c.muteSoundFxBox);
+        m.ToggleOption(Option::MuteSoundFx);
         break;
     case MusicVolumeLabel:
         m.ResetVolume(VolumeChannel::Music);
@@ -465,12 +463,12 @@ void AdjustmentForm::Sync() {
 
     struct Box {
         FormItem id;
-        const settings::CheckBox& box;
+        Option option;
     };
-    for (const Box& b : {Box{ExitOnMouseMoveBox, c.exitOnMouseMoveBox}, Box{ShowFpsBox, c.showFpsBox},
-                         Box{ShowClockBox, c.showClockBox}, Box{MuteMusicBox, c.muteMusicBox},
-                         Box{MuteSoundFxBox, c.muteSoundFxBox}}) {
-        const WPARAM state = b.box.Checked() ? BST_CHECKED : BST_UNCHECKED;
+    for (const Box& b : {Box{ExitOnMouseMoveBox, Option::ExitOnMouseMove}, Box{ShowFpsBox, Option::ShowFps},
+                         Box{ShowClockBox, Option::ShowClock}, Box{MuteMusicBox, Option::MuteMusic},
+                         Box{MuteSoundFxBox, Option::MuteSoundFx}}) {
+        const WPARAM state = m.OptionChecked(b.option) ? BST_CHECKED : BST_UNCHECKED;
         if (static_cast<WPARAM>(SendMessageA(Item(b.id), BM_GETCHECK, 0, 0)) != state) {
             SendMessageA(Item(b.id), BM_SETCHECK, state, 0);
         }
@@ -478,28 +476,28 @@ void AdjustmentForm::Sync() {
 
     struct Volume {
         VolumeChannel channel;
-        const settings::TrackBar& bar;
-        const settings::Label& readout;
+        int position;
+        const std::string& readout;
         FormItem barId, readoutId, indicatorId, groupId;
     };
     for (const Volume& v :
-         {Volume{VolumeChannel::Music, c.musicVolumeSlider, c.musicVolumeReadout, MusicVolumeSlider,
+         {Volume{VolumeChannel::Music, c.musicVolumePosition, c.musicVolumeReadout, MusicVolumeSlider,
                  MusicVolumeReadout, MusicVolumeIndicator, MusicVolumeGroup},
-          Volume{VolumeChannel::SoundFX, c.soundFxVolumeSlider, c.soundFxVolumeReadout, SoundFxVolumeSlider,
+          Volume{VolumeChannel::SoundFX, c.soundFxVolumePosition, c.soundFxVolumeReadout, SoundFxVolumeSlider,
                  SoundFxVolumeReadout, SoundFxVolumeIndicator, SoundFxVolumeGroup}}) {
-        if (SendMessageA(Item(v.barId), TBM_GETPOS, 0, 0) != v.bar.Position()) {
-            SendMessageA(Item(v.barId), TBM_SETPOS, TRUE, v.bar.Position());
+        if (SendMessageA(Item(v.barId), TBM_GETPOS, 0, 0) != v.position) {
+            SendMessageA(Item(v.barId), TBM_SETPOS, TRUE, v.position);
         }
-        SetTextIfChanged(Item(v.readoutId), v.readout.Caption());
+        SetTextIfChanged(Item(v.readoutId), v.readout);
         SetGlPercent(Item(v.indicatorId), m.Volume(v.channel).indicatorPercent);
         ShowIfChanged(Item(v.groupId), m.Volume(v.channel).groupVisible);
     }
 
     HWND speed = Item(CameraSpeedIndicator);
-    SetGlPercent(speed, c.cameraSpeedIndicator.Percent());
-    SetTextIfChanged(speed, c.cameraSpeedIndicator.Caption());
-    if (SendMessageA(Item(CameraSpeedArrows), UDM_GETPOS32, 0, 0) != c.cameraSpeedArrows.Position()) {
-        SendMessageA(Item(CameraSpeedArrows), UDM_SETPOS32, 0, c.cameraSpeedArrows.Position());
+    SetGlPercent(speed, c.cameraSpeedPercent);
+    SetTextIfChanged(speed, c.cameraSpeedCaption);
+    if (SendMessageA(Item(CameraSpeedArrows), UDM_GETPOS32, 0, 0) != c.cameraSpeedArrows) {
+        SendMessageA(Item(CameraSpeedArrows), UDM_SETPOS32, 0, c.cameraSpeedArrows);
     }
     SyncTimer(kTimerSpeedUp, m.Speed().upTimer && !m.Hidden(), kSpeedTimerMs);
     SyncTimer(kTimerSpeedDown, m.Speed().downTimer && !m.Hidden(), kSpeedTimerMs);

@@ -5,6 +5,7 @@
 
 #include "dialog/model/adjustment_model.h"
 #include "dialog/win32/form_items.h"
+#include "dialog/win32/form_layout.h"
 #include "dialog/win32/gdi_handles.h"
 #include "dialog/win32/gl_controls.h"
 #include "dialog/win32/system_info_win32.h"
@@ -93,15 +94,13 @@ class AdjustmentForm : private DialogHost {
     void SelectPage(int index);
 
     void CreateFonts();
+    HFONT Font(FontRole role) const;
+    // Creates the controls of the layout table, in its order.
     void CreateControls();
-    void CreateMainPage(HWND page);
-    void CreateSoundPage(HWND page);
-    void CreateAboutPage(HWND page);
-    HWND Add(FormItem id, const char* windowClass, const char* text, DWORD style, int x, int y, int width,
-             int height, HWND parent, HFONT font = nullptr, DWORD exStyle = 0);
+    HWND Add(const ControlSpec& spec);
+    // What a control needs besides its window: tabs, ranges, colours, its picture.
+    void SetUp(const ControlSpec& spec, HWND control);
     void Subclass(FormItem id, UINT_PTR roles);
-    void AddHint(FormItem id, const char* hint) { AddHint(Item(id), hint); }
-    void AddPicture(FormItem id, HBITMAP bitmap, int x, int y, int width, int height, HWND parent);
     void ControlsInit();
 
     // Copies the model's state into the controls.

@@ -1,13 +1,20 @@
-// What the settings window's layout and its message routing share: the roles a subclassed control reports
-// besides its own behaviour, and the links box's colour.
+// The settings window's layout as data: every control with its kind, parent, caption, style, place and font,
+// listed in the order that gives the pages their tab order and stacking; and what the layout and the message
+// routing share: the roles a subclassed control reports besides its own behaviour, and the links box's
+// colour.
 #pragma once
 
+#include "dialog/win32/form_items.h"
+
 #include <windows.h>
+
+#include <span>
 
 namespace dialog::win32 {
 
 // What a subclassed control reports besides its own behaviour.
 enum Role : UINT_PTR {
+    RoleNone = 0,
     RoleOptionsFocus = 2, // focus on an Options box enables Apply
     RoleVolumeFocus = 4,  // focus in a volume group enables Apply
     RoleOverHome = 8,     // pointer over the home link
@@ -18,5 +25,50 @@ enum Role : UINT_PTR {
 };
 
 inline constexpr COLORREF kMoneyGreen = RGB(192, 220, 192);
+
+// The parent of the controls that sit on the window itself.
+inline constexpr FormItem kFormWindow = static_cast<FormItem>(0);
+
+enum class ControlKind {
+    Tabs,      // the page control
+    Sheet,     // a page: fills the page control's display area
+    Container, // a plain parent window
+    GroupBox,  // a gradient group frame with its caption
+    Button,    // push button or check box, by its style
+    Label,
+    Arrows,    // up-down arrows
+    Slider,    // track bar
+    Indicator, // gradient progress bar
+    Bevel,
+    Picture, // a bitmap resource, pure green left out
+    DatePicker,
+};
+
+enum class FontRole { Form, Button, Link, Bold, Clock };
+
+struct ControlPlace {
+    int x, y, width, height;
+};
+
+struct ControlSpec {
+    FormItem id;
+    FormItem parent;
+    ControlKind kind;
+    const char* text;
+    DWORD style; // besides WS_CHILD
+    ControlPlace place;
+    FontRole font;
+    DWORD exStyle;
+    UINT_PTR roles;      // subclass roles, RoleNone for none
+    const char* hint;    // tooltip text, or nothing
+    const char* picture; // bitmap resource of a Picture, or nothing
+};
+
+// The controls in creation order.
+std::span<const ControlSpec> FormLayout();
+
+// The page control's tab captions at creation, and the sound page's caption once the pages exist.
+inline constexpr const char* kPageCaptions[] = {"Main Controls", " Music FX ", "About "};
+inline constexpr char kSoundPageCaption[] = " Music and Sound FX ";
 
 } // namespace dialog::win32

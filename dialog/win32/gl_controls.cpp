@@ -56,7 +56,7 @@ void FillGradient(HDC dc, const RECT& rect, const GlColours& colours) {
         const int rings = std::max(1, std::min(width, height) / 2);
         for (int i = 0; i < rings; ++i) {
             RECT ring{rect.left + i, rect.top + i, rect.right - i, rect.bottom - i};
-            HBRUSH brush = CreateSolidBrush(Blend(colours.From, colours.To, i, rings));
+            HBRUSH brush = CreateSolidBrush(Blend(colours.from, colours.to, i, rings));
             FrameRect(dc, &ring, brush);
             DeleteObject(brush);
         }
@@ -67,7 +67,7 @@ void FillGradient(HDC dc, const RECT& rect, const GlColours& colours) {
     for (int i = 0; i < steps; ++i) {
         RECT band = horizontal ? RECT{rect.left + i, rect.top, rect.left + i + 1, rect.bottom}
                                : RECT{rect.left, rect.top + i, rect.right, rect.top + i + 1};
-        Fill(dc, band, Blend(colours.From, colours.To, i, steps));
+        Fill(dc, band, Blend(colours.from, colours.to, i, steps));
     }
 }
 
@@ -141,7 +141,7 @@ void PaintLabel(HWND window, HDC dc) {
         RECT band = vertical ? RECT{0, i, client.right, i + 2} : RECT{i, 0, i + 2, client.bottom};
         HRGN clip = CreateRectRgnIndirect(&band);
         SelectClipRgn(dc, clip);
-        SetTextColor(dc, Blend(colours.From, colours.To, i, steps));
+        SetTextColor(dc, Blend(colours.from, colours.to, i, steps));
         RECT textRect = client;
         DrawTextA(dc, text.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         SelectClipRgn(dc, nullptr);
@@ -173,7 +173,7 @@ void PaintProgressBar(HWND window, HDC dc) {
     GlColours colours = props.colours;
     colours.orientation = Gradient::Vertical;
     if (props.reverse) {
-        std::swap(colours.From, colours.To);
+        std::swap(colours.from, colours.to);
     }
     FillGradient(dc, fill, colours);
     DrawEdge(dc, &client, EDGE_SUNKEN, BF_RECT);
@@ -220,7 +220,7 @@ void PaintContainer(HWND window, HDC dc) {
 
 using Painter = void (*)(HWND, HDC);
 
-template <Painter paint>
+template <Painter Paint>
 LRESULT CALLBACK GlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT forwarded = 0;
     switch (message) {
@@ -229,12 +229,12 @@ LRESULT CALLBACK GlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
-        paint(window, dc);
+        Paint(window, dc);
         EndPaint(window, &ps);
         return 0;
     }
     case WM_PRINTCLIENT:
-        paint(window, reinterpret_cast<HDC>(wparam));
+        Paint(window, reinterpret_cast<HDC>(wparam));
         return 0;
     case WM_SETFONT:
         SetPropA(window, "Frostvale_Font", reinterpret_cast<HANDLE>(wparam));

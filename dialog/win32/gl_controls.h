@@ -17,8 +17,8 @@ inline constexpr COLORREF kNoColour = 0xFFFFFFFFu;
 enum class Gradient { Horizontal, Vertical, Rectangular };
 
 struct GlColours {
-    COLORREF From = RGB(255, 255, 255);
-    COLORREF To = RGB(192, 220, 192);
+    COLORREF from = RGB(255, 255, 255);
+    COLORREF to = RGB(192, 220, 192);
     Gradient orientation = Gradient::Horizontal;
 };
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace testSupport;
+using namespace test_support;
 
 std::string EngineFolder() {
     std::string folder = ENGINE_DIR;

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace testSupport;
+using namespace test_support;
 
 constexpr char kSettingsKey[] = "SOFTWARE\\Quillon\\Frostvale 3D";
 constexpr char kCompanyKey[] = "SOFTWARE\\Quillon";

@@ -9,7 +9,7 @@
 
 namespace saver::testing {
 
-using testSupport::ProgramFolder;
+using test_support::ProgramFolder;
 
 std::vector<settings::Picture> ExpectedPreviews() {
     std::vector<settings::Picture> pictures;

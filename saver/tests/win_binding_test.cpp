@@ -16,7 +16,7 @@
 namespace saver {
 namespace {
 
-using namespace testSupport;
+using namespace test_support;
 
 TEST(InstallPath, RegistryCases) {
     InstallValueOverride value("C:\\Saver");

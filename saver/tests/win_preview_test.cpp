@@ -11,7 +11,7 @@ namespace saver {
 namespace {
 
 using namespace saver::testing;
-using namespace testSupport;
+using namespace test_support;
 
 struct PreviewWatch {
     HWND host = nullptr;

@@ -17,7 +17,7 @@ namespace saver {
 namespace {
 
 using namespace saver::testing;
-using namespace testSupport;
+using namespace test_support;
 
 std::string SaverProgram() {
     return ProgramFolder() + "frostvale3d.scr";

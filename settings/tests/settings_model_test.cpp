@@ -28,18 +28,18 @@ class SettingsFiles : public ::testing::Test {
 
 TEST_F(SettingsFiles, FirstStartShowsDefaultsAndApplyWritesThemInOrder) {
     config.LoadConfig();
-    EXPECT_EQ(controls.musicVolumeSlider.Position(), 65);
-    EXPECT_EQ(controls.soundFxVolumeSlider.Position(), 65);
-    EXPECT_EQ(controls.musicVolumeReadout.Caption(), "35");
-    EXPECT_EQ(controls.soundFxVolumeReadout.Caption(), "35");
-    EXPECT_FALSE(controls.muteMusicBox.Checked());
-    EXPECT_FALSE(controls.muteSoundFxBox.Checked());
-    EXPECT_FALSE(controls.exitOnMouseMoveBox.Checked());
-    EXPECT_FALSE(controls.showFpsBox.Checked());
-    EXPECT_TRUE(controls.showClockBox.Checked());
-    EXPECT_EQ(controls.cameraSpeedIndicator.Percent(), 55);
-    EXPECT_EQ(controls.cameraSpeedIndicator.Caption(), "Normal      ");
-    EXPECT_EQ(controls.cameraSpeedArrows.Position(), 50);
+    EXPECT_EQ(controls.musicVolumePosition, 65);
+    EXPECT_EQ(controls.soundFxVolumePosition, 65);
+    EXPECT_EQ(controls.musicVolumeReadout, "35");
+    EXPECT_EQ(controls.soundFxVolumeReadout, "35");
+    EXPECT_FALSE(controls.muteMusic);
+    EXPECT_FALSE(controls.muteSoundFx);
+    EXPECT_FALSE(controls.exitOnMouseMove);
+    EXPECT_FALSE(controls.showFps);
+    EXPECT_TRUE(controls.showClock);
+    EXPECT_EQ(controls.cameraSpeedPercent, 55);
+    EXPECT_EQ(controls.cameraSpeedCaption, "Normal      ");
+    EXPECT_EQ(controls.cameraSpeedArrows, 50);
 
     // Stale content is gone: Apply deletes both files before writing.
     store.Put(kEngineFile, "Other", "x", "1");
@@ -50,14 +50,14 @@ TEST_F(SettingsFiles, FirstStartShowsDefaultsAndApplyWritesThemInOrder) {
 }
 
 TEST_F(SettingsFiles, SavedValuesComeFromTheControls) {
-    controls.showFpsBox.SetChecked(true);
-    controls.showClockBox.SetChecked(false);
-    controls.exitOnMouseMoveBox.SetChecked(true);
-    controls.muteMusicBox.SetChecked(true);
-    controls.muteSoundFxBox.SetChecked(true);
-    controls.musicVolumeSlider.SetPosition(0);
-    controls.soundFxVolumeSlider.SetPosition(100);
-    controls.cameraSpeedIndicator.SetPercent(100);
+    controls.showFps = true;
+    controls.showClock = false;
+    controls.exitOnMouseMove = true;
+    controls.muteMusic = true;
+    controls.muteSoundFx = true;
+    controls.musicVolumePosition = 0;
+    controls.soundFxVolumePosition = 100;
+    controls.cameraSpeedPercent = 100;
     config.ApplySettings();
     EXPECT_EQ(store.Text(kEngineFile),
               "[FullScreen behaviour Control]\r\n"
@@ -72,20 +72,20 @@ TEST_F(SettingsFiles, SavedValuesComeFromTheControls) {
     AdjustmentControls reloaded;
     SaveLoadConfig again{store, {kEngineFile, kDialogFile}, reloaded};
     again.LoadConfig();
-    EXPECT_EQ(reloaded.musicVolumeSlider.Position(), 0);
-    EXPECT_EQ(reloaded.musicVolumeReadout.Caption(), "100");
-    EXPECT_EQ(reloaded.soundFxVolumeSlider.Position(), 100);
-    EXPECT_TRUE(reloaded.muteMusicBox.Checked());
-    EXPECT_FALSE(reloaded.showClockBox.Checked());
-    EXPECT_EQ(reloaded.cameraSpeedIndicator.Caption(), "Fast    ");
-    EXPECT_EQ(reloaded.cameraSpeedArrows.Position(), 100);
+    EXPECT_EQ(reloaded.musicVolumePosition, 0);
+    EXPECT_EQ(reloaded.musicVolumeReadout, "100");
+    EXPECT_EQ(reloaded.soundFxVolumePosition, 100);
+    EXPECT_TRUE(reloaded.muteMusic);
+    EXPECT_FALSE(reloaded.showClock);
+    EXPECT_EQ(reloaded.cameraSpeedCaption, "Fast    ");
+    EXPECT_EQ(reloaded.cameraSpeedArrows, 100);
 }
 
 TEST_F(SettingsFiles, EngineVolumeIsLimitedTo10Through99) {
     const std::pair<int, const char*> cases[] = {{0, "99"},  {1, "99"},  {2, "98"},  {50, "50"},
                                                  {89, "11"}, {90, "10"}, {95, "10"}, {100, "10"}};
     for (const auto& [position, volume] : cases) {
-        controls.musicVolumeSlider.SetPosition(position);
+        controls.musicVolumePosition = position;
         config.ApplySettings();
         EXPECT_EQ(EngineValue("music_vo"), volume) << position;
         EXPECT_EQ(DialogValue("TrackBar_Volume_Music .Position"), std::to_string(position));
@@ -108,18 +108,18 @@ TEST_F(SettingsFiles, SpeedIsWrittenOnlyInsideABand) {
                                                                {100, "2", "100"},
                                                                {101, "(absent)", "(absent)"}};
     for (const auto& [percent, mode, saved] : cases) {
-        controls.cameraSpeedIndicator.SetPercent(static_cast<std::uint8_t>(percent));
+        controls.cameraSpeedPercent = static_cast<std::uint8_t>(percent);
         config.ApplySettings();
         EXPECT_EQ(EngineValue("speed_mo"), mode) << percent;
         EXPECT_EQ(DialogValue("glProgressBar_Volume_SceneSpeed .Percent"), saved) << percent;
     }
     // Saved between bands: the next start shows Normal.
-    controls.cameraSpeedIndicator.SetPercent(30);
+    controls.cameraSpeedPercent = 30;
     config.ApplySettings();
     AdjustmentControls reloaded;
     SaveLoadConfig{store, {kEngineFile, kDialogFile}, reloaded}.LoadConfig();
-    EXPECT_EQ(reloaded.cameraSpeedIndicator.Percent(), 55);
-    EXPECT_EQ(reloaded.cameraSpeedIndicator.Caption(), "Normal      ");
+    EXPECT_EQ(reloaded.cameraSpeedPercent, 55);
+    EXPECT_EQ(reloaded.cameraSpeedCaption, "Normal      ");
 }
 
 TEST_F(SettingsFiles, StoredValueFormsAndLimits) {
@@ -141,8 +141,8 @@ TEST_F(SettingsFiles, StoredValueFormsAndLimits) {
         PutDialog("TrackBar_Volume_Music .Position", c.stored);
         PutDialog("checkbox_fps .checked/unchecked", c.stored); // names match without regard to case
         loader.LoadConfig();
-        EXPECT_EQ(fresh.musicVolumeSlider.Position(), c.position) << c.stored;
-        EXPECT_EQ(fresh.showFpsBox.Checked(), c.fps) << c.stored;
+        EXPECT_EQ(fresh.musicVolumePosition, c.position) << c.stored;
+        EXPECT_EQ(fresh.showFps, c.fps) << c.stored;
     }
 }
 
@@ -152,48 +152,40 @@ TEST_F(SettingsFiles, SpeedLoadKnowsOnlyTheThreeSavedPercents) {
     for (const auto& [stored, percent, upDown, caption] : cases) {
         PutDialog("glProgressBar_Volume_SceneSpeed .Percent", stored);
         config.LoadConfig();
-        EXPECT_EQ(controls.cameraSpeedIndicator.Percent(), percent);
-        EXPECT_EQ(controls.cameraSpeedArrows.Position(), upDown);
-        EXPECT_EQ(controls.cameraSpeedIndicator.Caption(), caption);
+        EXPECT_EQ(controls.cameraSpeedPercent, percent);
+        EXPECT_EQ(controls.cameraSpeedArrows, upDown);
+        EXPECT_EQ(controls.cameraSpeedCaption, caption);
     }
     // Unknown values leave the last state alone (Fast, from the loop above).
     for (const char* stored : {"0", "2", "50", "99"}) {
         PutDialog("glProgressBar_Volume_SceneSpeed .Percent", stored);
         config.LoadConfig();
-        EXPECT_EQ(controls.cameraSpeedIndicator.Percent(), 100) << stored;
-        EXPECT_EQ(controls.cameraSpeedArrows.Position(), 100) << stored;
-        EXPECT_EQ(controls.cameraSpeedIndicator.Caption(), "Fast    ") << stored;
+        EXPECT_EQ(controls.cameraSpeedPercent, 100) << stored;
+        EXPECT_EQ(controls.cameraSpeedArrows, 100) << stored;
+        EXPECT_EQ(controls.cameraSpeedCaption, "Fast    ") << stored;
     }
     // A value that is no number reads as the default, Normal.
     PutDialog("glProgressBar_Volume_SceneSpeed .Percent", "junk");
     config.LoadConfig();
-    EXPECT_EQ(controls.cameraSpeedIndicator.Percent(), 55);
-    EXPECT_EQ(controls.cameraSpeedArrows.Position(), 50);
+    EXPECT_EQ(controls.cameraSpeedPercent, 55);
+    EXPECT_EQ(controls.cameraSpeedArrows, 50);
 }
 
-TEST_F(SettingsFiles, LoadRunsChangeHandlingOnlyForValuesThatChange) {
-    int musicChanges = 0, soundChanges = 0, musicRepaints = 0, timeClicks = 0, muteClicks = 0;
-    controls.musicVolumeSlider.onChange = [&] { ++musicChanges; };
-    controls.soundFxVolumeSlider.onChange = [&] { ++soundChanges; };
-    controls.musicVolumeSlider.onRepaint = [&] { ++musicRepaints; };
-    controls.showClockBox.onClick = [&] { ++timeClicks; };
-    controls.muteMusicBox.onClick = [&] { ++muteClicks; };
-
-    // Saved music position equals the design position 50: no change handling, yet the readout is written.
+TEST_F(SettingsFiles, LoadWritesEveryReadoutAndLoadingTheSameFileAgainChangesNothing) {
+    // Saved music position equals the design position 50: the readout is still written from it.
     PutDialog("TrackBar_Volume_Music .Position", "50");
     PutDialog("CheckBox_NoMusic .Checked/UnChecked", "1");
     config.LoadConfig();
-    EXPECT_EQ(musicChanges, 0);
-    EXPECT_EQ(controls.musicVolumeReadout.Caption(), "50");
-    EXPECT_EQ(musicRepaints, 1);
-    EXPECT_EQ(soundChanges, 1); // 50 -> 65
-    EXPECT_EQ(timeClicks, 0);   // stays checked
-    EXPECT_EQ(muteClicks, 1);
+    EXPECT_EQ(controls.musicVolumePosition, 50);
+    EXPECT_EQ(controls.musicVolumeReadout, "50");
+    EXPECT_EQ(controls.soundFxVolumePosition, 65); // 50 -> 65
+    EXPECT_EQ(controls.soundFxVolumeReadout, "35");
+    EXPECT_TRUE(controls.showClock); // stays checked
+    EXPECT_TRUE(controls.muteMusic);
 
+    const AdjustmentControls loaded = controls;
     config.LoadConfig(); // same values again: nothing changes
-    EXPECT_EQ(soundChanges, 1);
-    EXPECT_EQ(muteClicks, 1);
-    EXPECT_EQ(musicRepaints, 2);
+    EXPECT_EQ(controls, loaded);
 }
 
 TEST_F(SettingsFiles, RefusedWriteStopsAtThatKeyAndKeepsEarlierKeys) {
@@ -219,8 +211,8 @@ TEST_F(SettingsFiles, RefusedWriteStopsAtThatKeyAndKeepsEarlierKeys) {
 }
 
 TEST_F(SettingsFiles, EraseGivesDefaultsAndTheNextApplyWritesCompleteFiles) {
-    controls.showFpsBox.SetChecked(true);
-    controls.musicVolumeSlider.SetPosition(10);
+    controls.showFps = true;
+    controls.musicVolumePosition = 10;
     config.ApplySettings();
     store.Put(kEngineFile, "Other", "keep", "1");
 
@@ -228,8 +220,8 @@ TEST_F(SettingsFiles, EraseGivesDefaultsAndTheNextApplyWritesCompleteFiles) {
     EXPECT_EQ(store.Text(kEngineFile), "[Other]\r\nkeep=1\r\n"); // the file and its other sections stay
     EXPECT_EQ(store.Text(kDialogFile), "");
     config.LoadConfig();
-    EXPECT_FALSE(controls.showFpsBox.Checked());
-    EXPECT_EQ(controls.musicVolumeSlider.Position(), 65);
+    EXPECT_FALSE(controls.showFps);
+    EXPECT_EQ(controls.musicVolumePosition, 65);
     config.ApplySettings();
     EXPECT_EQ(store.Text(kEngineFile), kDefaultEngineText);
     EXPECT_EQ(store.Text(kDialogFile), kDefaultDialogText);

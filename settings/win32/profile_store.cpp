@@ -6,14 +6,14 @@ namespace settings::win32 {
 
 namespace {
 // The profile functions cannot tell a missing key from its default: ask with a default no file holds.
-constexpr char Missing[] = "\x01\x02missing\x02\x01";
+constexpr char kMissing[] = "\x01\x02missing\x02\x01";
 } // namespace
 
 std::optional<std::string> Win32ProfileStore::ReadString(const std::string& file, const std::string& section,
                                                          const std::string& key) {
     char buffer[2048];
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), Missing, buffer, sizeof buffer, file.c_str());
-    if (std::string(buffer) == Missing) {
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), kMissing, buffer, sizeof buffer, file.c_str());
+    if (std::string(buffer) == kMissing) {
         return std::nullopt;
     }
     return std::string(buffer);

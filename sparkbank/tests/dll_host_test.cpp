@@ -15,7 +15,7 @@
 namespace {
 
 using namespace sparkbank::test;
-using namespace testSupport;
+using namespace test_support;
 
 struct Library {
     HMODULE module = LoadLibraryA("sparkbank.dll");

@@ -17,7 +17,7 @@
 namespace {
 
 using namespace sparkbank::test;
-using namespace testSupport;
+using namespace test_support;
 
 // The x87 control word and MXCSR a host runs with.
 struct FloatSettings {

@@ -40,8 +40,8 @@ OpeningSteps StepTableB(int random3) {
     return s;
 }
 
-WindowBox OpeningAnimation::Start(const OpeningSteps& steps) {
-    Steps = steps;
+WindowBox OpeningAnimation::Start(const OpeningSteps& chosen) {
+    steps = chosen;
     window_ = {curLeft, curTop, curWidth, curHeight};
     setUp_ = true;
     finished_ = false;
@@ -91,13 +91,13 @@ WindowBox OpeningAnimation::OpeningStep() {
     // "Not greater than" on purpose: a value that lands exactly on the final size grows once more, so both
     // axes end strictly past it (or, with no height step, on it) and the size is clamped below.
     if (curWidth <= kFinalWidth) {
-        curWidth += Steps.stepWidth;
-        curLeft -= Steps.stepLeft;
+        curWidth += steps.stepWidth;
+        curLeft -= steps.stepLeft;
     }
     if (curHeight <= kFinalHeight) {
-        curHeight += Steps.stepHeight;
+        curHeight += steps.stepHeight;
         if (!topFixed)
-            curTop -= Steps.stepTop;
+            curTop -= steps.stepTop;
     }
     window_.width = std::min(curWidth, kFinalWidth);
     window_.height = std::min(curHeight, kFinalHeight);

@@ -75,11 +75,11 @@ class OpeningAnimation {
     int curHeight = 0;
     int curLeft = 0;
     int curTop = 0;
-    OpeningSteps Steps;
+    OpeningSteps steps;
     bool topFixed = false;
 
   private:
-    WindowBox Start(const OpeningSteps& steps);
+    WindowBox Start(const OpeningSteps& chosen);
 
     WindowBox window_;
     bool setUp_ = false;

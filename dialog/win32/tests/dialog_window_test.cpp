@@ -19,8 +19,8 @@ namespace {
 
 using settings::testing::kDefaultDialogText;
 using settings::testing::kDefaultEngineText;
-using testSupport::ReadFile;
-using testSupport::WindowText;
+using test_support::ReadFile;
+using test_support::WindowText;
 
 class WineDirect3DWithoutOpenGl : public ::testing::Environment {
   public:
@@ -120,7 +120,7 @@ class WindowTest : public ::testing::Test {
     }
 
     settings::win32::Win32ProfileStore store;
-    testSupport::TempFolder installFolder{"dialog"};
+    test_support::TempFolder installFolder{"dialog"};
     std::string folder = installFolder.Path();
     std::unique_ptr<AdjustmentForm> form;
     std::vector<std::pair<std::string, int>> opened;

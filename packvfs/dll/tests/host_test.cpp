@@ -78,7 +78,7 @@ struct Library {
 
     template <typename F>
     static void Get(HMODULE m, const char* name, F& f) {
-        f = testSupport::ExportOf<F>(m, name);
+        f = test_support::ExportOf<F>(m, name);
         ASSERT_NE(f, nullptr) << name;
     }
     void LoadRuntime() {
@@ -132,7 +132,7 @@ std::array<std::uint32_t, 5> RealAddresses() {
 
 // Two source trees, each a folder named Data, and their packs (made once, by the library under test).
 struct Fixture {
-    testSupport::TempFolder folder{"packvfs-host"};
+    test_support::TempFolder folder{"packvfs-host"};
     std::string root = folder.Path();
     std::string src1 = root + "one\\Data";
     std::string src2 = root + "two\\data\\";

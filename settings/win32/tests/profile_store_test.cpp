@@ -13,7 +13,7 @@ namespace settings {
 namespace {
 
 using namespace settings::testing;
-using namespace testSupport;
+using namespace test_support;
 
 class ProfileFiles : public ::testing::Test {
   protected:
@@ -49,14 +49,14 @@ TEST_F(ProfileFiles, LoadReadsValueFormsThroughTheSystem) {
                                     "CheckBox_FPS .Checked/UnChecked=-1\r\n"
                                     "glProgressBar_Volume_SceneSpeed .Percent=1\r\n");
     config.LoadConfig();
-    EXPECT_EQ(controls.musicVolumeSlider.Position(), 20);
-    EXPECT_EQ(controls.soundFxVolumeSlider.Position(), 100);
-    EXPECT_TRUE(controls.muteMusicBox.Checked());
-    EXPECT_TRUE(controls.showClockBox.Checked());
-    EXPECT_TRUE(controls.showFpsBox.Checked());
-    EXPECT_FALSE(controls.exitOnMouseMoveBox.Checked());
-    EXPECT_EQ(controls.cameraSpeedIndicator.Caption(), "Slow      ");
-    EXPECT_EQ(controls.cameraSpeedArrows.Position(), 0);
+    EXPECT_EQ(controls.musicVolumePosition, 20);
+    EXPECT_EQ(controls.soundFxVolumePosition, 100);
+    EXPECT_TRUE(controls.muteMusic);
+    EXPECT_TRUE(controls.showClock);
+    EXPECT_TRUE(controls.showFps);
+    EXPECT_FALSE(controls.exitOnMouseMove);
+    EXPECT_EQ(controls.cameraSpeedCaption, "Slow      ");
+    EXPECT_EQ(controls.cameraSpeedArrows, 0);
 }
 
 TEST_F(ProfileFiles, RefusedWriteReportsTheFullPathAndKeepsEarlierKeys) {

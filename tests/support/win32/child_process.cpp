@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace testSupport {
+namespace test_support {
 
 namespace {
 // Sets the "NAME=value" entries in this process's environment, for a child to inherit, and returns what to
@@ -99,4 +99,4 @@ void ChildProcess::End(DWORD exitCode) {
     WaitForSingleObject(info_.hProcess, 5000);
 }
 
-} // namespace testSupport
+} // namespace test_support

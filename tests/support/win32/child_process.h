@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace testSupport {
+namespace test_support {
 
 // A started child process, ended with the test: on leaving scope, and by the system should the test itself
 // die. Programs it starts in turn go with it.
@@ -34,4 +34,4 @@ class ChildProcess {
     HANDLE job_ = nullptr;
 };
 
-} // namespace testSupport
+} // namespace test_support

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace testSupport {
+namespace test_support {
 
 std::optional<std::string> ReadFile(const std::string& path) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -30,4 +30,4 @@ void WriteFile(const std::string& path, std::string_view bytes) {
     CloseHandle(file);
 }
 
-} // namespace testSupport
+} // namespace test_support

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace testSupport {
+namespace test_support {
 
 namespace {
 constexpr char kInstallKey[] = "SOFTWARE\\Quillon\\Frostvale 3D";
@@ -58,4 +58,4 @@ void InstallValueOverride::SetDword(std::uint32_t value) {
     StoreValue(REG_DWORD, std::vector<std::uint8_t>(bytes, bytes + sizeof value));
 }
 
-} // namespace testSupport
+} // namespace test_support

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace testSupport {
+namespace test_support {
 
 // Sets (or, given nothing, deletes) the install-folder value, and puts back what was there before, with its
 // type, at the end.
@@ -25,4 +25,4 @@ class InstallValueOverride {
     unsigned long savedType_ = 0;
 };
 
-} // namespace testSupport
+} // namespace test_support

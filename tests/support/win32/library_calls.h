@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace testSupport {
+namespace test_support {
 
 // The export `name` of a loaded module as the function type F, or null when the module lacks it.
 template <class F>
@@ -20,4 +20,4 @@ inline std::uint32_t Address(const void* p) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
 }
 
-} // namespace testSupport
+} // namespace test_support

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace testSupport {
+namespace test_support {
 
 void PumpMessages(unsigned long ms) {
     const DWORD start = GetTickCount();
@@ -18,4 +18,4 @@ void PumpMessages(unsigned long ms) {
     } while (GetTickCount() - start < ms);
 }
 
-} // namespace testSupport
+} // namespace test_support

@@ -1,9 +1,9 @@
 // Running the test thread's messages, so windows the test made stay responsive while it waits.
 #pragma once
 
-namespace testSupport {
+namespace test_support {
 
 // Runs this thread's pending messages for about `ms` milliseconds (just the pending ones, given 0).
 void PumpMessages(unsigned long ms);
 
-} // namespace testSupport
+} // namespace test_support

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace testSupport {
+namespace test_support {
 
 namespace {
 void RemoveTree(const std::string& folder) {
@@ -69,4 +69,4 @@ std::set<std::string> TempFolder::FileNames() const {
     return names;
 }
 
-} // namespace testSupport
+} // namespace test_support

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace testSupport {
+namespace test_support {
 
 // The folder of the running test program (where the build puts the deliverables), with "\".
 std::string ProgramFolder();
@@ -30,4 +30,4 @@ class TempFolder {
     std::string path_;
 };
 
-} // namespace testSupport
+} // namespace test_support

@@ -1,6 +1,6 @@
 #include "window_queries.h"
 
-namespace testSupport {
+namespace test_support {
 
 namespace {
 BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
@@ -39,4 +39,4 @@ std::string ClassName(HWND window) {
     return name;
 }
 
-} // namespace testSupport
+} // namespace test_support

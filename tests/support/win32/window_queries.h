@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace testSupport {
+namespace test_support {
 
 // Every top-level window, of every process.
 std::vector<HWND> TopLevelWindows();
@@ -17,4 +17,4 @@ std::vector<HWND> WindowsOfProcess(DWORD pid);
 std::string WindowText(HWND window);
 std::string ClassName(HWND window);
 
-} // namespace testSupport
+} // namespace test_support

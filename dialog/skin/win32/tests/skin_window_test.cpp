@@ -204,8 +204,8 @@ TEST_F(SkinTest, ThemeColoursComeFromTheTable) {
     EXPECT_EQ(skin->BackgroundColour(), (dialog::skin::Rgb{166, 202, 240}));
     EXPECT_EQ(skin->BoxColour(), (dialog::skin::Rgb{192, 220, 192}));
     const auto colours = dialog::win32::GetGlColours(form->Item(dialog::win32::LinksGroup));
-    EXPECT_EQ(colours.To, RGB(192, 220, 192));
-    EXPECT_EQ(colours.From, RGB(255, 255, 255));
+    EXPECT_EQ(colours.to, RGB(192, 220, 192));
+    EXPECT_EQ(colours.from, RGB(255, 255, 255));
 }
 
 COLORREF PaintedAt(DialogSkin& skin, int x, int y) {
