@@ -5,11 +5,11 @@
 //   at 20 Hz), and the same second with frames drawn back to back. Per second of wall time: frames, processor
 //   time in all (cpu_ms), the frames' drawing time (draw_ms) and what the loop costs besides drawing
 //   (overhead_ms).
-#include "assets.h"
-#include "flat_host.h"
-#include "frame_pacer.h"
-#include "particle_system.h"
-#include "valley.h"
+#include "engine/core/assets.h"
+#include "engine/core/frame_pacer.h"
+#include "engine/core/particle_system.h"
+#include "engine/core/valley.h"
+#include "engine/native/flat_host.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // the suffix index, so the two should cost about the same), open+read of a packed file against the same
 // file through the real (POSIX) functions, and the mount of a real pack file of 20,000 compressed entries.
 // Prints the ratios after the usual table.
-#include "pack_writer.h"
-#include "test_support.h"
-#include "virtual_files.h"
+#include "packvfs/format/pack_writer.h"
+#include "packvfs/format/tests/test_support.h"
+#include "packvfs/vfs/virtual_files.h"
 
 #include <benchmark/benchmark.h>
 

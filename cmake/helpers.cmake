@@ -16,22 +16,6 @@ if(WIN32)
     target_compile_options(gtest_main PRIVATE -Wno-error)
   endif()
   set(FROSTVALE_GTEST_LIBS gtest_main gtest)
-  # Screen areas saved as BMP files, for the screenshot programs of several parts; defined here so that a
-  # build of any one folder has it.
-  add_library(frostvale_screen_bmp STATIC ${PROJECT_SOURCE_DIR}/tools/screen_capture/screen_bmp.cpp)
-  target_include_directories(frostvale_screen_bmp PUBLIC ${PROJECT_SOURCE_DIR}/tools/screen_capture)
-  target_link_libraries(frostvale_screen_bmp PUBLIC user32 gdi32)
-  # What the Windows tests of every part share: folders, files, the install-folder value, child processes,
-  # windows, and the exports of the DLLs they load.
-  set(_win_test_support ${PROJECT_SOURCE_DIR}/tests/support/win32)
-  add_library(frostvale_win_test_support STATIC ${_win_test_support}/test_folders.cpp
-                                                ${_win_test_support}/file_contents.cpp
-                                                ${_win_test_support}/install_value_override.cpp
-                                                ${_win_test_support}/message_pump.cpp
-                                                ${_win_test_support}/child_process.cpp
-                                                ${_win_test_support}/window_queries.cpp)
-  target_include_directories(frostvale_win_test_support PUBLIC ${_win_test_support})
-  target_link_libraries(frostvale_win_test_support PUBLIC user32 advapi32)
   # Shared read-only test data beside the checkout, as Wine sees it through drive Z:.
   get_filename_component(_shared "${CMAKE_SOURCE_DIR}/../shared" ABSOLUTE)
   set(FROSTVALE_SHARED_DIR "Z:${_shared}")

@@ -6,8 +6,8 @@
 // kMaxOut (and its checksum dropped), so its stream still reaches the decoder's deeper paths. A stream
 // never needs much more than kMaxOut bytes to fill kMaxOut, so fuzz_jcalg1_decode.options caps the input
 // length too (longer seeds are cut, which loses nothing).
-#include "jcalg1.h"
-#include "le_bytes.h"
+#include "packvfs/codec/jcalg1.h"
+#include "packvfs/codec/le_bytes.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // Any data, at a window taken from its first byte, must encode to a block that decodes back exactly. One
 // encoder serves every input, as in pack creation, so reusing its tables is fuzzed too (and no input pays
 // for allocating them).
-#include "jcalg1.h"
+#include "packvfs/codec/jcalg1.h"
 
 #include <cstdint>
 #include <cstring>

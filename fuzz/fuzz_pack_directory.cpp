@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the pack reader as a whole pack file. Whatever the directory claims, reading it
 // and every entry it accepts must stay inside the input and keep the promises of an accepted directory.
-#include "pack_reader.h"
+#include "packvfs/format/pack_reader.h"
 
 #include <cstdlib>
 

@@ -43,6 +43,7 @@ step "big-endian blocks" bash scripts/big-endian.sh
 step "win32 configure" cmake --preset win32
 step "win32 build" cmake --build --preset win32
 step "naming convention" bash scripts/naming-check.sh
+step "include paths" python3 scripts/include-check.py
 scripts/wine-run.sh --start || failed+=("wine session")
 step "win32 tests (Wine)" ctest --preset win32
 scripts/wine-run.sh --stop

@@ -250,10 +250,6 @@ void AdjustmentModel::ResetVolume(VolumeChannel channel) {
     Readout(channel) = std::to_string(SliderPosition(channel));
 }
 
-void AdjustmentModel::SetOption(Option option, bool checked) {
-    CheckBoxOf(controls_, option) = checked;
-}
-
 void AdjustmentModel::ToggleOption(Option option) {
     bool& checked = CheckBoxOf(controls_, option);
     checked = !checked;

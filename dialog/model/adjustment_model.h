@@ -126,7 +126,6 @@ class AdjustmentModel {
     // The user moved a slider (the track bar limits the position) or clicked a check box.
     void MoveVolumeSlider(VolumeChannel channel, int position);
     void ResetVolume(VolumeChannel channel); // MusicVolumeLabel / SoundFxVolumeLabel: back to the middle
-    void SetOption(Option option, bool checked);
     void ToggleOption(Option option);
 
     void PointAtSupportLink(); // SupportLinkLabel

@@ -84,10 +84,10 @@ TEST_F(DialogTest, VolumeLabelClickResetsThatSliderToTheMiddle) {
 }
 
 TEST_F(DialogTest, MuteBoxesHideTheirGroupsAndStayHiddenOnTheNextStart) {
-    Model().SetOption(Option::MuteMusic, true);
+    Model().ToggleOption(Option::MuteMusic);
     EXPECT_FALSE(Model().Volume(VolumeChannel::Music).groupVisible);
     EXPECT_TRUE(Model().Volume(VolumeChannel::SoundFX).groupVisible);
-    Model().SetOption(Option::MuteSoundFx, true);
+    Model().ToggleOption(Option::MuteSoundFx);
     EXPECT_FALSE(Model().Volume(VolumeChannel::SoundFX).groupVisible);
     EXPECT_FALSE(Model().ApplyEnabled()) << "toggling a mute box does not enable Apply by itself";
     Model().Apply();
@@ -97,7 +97,7 @@ TEST_F(DialogTest, MuteBoxesHideTheirGroupsAndStayHiddenOnTheNextStart) {
     run = Start();
     EXPECT_FALSE(Model().Volume(VolumeChannel::Music).groupVisible);
     EXPECT_FALSE(Model().Volume(VolumeChannel::SoundFX).groupVisible);
-    Model().SetOption(Option::MuteMusic, false);
+    Model().ToggleOption(Option::MuteMusic);
     EXPECT_TRUE(Model().Volume(VolumeChannel::Music).groupVisible);
 }
 
@@ -163,7 +163,7 @@ TEST_F(DialogTest, EveryWayOfLeavingSavesTheChangesOnce) {
         SCOPED_TRACE(name);
         store = MemoryProfileStore();
         run = Start();
-        Model().SetOption(Option::ShowFps, true);
+        Model().ToggleOption(Option::ShowFps);
         Model().MoveVolumeSlider(VolumeChannel::Music, 0);
         const int deletesBefore = store.Deletes();
         leave(Model());
@@ -180,8 +180,8 @@ TEST_F(DialogTest, EveryWayOfLeavingSavesTheChangesOnce) {
 }
 
 TEST_F(DialogTest, RestoreErasesBothSectionsAndLeavingThenWritesTheDefaults) {
-    Model().SetOption(Option::ExitOnMouseMove, true);
-    Model().SetOption(Option::MuteMusic, true);
+    Model().ToggleOption(Option::ExitOnMouseMove);
+    Model().ToggleOption(Option::MuteMusic);
     Model().MoveVolumeSlider(VolumeChannel::SoundFX, 10);
     Model().FocusOptions();
     Model().Apply();

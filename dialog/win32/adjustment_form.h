@@ -6,9 +6,9 @@
 #include "dialog/model/adjustment_model.h"
 #include "dialog/win32/form_items.h"
 #include "dialog/win32/form_layout.h"
-#include "dialog/win32/gdi_handles.h"
 #include "dialog/win32/gl_controls.h"
 #include "dialog/win32/system_info_win32.h"
+#include "win32_gdi/gdi_handles.h"
 
 #include <windows.h>
 
@@ -114,12 +114,12 @@ class AdjustmentForm : private DialogHost {
     HWND window_ = nullptr;
     std::map<int, HWND> items_;
     std::map<UINT_PTR, bool> timers_;
-    FontHandle formFont_;
-    FontHandle buttonFont_;
-    FontHandle linkFont_;
-    FontHandle boldFont_;
-    FontHandle clockFont_;
-    BrushHandle moneyGreen_;
+    win32_gdi::FontHandle formFont_;
+    win32_gdi::FontHandle buttonFont_;
+    win32_gdi::FontHandle linkFont_;
+    win32_gdi::FontHandle boldFont_;
+    win32_gdi::FontHandle clockFont_;
+    win32_gdi::BrushHandle moneyGreen_;
     bool firstShow_ = true;
     bool opened_ = false;
     Rgb drawnHome_{}, drawnSupport_{};

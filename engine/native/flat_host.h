@@ -3,7 +3,7 @@
 // portable core (which writes the vertices). Used by the native tools and the benchmark.
 #pragma once
 
-#include "particle_system.h"
+#include "engine/core/particle_system.h"
 #include "sparkbank/spark_bank.h"
 
 #include <cstdint>

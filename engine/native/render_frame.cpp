@@ -1,8 +1,8 @@
 // Renders one frame of the scene to a 24-bit BMP file, natively, from the asset folder: a quick look at the
 // art without Windows.  Usage: engine_render_frame ASSET_FOLDER OUTPUT.bmp [width height seconds]
-#include "assets.h"
+#include "engine/core/assets.h"
+#include "engine/core/valley.h"
 #include "flat_host.h"
-#include "valley.h"
 
 #include <cstdio>
 #include <cstdlib>

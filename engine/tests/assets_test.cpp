@@ -1,5 +1,5 @@
 // The pack's assets: the TGA coverage pictures and the scene description.
-#include "assets.h"
+#include "engine/core/assets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The engine's sounds: reading WAV files, the settings' levels, and the mixed stream.
-#include "audio_mix.h"
+#include "engine/core/audio_mix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The camera's projection and the flight around the lake.
-#include "camera.h"
-#include "settings.h"
+#include "engine/core/camera.h"
+#include "engine/core/settings.h"
 
 #include <gtest/gtest.h>
 

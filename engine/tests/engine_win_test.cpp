@@ -3,11 +3,11 @@
 // its frame pacing and its window on every monitor. The engine writes what it did to a log
 // (FROSTVALE_ZERO_LOG) kept outside that folder. Where the test session has a sound device (a null one under
 // Wine), the engine's music and chimes play through it, with the system's sound threads.
-#include "child_process.h"
-#include "file_contents.h"
-#include "install_value_override.h"
-#include "screen_bmp.h"
-#include "test_folders.h"
+#include "tests/support/screen_capture/screen_bmp.h"
+#include "tests/support/win32/child_process.h"
+#include "tests/support/win32/file_contents.h"
+#include "tests/support/win32/install_value_override.h"
+#include "tests/support/win32/test_folders.h"
 
 #include <windows.h>
 
@@ -55,8 +55,8 @@ std::vector<std::string> Checksums(const std::string& log) {
 
 // The screen's pixels.
 std::vector<std::uint32_t> GrabScreen() {
-    return screenCapture::ScreenAreaPixels(0, 0, GetSystemMetrics(SM_CXSCREEN),
-                                           GetSystemMetrics(SM_CYSCREEN));
+    return screen_capture::ScreenAreaPixels(0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                            GetSystemMetrics(SM_CYSCREEN));
 }
 
 // An install folder with the saver, the engine, its runtime, both libraries, the pack and the settings.
@@ -395,7 +395,7 @@ TEST(TwoScreens, SceneOnThePrimaryOthersDarkAndMouseOnAnotherMonitorEnds) {
               height = virtualScreen.bottom - virtualScreen.top;
     const bool ended = run.Run("FROSTVALE_ZERO_LIFETIME_MS=60000", [&](const std::string& log) {
         if (screen.empty() && FrameNumber(log) >= 2) {
-            screen = screenCapture::ScreenAreaPixels(virtualScreen.left, virtualScreen.top, width, height);
+            screen = screen_capture::ScreenAreaPixels(virtualScreen.left, virtualScreen.top, width, height);
             GetWindowRect(FindWindowA("Blitz Runtime Class", nullptr), &engineRect);
             SetCursorPos(search.point.x, search.point.y);
         }

@@ -1,8 +1,8 @@
 // The whole particle path with the particle library's own core: surfaces in host memory, banks, launches,
 // updates, and quads drawn from the vertices the library wrote.
-#include "flat_host.h"
-#include "particle_system.h"
-#include "valley.h"
+#include "engine/core/particle_system.h"
+#include "engine/core/valley.h"
+#include "engine/native/flat_host.h"
 
 #include <gtest/gtest.h>
 

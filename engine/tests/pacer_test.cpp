@@ -1,6 +1,6 @@
 // Frame pacing against a simulated clock: how many frames a second of drawing gets, how often the engine
 // sleeps, and what slow frames, late wake-ups and early wake-ups do to the schedule.
-#include "frame_pacer.h"
+#include "engine/core/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The particle surfaces as the engine lays them out for the library, the launches, and drawing quads from
 // vertex memory.
-#include "particle_system.h"
+#include "engine/core/particle_system.h"
 
 #include <gtest/gtest.h>
 

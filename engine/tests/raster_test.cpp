@@ -1,9 +1,9 @@
 // Pixel-exact checks of the rasteriser: the coverage rule against a brute-force reference, shared edges,
 // clipping at every side, and the blending arithmetic.
-#include "blend.h"
-#include "frame.h"
-#include "pixel_rows.h"
-#include "raster.h"
+#include "engine/core/blend.h"
+#include "engine/core/frame.h"
+#include "engine/core/pixel_rows.h"
+#include "engine/core/raster.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // "Controls.cfg" as the engine reads it, and the INI reader underneath.
-#include "ini_text.h"
-#include "render_size.h"
-#include "settings.h"
+#include "engine/core/ini_text.h"
+#include "engine/core/render_size.h"
+#include "engine/core/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // finishes the old ones. Without a device, or with both parts switched off, the engine stays silent.
 #pragma once
 
-#include "audio_mix.h"
+#include "engine/core/audio_mix.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "engine_log.h"
 
-#include "zero_log.h"
+#include "engine/zero_log/zero_log.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 // wherever the pointer is.
 #pragma once
 
-#include "frame.h"
+#include "engine/core/frame.h"
 
 #include <windows.h>
 

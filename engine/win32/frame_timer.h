@@ -3,8 +3,8 @@
 // drawing another frame.
 #pragma once
 
+#include "engine/core/frame_pacer.h"
 #include "engine_window.h"
-#include "frame_pacer.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // memory handed to the particle library.
 #pragma once
 
-#include "particle_system.h"
+#include "engine/core/particle_system.h"
 
 #include <windows.h>
 

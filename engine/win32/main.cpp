@@ -2,18 +2,18 @@
 // shown full screen. It reads "Controls.cfg" from its working folder, mounts its pack through packvfs.dll and
 // reads every asset through its runtime's file functions, runs its particles through sparkbank.dll, and plays
 // its music and chimes where the system has a sound device.
-#include "assets.h"
+#include "engine/core/assets.h"
+#include "engine/core/frame_pacer.h"
+#include "engine/core/particle_system.h"
+#include "engine/core/render_size.h"
+#include "engine/core/settings.h"
+#include "engine/core/valley.h"
+#include "engine/runtime/runtime_files.h"
 #include "engine_audio.h"
 #include "engine_log.h"
 #include "engine_window.h"
-#include "frame_pacer.h"
 #include "frame_timer.h"
 #include "host_libraries.h"
-#include "particle_system.h"
-#include "render_size.h"
-#include "runtime_files.h"
-#include "settings.h"
-#include "valley.h"
 
 #include <windows.h>
 

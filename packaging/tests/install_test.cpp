@@ -1,10 +1,10 @@
 // The release installer, used as a user would: a silent install into a fresh folder, the installed saver run
 // in its settings and full-screen modes, and a silent uninstall that must leave nothing of ours behind. The
 // cases share one installation (an installer run is slow under emulation) and run in the order written.
-#include "child_process.h"
-#include "file_contents.h"
-#include "test_folders.h"
-#include "window_queries.h"
+#include "tests/support/win32/child_process.h"
+#include "tests/support/win32/file_contents.h"
+#include "tests/support/win32/test_folders.h"
+#include "tests/support/win32/window_queries.h"
 
 #include <windows.h>
 

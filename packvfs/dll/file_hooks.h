@@ -6,8 +6,8 @@
 // real addresses back into those same slots. A slot that was not found is never written.
 #pragma once
 
-#include "slot_scan.h"
-#include "virtual_files.h"
+#include "packvfs/vfs/slot_scan.h"
+#include "packvfs/vfs/virtual_files.h"
 
 #include <cstdint>
 #include <windows.h>

@@ -2,8 +2,8 @@
 
 #include "answer_keys.h"
 #include "dll_state.h"
-#include "gdi_handles.h"
 #include "resource_ids.h"
+#include "win32_gdi/gdi_handles.h"
 
 namespace packvfs {
 
@@ -42,7 +42,7 @@ void BlitToHostWindow(HBITMAP picture, int width, int height) {
         return;
     }
     {
-        MemoryDc memory(windowDc, picture);
+        win32_gdi::MemoryDc memory(windowDc, picture);
         BitBlt(windowDc, x, y, width, height, memory.Get(), 0, 0, SRCCOPY);
     }
     ReleaseDC(window, windowDc);
@@ -55,14 +55,14 @@ void ShowPackError(const std::string& message) {
     const HWND window = Dll().hostWindow;
     AnswerKeys keys(window);
     {
-        GdiObject picture(LoadBitmapA(Dll().module, MAKEINTRESOURCEA(IDB_ERROR_PICTURE)));
+        win32_gdi::BitmapHandle picture(LoadBitmapA(Dll().module, MAKEINTRESOURCEA(IDB_ERROR_PICTURE)));
         if (picture) {
-            MemoryDc memory(nullptr, picture.Get());
+            win32_gdi::MemoryDc memory(nullptr, picture.Get());
             SetBkMode(memory.Get(), TRANSPARENT);
             SetTextColor(memory.Get(), RGB(0, 0, 0));
             TextOutA(memory.Get(), kMessageX, kMessageY, message.c_str(), static_cast<int>(message.size()));
         }
-        BlitToHostWindow(static_cast<HBITMAP>(picture.Get()), kErrorWidth, kErrorHeight);
+        BlitToHostWindow(picture.Get(), kErrorWidth, kErrorHeight);
     }
     MessageBeep(kErrorBeep);
     // Held until the user answers; the poll sleeps between looks so it does not spin the processor.

@@ -4,7 +4,7 @@
 // error display returns at once instead of waiting for Enter or Escape.
 #pragma once
 
-#include "virtual_files.h"
+#include "packvfs/vfs/virtual_files.h"
 
 #include <string>
 #include <windows.h>

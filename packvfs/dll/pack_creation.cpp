@@ -1,11 +1,11 @@
 // PACK_CreatePackFile: the portable pack writer over Windows file calls, with the progress picture drawn
 // onto the host window from inside the encoder's progress callback.
 #include "dll_state.h"
-#include "gdi_handles.h"
 #include "host_display.h"
-#include "pack_writer.h"
-#include "progress_layout.h"
+#include "packvfs/format/pack_writer.h"
+#include "packvfs/vfs/progress_layout.h"
 #include "resource_ids.h"
+#include "win32_gdi/gdi_handles.h"
 
 #include <cctype>
 #include <ctime>
@@ -114,8 +114,7 @@ class ProgressDisplay final : public PackProgress {
           inputBar_(LoadPicture(IDB_PROGRESS_INPUT)), outputBar_(LoadPicture(IDB_PROGRESS_OUTPUT)),
           percentFont_(CreateProgressFont()), pathFont_(CreateProgressFont()), start_(std::time(nullptr)) {
         HDC screen = GetDC(nullptr);
-        canvas_ =
-            std::make_unique<GdiObject>(CreateCompatibleBitmap(screen, kProgressWidth, kProgressHeight));
+        canvas_.Reset(CreateCompatibleBitmap(screen, kProgressWidth, kProgressHeight));
         ReleaseDC(nullptr, screen);
     }
 
@@ -131,28 +130,28 @@ class ProgressDisplay final : public PackProgress {
     // The whole canvas in black over the last progress picture.
     void Finish() {
         {
-            MemoryDc canvas(nullptr, canvas_->Get());
+            win32_gdi::MemoryDc canvas(nullptr, canvas_.Get());
             PatBlt(canvas.Get(), 0, 0, kProgressWidth, kProgressHeight, BLACKNESS);
         }
-        BlitToHostWindow(static_cast<HBITMAP>(canvas_->Get()), kProgressWidth, kProgressHeight);
+        BlitToHostWindow(canvas_.Get(), kProgressWidth, kProgressHeight);
     }
 
   private:
     void DrawPackProgress(std::uint32_t sourcePos, std::uint32_t destPos) {
         const ProgressLayout layout = LayOutProgress(sourcePos, destPos, length_);
         {
-            MemoryDc canvas(nullptr, canvas_->Get());
+            win32_gdi::MemoryDc canvas(nullptr, canvas_.Get());
             HDC dc = canvas.Get();
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, RGB(0, 0, 0));
             {
-                MemoryDc picture(dc, background_.Get());
+                win32_gdi::MemoryDc picture(dc, background_.Get());
                 BitBlt(dc, 0, 0, kProgressWidth, kProgressHeight, picture.Get(), 0, 0, SRCCOPY);
             }
             HGDIOBJ previousFont = SelectObject(dc, pathFont_.Get());
             TextOutA(dc, 3, 14, walkedPath_.c_str(), static_cast<int>(walkedPath_.size()));
             if (layout.InputBarWidth() > 0) {
-                MemoryDc bar(dc, inputBar_.Get());
+                win32_gdi::MemoryDc bar(dc, inputBar_.Get());
                 StretchBlt(dc, layout.InputBarX(), kBarTop, layout.InputBarWidth(), kBarHeight, bar.Get(), 0,
                            0, 1, kBarHeight, SRCCOPY);
             }
@@ -163,7 +162,7 @@ class ProgressDisplay final : public PackProgress {
                 TextOutA(dc, x, 30, layout.sourceText.c_str(), static_cast<int>(layout.sourceText.size()));
             }
             if (layout.OutputBarWidth() > 0) {
-                MemoryDc bar(dc, outputBar_.Get());
+                win32_gdi::MemoryDc bar(dc, outputBar_.Get());
                 StretchBlt(dc, 3, kBarTop, layout.OutputBarWidth(), kBarHeight, bar.Get(), 0, 0, 1,
                            kBarHeight, SRCCOPY);
             }
@@ -179,7 +178,7 @@ class ProgressDisplay final : public PackProgress {
             SelectObject(dc, previousFont);
             GdiFlush();
         }
-        BlitToHostWindow(static_cast<HBITMAP>(canvas_->Get()), kProgressWidth, kProgressHeight);
+        BlitToHostWindow(canvas_.Get(), kProgressWidth, kProgressHeight);
     }
 
     static int TextWidth(HDC dc, const std::string& text) {
@@ -189,8 +188,9 @@ class ProgressDisplay final : public PackProgress {
     }
 
     int level_;
-    GdiObject background_, inputBar_, outputBar_, percentFont_, pathFont_;
-    std::unique_ptr<GdiObject> canvas_;
+    win32_gdi::BitmapHandle background_, inputBar_, outputBar_;
+    win32_gdi::FontHandle percentFont_, pathFont_;
+    win32_gdi::BitmapHandle canvas_;
     std::time_t start_;
     std::string walkedPath_;
     std::uint32_t length_ = 1;

@@ -1,8 +1,8 @@
 #include "pack_format.h"
 
-#include "jcalg1.h"
-#include "le_bytes.h"
 #include "md5.h"
+#include "packvfs/codec/jcalg1.h"
+#include "packvfs/codec/le_bytes.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "pack_reader.h"
 
-#include "jcalg1.h"
-#include "le_bytes.h"
+#include "packvfs/codec/jcalg1.h"
+#include "packvfs/codec/le_bytes.h"
 
 #include <new>
 

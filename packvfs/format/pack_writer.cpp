@@ -1,7 +1,7 @@
 #include "pack_writer.h"
 
-#include "jcalg1.h"
 #include "ordered_work.h"
+#include "packvfs/codec/jcalg1.h"
 
 #include <new>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "pack_source.h"
 
-#include "byte_source.h"
-#include "pack_reader.h"
+#include "packvfs/format/byte_source.h"
+#include "packvfs/format/pack_reader.h"
 
 namespace packvfs {
 

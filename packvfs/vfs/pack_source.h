@@ -3,7 +3,7 @@
 // against the current folder each time) and keeps nothing open.
 #pragma once
 
-#include "pack_format.h"
+#include "packvfs/format/pack_format.h"
 
 #include <cstdint>
 #include <string>

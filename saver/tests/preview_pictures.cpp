@@ -2,8 +2,8 @@
 #include "saver/tests/preview_pictures.h"
 
 #include "saver/win32/preview_mode.h"
-#include "screen_bmp.h"
-#include "test_folders.h"
+#include "tests/support/screen_capture/screen_bmp.h"
+#include "tests/support/win32/test_folders.h"
 
 #include <stdexcept>
 
@@ -30,8 +30,8 @@ std::vector<settings::Picture> ExpectedPreviews() {
 }
 
 std::vector<std::uint32_t> GrabScreen(const RECT& area) {
-    return screenCapture::ScreenAreaPixels(area.left, area.top, area.right - area.left,
-                                           area.bottom - area.top);
+    return screen_capture::ScreenAreaPixels(area.left, area.top, area.right - area.left,
+                                            area.bottom - area.top);
 }
 
 int ShownPicture(const std::vector<std::uint32_t>& pixels, const std::vector<settings::Picture>& pictures) {

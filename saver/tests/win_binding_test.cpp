@@ -1,22 +1,40 @@
 // The Windows binding in this process: real private-profile files, the registry value, the preview painter,
 // the password provider call.
 #include "saver/core/preview_picture.h"
-#include "file_contents.h"
-#include "install_value_override.h"
 #include "saver/win32/password_change.h"
 #include "saver/win32/preview_mode.h"
 #include "saver/win32/registry.h"
 #include "saver/win32/resources.h"
-#include "test_folders.h"
+#include "tests/support/win32/file_contents.h"
+#include "tests/support/win32/install_value_override.h"
+#include "tests/support/win32/test_folders.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace saver {
 namespace {
 
 using namespace test_support;
+
+// The bytes of a named resource of a module; nothing when it is missing.
+std::optional<std::vector<std::uint8_t>> ResourceBytes(HMODULE module, const char* name, const char* type) {
+    HRSRC info = FindResourceA(module, name, type);
+    if (info == nullptr) {
+        return std::nullopt;
+    }
+    HGLOBAL handle = LoadResource(module, info);
+    const void* data = handle ? LockResource(handle) : nullptr;
+    if (data == nullptr) {
+        return std::nullopt;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    return std::vector<std::uint8_t>(bytes, bytes + SizeofResource(module, info));
+}
 
 TEST(InstallPath, RegistryCases) {
     InstallValueOverride value("C:\\Saver");
@@ -34,7 +52,7 @@ TEST(PreviewPictures, TheProgramPaintsExactlyItsPureBlueWhite) {
         LoadLibraryExA((ProgramFolder() + "frostvale3d.scr").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(module, nullptr);
     for (int n = 0; n < kPreviewPictureCount; ++n) {
-        const auto jpeg = win32::LoadDataResource(PreviewResourceName(n), "JPEG", module);
+        const auto jpeg = ResourceBytes(module, PreviewResourceName(n).c_str(), "JPEG");
         ASSERT_TRUE(jpeg) << n;
         const auto raw = settings::DecodeJpeg(jpeg->data(), jpeg->size());
         ASSERT_TRUE(raw) << n;

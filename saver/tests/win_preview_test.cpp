@@ -1,9 +1,9 @@
 // Preview mode run in this process (which carries the program's resources), inside a host window made here:
 // the picture on screen, the same picture on every tick, and the end when the host is destroyed.
-#include "saver/win32/preview_mode.h"
 #include "saver/tests/preview_pictures.h"
+#include "saver/win32/preview_mode.h"
 #include "saver/win32/saver_windows.h"
-#include "window_queries.h"
+#include "tests/support/win32/window_queries.h"
 
 #include <gtest/gtest.h>
 

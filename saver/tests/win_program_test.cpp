@@ -1,13 +1,13 @@
 // The real frostvale3d.scr, started as Windows starts a screen saver: its resources, preview in a host window
 // made here, full-screen mode with the stand-in engine, configuration mode, and the unhandled-error report.
-#include "child_process.h"
-#include "file_contents.h"
-#include "install_value_override.h"
-#include "message_pump.h"
-#include "settings/picture.h"
 #include "saver/tests/preview_pictures.h"
-#include "test_folders.h"
-#include "window_queries.h"
+#include "settings/picture.h"
+#include "tests/support/win32/child_process.h"
+#include "tests/support/win32/file_contents.h"
+#include "tests/support/win32/install_value_override.h"
+#include "tests/support/win32/message_pump.h"
+#include "tests/support/win32/test_folders.h"
+#include "tests/support/win32/window_queries.h"
 
 #include <gtest/gtest.h>
 

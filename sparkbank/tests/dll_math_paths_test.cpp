@@ -2,7 +2,7 @@
 // DLL loads) writes every coordinate within 2 float ulps of the scalar path and the same colours, and no
 // path depends on the host's floating-point settings or changes them.
 #include "dll_exports.h"
-#include "library_calls.h"
+#include "tests/support/win32/library_calls.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // anywhere.
 #pragma once
 
-#include "pack_writer.h"
+#include "packvfs/format/pack_writer.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "pack_tool.h"
 
 #include "disk_file_system.h"
-#include "pack_reader.h"
-#include "pack_writer.h"
+#include "packvfs/format/pack_reader.h"
+#include "packvfs/format/pack_writer.h"
 #include "progress_bar.h"
 #include "safe_path.h"
 

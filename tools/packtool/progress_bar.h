@@ -1,7 +1,7 @@
 // A one-line progress bar for a terminal: the file being packed and how much of it the codec has read.
 #pragma once
 
-#include "pack_writer.h"
+#include "packvfs/format/pack_writer.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
 // The stand-in's test hooks: each of the runtime's five file operations on its own, through the runtime's
 // slot table, and the table's address, so tests can drive the pack library one call at a time.
-#include "runtime_file_slots.h"
+#include "engine/runtime/runtime_file_slots.h"
 
 #include <windows.h>
 

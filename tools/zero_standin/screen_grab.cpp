@@ -1,6 +1,6 @@
 // Saves what the screen shows as a 24-bit BMP file: screenshots of the saver's modes under Wine's virtual
 // display without extra X tools.  Usage: screen_grab.exe OUTPUT.bmp [left top width height]
-#include "screen_bmp.h"
+#include "tests/support/screen_capture/screen_bmp.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 // is 1.
 //
 // The log goes to FROSTVALE_ZERO_LOG when set, else to "zero.log" in the working folder.
-#include "zero_log.h"
+#include "engine/zero_log/zero_log.h"
 
 #include <windows.h>
 

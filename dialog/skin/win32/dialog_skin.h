@@ -7,15 +7,15 @@
 // each step comes after everything already queued.
 #pragma once
 
-#include "dialog/win32/adjustment_form.h"
-#include "dialog/win32/gdi_handles.h"
-#include "dialog/skin/win32/marquee_progress_bar.h"
 #include "dialog/skin/core/opening.h"
 #include "dialog/skin/core/outline.h"
-#include "settings/picture.h"
 #include "dialog/skin/core/skin_layout.h"
-#include "dialog/skin/win32/skin_resources.h"
 #include "dialog/skin/core/skin_state.h"
+#include "dialog/skin/win32/marquee_progress_bar.h"
+#include "dialog/skin/win32/skin_resources.h"
+#include "dialog/win32/adjustment_form.h"
+#include "settings/picture.h"
+#include "win32_gdi/gdi_handles.h"
 
 #include <windows.h>
 
@@ -112,11 +112,11 @@ class DialogSkin {
     Rgb backgroundColour_{};
     Rgb boxColour_{};
     ExitPicture exit_;
-    mutable dialog::win32::BitmapHandle backdrop_;
+    mutable win32_gdi::BitmapHandle backdrop_;
 
     HWND tvPanel_ = nullptr;
     settings::Picture slide_;
-    dialog::win32::BitmapHandle screenPicture_; // slide_ stretched to the panel's size
+    win32_gdi::BitmapHandle screenPicture_; // slide_ stretched to the panel's size
     int slideIndex_ = 0;
     bool slideTimer_ = false;
     std::unique_ptr<MarqueeProgressBar> marquee_;

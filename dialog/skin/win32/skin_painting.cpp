@@ -2,15 +2,19 @@
 #include "dialog/skin/win32/dialog_skin.h"
 
 #include "dialog/skin/win32/skin_parts.h"
-#include "dialog/win32/gdi_handles.h"
 #include "dialog/win32/gl_controls.h"
 #include "settings/win32/jpeg_resource.h"
+#include "win32_gdi/gdi_handles.h"
 
 namespace dialog::skin::win32 {
 
 namespace {
 
 using namespace dialog::win32;
+using win32_gdi::BitmapHandle;
+using win32_gdi::FontHandle;
+using win32_gdi::MemoryDc;
+using win32_gdi::RegionHandle;
 
 void DrawPicture(HDC target, HDC scratch, const SkinBitmap& picture, const Box& at, bool ownKey) {
     if (picture.Handle() == nullptr)

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "dialog/skin/core/outline.h"
-#include "dialog/win32/gdi_handles.h"
 #include "settings/picture.h"
+#include "win32_gdi/gdi_handles.h"
 
 #include <windows.h>
 
@@ -23,7 +23,7 @@ class SkinBitmap {
     int Height() const { return height_; }
 
   private:
-    dialog::win32::BitmapHandle bitmap_;
+    win32_gdi::BitmapHandle bitmap_;
     int width_ = 0;
     int height_ = 0;
 };

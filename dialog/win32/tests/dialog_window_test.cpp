@@ -1,13 +1,13 @@
 // Drives the real settings window through its controls (clicks and keys sent to the windows) and checks the
 // settings files after each way of leaving.
 #include "dialog/win32/adjustment_form.h"
-#include "file_contents.h"
 #include "dialog/win32/gl_controls.h"
-#include "settings/win32/profile_store.h"
-#include "settings/tests/support/settings_texts.h"
-#include "test_folders.h"
-#include "window_queries.h"
 #include "dialog/win32/tests/wine_direct3d.h"
+#include "settings/tests/support/settings_texts.h"
+#include "settings/win32/profile_store.h"
+#include "tests/support/win32/file_contents.h"
+#include "tests/support/win32/test_folders.h"
+#include "tests/support/win32/window_queries.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

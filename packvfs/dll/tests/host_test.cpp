@@ -2,10 +2,10 @@
 // itself. Every file access below goes through the runtime's own slots.
 #include "host_window.h"
 
-#include "byte_source.h"
-#include "library_calls.h"
-#include "pack_reader.h"
-#include "test_folders.h"
+#include "packvfs/format/byte_source.h"
+#include "packvfs/format/pack_reader.h"
+#include "tests/support/win32/library_calls.h"
+#include "tests/support/win32/test_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "host_window.h"
 
-#include "screen_bmp.h"
+#include "tests/support/screen_capture/screen_bmp.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "le_bytes.h"
-#include "md5.h"
-#include "pack_format.h"
+#include "packvfs/codec/le_bytes.h"
+#include "packvfs/format/md5.h"
+#include "packvfs/format/pack_format.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "pack_reader.h"
+#include "packvfs/format/pack_reader.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

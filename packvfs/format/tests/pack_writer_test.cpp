@@ -1,5 +1,5 @@
-#include "pack_reader.h"
-#include "pack_writer.h"
+#include "packvfs/format/pack_reader.h"
+#include "packvfs/format/pack_writer.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // In-memory file system and pack output for writer and reader tests.
 #pragma once
 
-#include "pack_reader.h"
-#include "pack_writer.h"
+#include "packvfs/format/pack_reader.h"
+#include "packvfs/format/pack_writer.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Several threads doing file calls while the engine thread mounts and removes packs. Run under
 // ThreadSanitizer by the test command, which turns any unguarded access to the tables into a failure; in the
 // plain build it still checks that every read gets one pack's bytes whole.
-#include "virtual_files.h"
+#include "packvfs/vfs/virtual_files.h"
 
 #include <gtest/gtest.h>
 

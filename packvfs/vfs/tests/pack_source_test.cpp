@@ -1,7 +1,7 @@
-#include "pack_source.h"
-#include "test_support.h"
+#include "packvfs/format/tests/test_support.h"
+#include "packvfs/vfs/pack_source.h"
+#include "packvfs/vfs/virtual_files.h"
 #include "vfs_fakes.h"
-#include "virtual_files.h"
 
 #include <gtest/gtest.h>
 

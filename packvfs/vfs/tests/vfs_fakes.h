@@ -2,7 +2,7 @@
 // and an error display that remembers its messages.
 #pragma once
 
-#include "virtual_files.h"
+#include "packvfs/vfs/virtual_files.h"
 
 #include <algorithm>
 #include <map>

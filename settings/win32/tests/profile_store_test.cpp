@@ -1,9 +1,9 @@
 // The settings files through the system's private-profile functions: exact bytes, value forms, refused
 // writes.
-#include "file_contents.h"
 #include "settings/tests/support/settings_texts.h"
 #include "settings/win32/profile_store.h"
-#include "test_folders.h"
+#include "tests/support/win32/file_contents.h"
+#include "tests/support/win32/test_folders.h"
 
 #include <windows.h>
 

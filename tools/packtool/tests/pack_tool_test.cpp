@@ -1,8 +1,8 @@
-#include "disk_file_system.h"
-#include "pack_reader.h"
-#include "pack_tool.h"
-#include "pack_writer.h"
-#include "safe_path.h"
+#include "packvfs/format/pack_reader.h"
+#include "packvfs/format/pack_writer.h"
+#include "tools/packtool/disk_file_system.h"
+#include "tools/packtool/pack_tool.h"
+#include "tools/packtool/safe_path.h"
 
 #include <gtest/gtest.h>
 

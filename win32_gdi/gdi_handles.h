@@ -1,13 +1,13 @@
-// Owners for the GDI objects the dialog and its skin make (fonts, brushes, bitmaps, regions): each deletes
-// its object once, whatever path leaves the scope. Shared by the settings window, its skin and the saver's
-// modes.
+// Owners for the GDI objects our windows and displays make (fonts, brushes, bitmaps, regions, memory device
+// contexts): each deletes its object once, whatever path leaves the scope. Shared by the settings window, its
+// skin and the pack library's progress and error displays.
 #pragma once
 
 #include <windows.h>
 
 #include <utility>
 
-namespace dialog::win32 {
+namespace win32_gdi {
 
 template <typename Handle>
 class GdiHandle {
@@ -48,6 +48,7 @@ using RegionHandle = GdiHandle<HRGN>;
 class MemoryDc {
   public:
     explicit MemoryDc(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
+    MemoryDc(HDC compatibleWith, HGDIOBJ selected) : MemoryDc(compatibleWith) { Select(selected); }
     ~MemoryDc() {
         if (dc_ != nullptr) {
             if (firstSelected_ != nullptr) {
@@ -61,6 +62,9 @@ class MemoryDc {
 
     HDC Get() const { return dc_; }
     void Select(HGDIOBJ object) {
+        if (dc_ == nullptr || object == nullptr) {
+            return;
+        }
         HGDIOBJ previous = SelectObject(dc_, object);
         if (firstSelected_ == nullptr) {
             firstSelected_ = previous;
@@ -72,4 +76,4 @@ class MemoryDc {
     HGDIOBJ firstSelected_ = nullptr;
 };
 
-} // namespace dialog::win32
+} // namespace win32_gdi

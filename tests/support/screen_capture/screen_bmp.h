@@ -23,6 +23,3 @@ bool SaveScreenAreaBmp(int left, int top, int width, int height, const std::stri
 std::vector<std::uint32_t> ScreenAreaPixels(int left, int top, int width, int height);
 
 } // namespace screen_capture
-
-// The namespace's former name, for callers in folders being reworked now; remove once none is left.
-namespace screenCapture = screen_capture; // NOLINT(readability-identifier-naming)
