@@ -19,7 +19,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$engine"/{zero.exe,runtime.dll,packvfs.dll,sparkbank.dll,frostvale.pak} "$work/"
 printf '[FullScreen behaviour Control]\r\nfpsch_on=1\r\nclock_on=1\r\nmouse_on=0\r\nspeed_mo=1\r\nmusic_on=1\r\nsound_on=1\r\nmusic_vo=60\r\nsound_vo=60\r\n' >"$work/Controls.cfg"
-export ALSA_CONFIG_PATH="$root/engine/tests/null-sound.conf"
+export ALSA_CONFIG_PATH="$root/tests/support/null-sound.conf"
 scripts/wine-run.sh --start
 probe="$root/build/win32/bin/engine_soak_probe.exe"
 
