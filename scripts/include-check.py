@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Checks that every quoted #include says which library its header comes from: a header beside the including
-file may be named alone; any other is named by its path from the repository root ("packvfs/vfs/entry_index.h")
-or, for a library with a public include folder, by its path there ("sparkbank/spark_bank.h").
+"""Checks that every quoted #include says which library its header comes from: it names the header by its path
+from the repository root ("packvfs/vfs/entry_index.h") or, for a library with a public include folder, by its
+path there ("sparkbank/spark_bank.h"), even from beside it.
 Headers of the third-party libraries we build against (libjpeg) are found through their own include paths.
 Exit code 0 only when every include follows the rule."""
 import os
@@ -31,12 +31,11 @@ for folder, subfolders, files in os.walk(root):
                 header = found.group(1)
                 if header in third_party:
                     continue
-                beside = os.path.isfile(os.path.join(folder, header))
                 from_root = "/" in header and any(os.path.isfile(os.path.join(base, header))
                                                   for base in [root] + public_roots)
-                if not (beside or from_root):
-                    breaks.append(f"{os.path.relpath(path, root)}:{number}: \"{header}\" is neither beside the "
-                                  "file nor a path from the repository root or a public include folder")
+                if not from_root:
+                    breaks.append(f"{os.path.relpath(path, root)}:{number}: \"{header}\" is not a path from the "
+                                  "repository root or a public include folder")
 
 for line in breaks:
     print(line)

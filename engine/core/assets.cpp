@@ -1,4 +1,4 @@
-#include "assets.h"
+#include "engine/core/assets.h"
 
 #include <algorithm>
 #include <fstream>

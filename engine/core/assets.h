@@ -3,8 +3,8 @@
 // tools).
 #pragma once
 
-#include "scene_plan.h"
-#include "texture.h"
+#include "engine/core/scene_plan.h"
+#include "engine/core/texture.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "audio_mix.h"
+#include "engine/core/audio_mix.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // signed 16-bit mono samples at the music's rate, each at the level its setting asks for.
 #pragma once
 
-#include "assets.h"
-#include "settings.h"
-#include "wave_sound.h"
+#include "engine/core/assets.h"
+#include "engine/core/settings.h"
+#include "engine/core/wave_sound.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "camera.h"
+#include "engine/core/camera.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "frame_pacer.h"
+#include "engine/core/frame_pacer.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "particle_system.h"
+#include "engine/core/particle_system.h"
 
 #include <algorithm>
 #include <cmath>

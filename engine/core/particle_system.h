@@ -3,11 +3,11 @@
 // one update per frame; the quads are then drawn from the vertex memory the library wrote.
 #pragma once
 
-#include "camera.h"
-#include "frame.h"
-#include "particles.h"
-#include "raster.h"
-#include "scene_plan.h"
+#include "engine/core/camera.h"
+#include "engine/core/frame.h"
+#include "engine/core/particles.h"
+#include "engine/core/raster.h"
+#include "engine/core/scene_plan.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "particles.h"
+#include "engine/core/particles.h"
 
-#include "four_lanes.h"
+#include "engine/core/four_lanes.h"
 
 #include <algorithm>
 #include <cmath>

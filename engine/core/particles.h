@@ -2,10 +2,10 @@
 // particle (falling snow and glinting motes), and drawing the quads straight from vertex memory.
 #pragma once
 
-#include "camera.h"
-#include "frame.h"
-#include "raster.h"
-#include "scene_plan.h"
+#include "engine/core/camera.h"
+#include "engine/core/frame.h"
+#include "engine/core/raster.h"
+#include "engine/core/scene_plan.h"
 
 #include <cstdint>
 #include <random>

@@ -1,6 +1,6 @@
-#include "pixel_rows.h"
+#include "engine/core/pixel_rows.h"
 
-#include "blend.h"
+#include "engine/core/blend.h"
 
 #include <emmintrin.h>
 

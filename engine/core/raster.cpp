@@ -1,9 +1,9 @@
-#include "raster.h"
+#include "engine/core/raster.h"
 
-#include "blend.h"
-#include "four_lanes.h"
-#include "pixel_rows.h"
-#include "span_blend.h"
+#include "engine/core/blend.h"
+#include "engine/core/four_lanes.h"
+#include "engine/core/pixel_rows.h"
+#include "engine/core/span_blend.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // clipped; vertex coordinates may lie anywhere.
 #pragma once
 
-#include "frame.h"
+#include "engine/core/frame.h"
 
 #include <cstdint>
 
@@ -52,4 +52,4 @@ void WalkTriangle(int width, int height, const ScreenPoint (&points)[3], Span&& 
 
 } // namespace engine
 
-#include "raster_walk.h"
+#include "engine/core/raster_walk.h"

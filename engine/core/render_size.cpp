@@ -1,4 +1,4 @@
-#include "render_size.h"
+#include "engine/core/render_size.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "scene_plan.h"
+#include "engine/core/scene_plan.h"
 
-#include "ini_text.h"
+#include "engine/core/ini_text.h"
 
 #include <algorithm>
 

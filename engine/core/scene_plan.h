@@ -2,7 +2,7 @@
 // populations. Anything missing keeps the built-in value, so a partial file still gives the whole scene.
 #pragma once
 
-#include "camera.h"
+#include "engine/core/camera.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "settings.h"
+#include "engine/core/settings.h"
 
-#include "ini_text.h"
+#include "engine/core/ini_text.h"
 
 #include <algorithm>
 

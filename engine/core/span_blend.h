@@ -3,7 +3,7 @@
 // the results are bit for bit those of BlendOver and BlendAdd with AlphaWeight(MulAlpha(texel, alpha)).
 #pragma once
 
-#include "raster.h"
+#include "engine/core/raster.h"
 
 #include <emmintrin.h>
 

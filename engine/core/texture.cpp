@@ -1,4 +1,4 @@
-#include "texture.h"
+#include "engine/core/texture.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // uncompressed) with power-of-two sides.
 #pragma once
 
-#include "raster.h"
+#include "engine/core/raster.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "valley.h"
+#include "engine/core/valley.h"
 
-#include "blend.h"
-#include "pixel_rows.h"
-#include "raster.h"
+#include "engine/core/blend.h"
+#include "engine/core/pixel_rows.h"
+#include "engine/core/raster.h"
 
 #include <algorithm>
 #include <cmath>

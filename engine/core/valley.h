@@ -2,9 +2,9 @@
 // of snowy mountains, the snowfield with its frozen lake mirroring the sky, and pine trees around the shore.
 #pragma once
 
-#include "camera.h"
-#include "frame.h"
-#include "scene_plan.h"
+#include "engine/core/camera.h"
+#include "engine/core/frame.h"
+#include "engine/core/scene_plan.h"
 
 #include <array>
 #include <cstdint>

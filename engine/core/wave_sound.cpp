@@ -1,4 +1,4 @@
-#include "wave_sound.h"
+#include "engine/core/wave_sound.h"
 
 #include <cstring>
 

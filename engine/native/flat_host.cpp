@@ -1,4 +1,4 @@
-#include "flat_host.h"
+#include "engine/native/flat_host.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // art without Windows.  Usage: engine_render_frame ASSET_FOLDER OUTPUT.bmp [width height seconds]
 #include "engine/core/assets.h"
 #include "engine/core/valley.h"
-#include "flat_host.h"
+#include "engine/native/flat_host.h"
 
 #include <cstdio>
 #include <cstdlib>

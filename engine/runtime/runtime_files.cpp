@@ -2,7 +2,7 @@
 // functions whose addresses the runtime keeps in its own slot table at the start of its data section, so that
 // a user library loaded into the engine (the pack library) can find those slots and point them at its own
 // file functions. The tests' stand-in runtime is built from this same source plus its test hooks.
-#include "runtime_file_slots.h"
+#include "engine/runtime/runtime_file_slots.h"
 
 #include <windows.h>
 

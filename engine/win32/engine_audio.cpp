@@ -1,6 +1,6 @@
-#include "engine_audio.h"
+#include "engine/win32/engine_audio.h"
 
-#include "engine_log.h"
+#include "engine/win32/engine_log.h"
 
 namespace engine::win32 {
 

@@ -1,4 +1,4 @@
-#include "engine_log.h"
+#include "engine/win32/engine_log.h"
 
 #include "engine/zero_log/zero_log.h"
 

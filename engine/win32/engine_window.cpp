@@ -1,4 +1,4 @@
-#include "engine_window.h"
+#include "engine/win32/engine_window.h"
 
 #include <algorithm>
 #include <cstdlib>

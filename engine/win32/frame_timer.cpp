@@ -1,4 +1,4 @@
-#include "frame_timer.h"
+#include "engine/win32/frame_timer.h"
 
 #include <mmsystem.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/frame_pacer.h"
-#include "engine_window.h"
+#include "engine/win32/engine_window.h"
 
 #include <windows.h>
 

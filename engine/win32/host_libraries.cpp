@@ -1,4 +1,4 @@
-#include "host_libraries.h"
+#include "engine/win32/host_libraries.h"
 
 namespace engine::win32 {
 

@@ -9,11 +9,11 @@
 #include "engine/core/settings.h"
 #include "engine/core/valley.h"
 #include "engine/runtime/runtime_files.h"
-#include "engine_audio.h"
-#include "engine_log.h"
-#include "engine_window.h"
-#include "frame_timer.h"
-#include "host_libraries.h"
+#include "engine/win32/engine_audio.h"
+#include "engine/win32/engine_log.h"
+#include "engine/win32/engine_window.h"
+#include "engine/win32/frame_timer.h"
+#include "engine/win32/host_libraries.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "zero_log.h"
+#include "engine/zero_log/zero_log.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "answer_keys.h"
+#include "packvfs/dll/answer_keys.h"
 
 namespace packvfs {
 

@@ -1,7 +1,7 @@
 // Load and unload of packvfs.dll: the file hooks are installed at load and removed at unload; nothing else
 // happens here.
-#include "dll_state.h"
-#include "file_hooks.h"
+#include "packvfs/dll/dll_state.h"
+#include "packvfs/dll/file_hooks.h"
 
 #include <windows.h>
 

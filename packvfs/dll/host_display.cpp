@@ -1,8 +1,8 @@
-#include "host_display.h"
+#include "packvfs/dll/host_display.h"
 
-#include "answer_keys.h"
-#include "dll_state.h"
-#include "resource_ids.h"
+#include "packvfs/dll/answer_keys.h"
+#include "packvfs/dll/dll_state.h"
+#include "packvfs/dll/resource_ids.h"
 #include "win32_gdi/gdi_handles.h"
 
 namespace packvfs {

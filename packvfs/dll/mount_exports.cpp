@@ -1,5 +1,5 @@
 // The two mount exports: thin calls into the mounted-pack tables; nothing escapes as an exception.
-#include "file_hooks.h"
+#include "packvfs/dll/file_hooks.h"
 
 #include <windows.h>
 

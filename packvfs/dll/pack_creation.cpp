@@ -1,10 +1,10 @@
 // PACK_CreatePackFile: the portable pack writer over Windows file calls, with the progress picture drawn
 // onto the host window from inside the encoder's progress callback.
-#include "dll_state.h"
-#include "host_display.h"
+#include "packvfs/dll/dll_state.h"
+#include "packvfs/dll/host_display.h"
+#include "packvfs/dll/resource_ids.h"
 #include "packvfs/format/pack_writer.h"
 #include "packvfs/vfs/progress_layout.h"
-#include "resource_ids.h"
 #include "win32_gdi/gdi_handles.h"
 
 #include <cctype>

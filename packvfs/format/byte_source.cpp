@@ -1,4 +1,4 @@
-#include "byte_source.h"
+#include "packvfs/format/byte_source.h"
 
 #include <cstring>
 

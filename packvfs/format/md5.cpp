@@ -1,4 +1,4 @@
-#include "md5.h"
+#include "packvfs/format/md5.h"
 
 #include <cstring>
 

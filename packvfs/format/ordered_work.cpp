@@ -1,4 +1,4 @@
-#include "ordered_work.h"
+#include "packvfs/format/ordered_work.h"
 
 #include <condition_variable>
 #include <exception>

@@ -1,8 +1,8 @@
-#include "pack_format.h"
+#include "packvfs/format/pack_format.h"
 
-#include "md5.h"
 #include "packvfs/codec/jcalg1.h"
 #include "packvfs/codec/le_bytes.h"
+#include "packvfs/format/md5.h"
 
 #include <cstring>
 

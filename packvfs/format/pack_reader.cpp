@@ -1,4 +1,4 @@
-#include "pack_reader.h"
+#include "packvfs/format/pack_reader.h"
 
 #include "packvfs/codec/jcalg1.h"
 #include "packvfs/codec/le_bytes.h"

@@ -5,8 +5,8 @@
 // headers are checked) every compressed block carries a JCALG1 header whose length equals size.
 #pragma once
 
-#include "byte_source.h"
-#include "pack_format.h"
+#include "packvfs/format/byte_source.h"
+#include "packvfs/format/pack_format.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
-#include "pack_writer.h"
+#include "packvfs/format/pack_writer.h"
 
-#include "ordered_work.h"
 #include "packvfs/codec/jcalg1.h"
+#include "packvfs/format/ordered_work.h"
 
 #include <new>
 #include <optional>

@@ -4,7 +4,7 @@
 // file system's own listing order) and the tool (sorted names).
 #pragma once
 
-#include "pack_format.h"
+#include "packvfs/format/pack_format.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "entry_index.h"
+#include "packvfs/vfs/entry_index.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "pack_source.h"
+#include "packvfs/vfs/pack_source.h"
 
 #include "packvfs/format/byte_source.h"
 #include "packvfs/format/pack_reader.h"

@@ -1,4 +1,4 @@
-#include "progress_layout.h"
+#include "packvfs/vfs/progress_layout.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "virtual_files.h"
+#include "packvfs/vfs/virtual_files.h"
 
 #include <algorithm>
 #include <cstring>

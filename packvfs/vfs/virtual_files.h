@@ -16,9 +16,9 @@
 // (out of memory) leaves the tables exactly as they were.
 #pragma once
 
-#include "entry_index.h"
-#include "file_functions.h"
-#include "pack_source.h"
+#include "packvfs/vfs/entry_index.h"
+#include "packvfs/vfs/file_functions.h"
+#include "packvfs/vfs/pack_source.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "disk_file_system.h"
+#include "tools/packtool/disk_file_system.h"
 
 #include <algorithm>
 

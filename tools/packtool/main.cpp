@@ -1,4 +1,4 @@
-#include "pack_tool.h"
+#include "tools/packtool/pack_tool.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,10 +1,10 @@
-#include "pack_tool.h"
+#include "tools/packtool/pack_tool.h"
 
-#include "disk_file_system.h"
 #include "packvfs/format/pack_reader.h"
 #include "packvfs/format/pack_writer.h"
-#include "progress_bar.h"
-#include "safe_path.h"
+#include "tools/packtool/disk_file_system.h"
+#include "tools/packtool/progress_bar.h"
+#include "tools/packtool/safe_path.h"
 
 #include <algorithm>
 #include <charconv>

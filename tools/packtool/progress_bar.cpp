@@ -1,4 +1,4 @@
-#include "progress_bar.h"
+#include "tools/packtool/progress_bar.h"
 
 namespace packtool {
 

@@ -1,4 +1,4 @@
-#include "safe_path.h"
+#include "tools/packtool/safe_path.h"
 
 #include <algorithm>
 #include <array>

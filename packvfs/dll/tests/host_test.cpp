@@ -1,6 +1,6 @@
 // Drives packvfs.dll inside the stand-in engine: its window, its runtime.dll, and packs made by the library
 // itself. Every file access below goes through the runtime's own slots.
-#include "host_window.h"
+#include "packvfs/dll/tests/host_window.h"
 
 #include "packvfs/format/byte_source.h"
 #include "packvfs/format/pack_reader.h"

@@ -1,4 +1,4 @@
-#include "host_window.h"
+#include "packvfs/dll/tests/host_window.h"
 
 #include "tests/support/screen_capture/screen_bmp.h"
 

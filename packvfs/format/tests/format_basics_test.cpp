@@ -1,7 +1,7 @@
 #include "packvfs/codec/le_bytes.h"
 #include "packvfs/format/md5.h"
 #include "packvfs/format/pack_format.h"
-#include "test_support.h"
+#include "packvfs/format/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "packvfs/format/pack_reader.h"
-#include "test_support.h"
+#include "packvfs/format/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

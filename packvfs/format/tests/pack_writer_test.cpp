@@ -1,6 +1,6 @@
 #include "packvfs/format/pack_reader.h"
 #include "packvfs/format/pack_writer.h"
-#include "test_support.h"
+#include "packvfs/format/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

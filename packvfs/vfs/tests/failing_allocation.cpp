@@ -1,4 +1,4 @@
-#include "failing_allocation.h"
+#include "packvfs/vfs/tests/failing_allocation.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,7 +1,7 @@
 #include "packvfs/format/tests/test_support.h"
 #include "packvfs/vfs/pack_source.h"
+#include "packvfs/vfs/tests/vfs_fakes.h"
 #include "packvfs/vfs/virtual_files.h"
-#include "vfs_fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "failing_allocation.h"
-#include "vfs_fakes.h"
+#include "packvfs/vfs/tests/failing_allocation.h"
+#include "packvfs/vfs/tests/vfs_fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screen_bmp.h"
+#include "tests/support/screen_capture/screen_bmp.h"
 
 #include <cstdio>
 

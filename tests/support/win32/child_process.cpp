@@ -1,6 +1,6 @@
-#include "child_process.h"
+#include "tests/support/win32/child_process.h"
 
-#include "message_pump.h"
+#include "tests/support/win32/message_pump.h"
 
 #include <optional>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "file_contents.h"
+#include "tests/support/win32/file_contents.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "install_value_override.h"
+#include "tests/support/win32/install_value_override.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "message_pump.h"
+#include "tests/support/win32/message_pump.h"
 
 #include <windows.h>
 

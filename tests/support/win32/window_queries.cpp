@@ -1,4 +1,4 @@
-#include "window_queries.h"
+#include "tests/support/win32/window_queries.h"
 
 namespace test_support {
 
