@@ -125,7 +125,10 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
                 PrefetchQuad(target.origin, words[ParticleStore::WordIndex(kFirstVertexAddress, ahead)]);
             }
         }
+        // Unrolled in full, so that the fields stay values the compiler keeps in registers where it can,
+        // instead of an array on the stack indexed through the field table.
         __m128 f[kLife + 1];
+#pragma GCC unroll 64
         for (std::size_t k = 0; k <= kLife; ++k) {
             f[k] = _mm_and_ps(valid, _mm_loadu_ps(VectorOf(block, static_cast<ParticleField>(k))));
         }
@@ -251,6 +254,7 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
                                L::Bits(L::Less(L::Widen(f[kAlpha]), L::Set(kFadedAlpha)))) &
                               liveLanes;
         // All four lanes: a hole's state is unused.
+#pragma GCC unroll 64
         for (ParticleField k : kChangedFields) {
             _mm_storeu_ps(VectorOf(block, k), f[k]);
         }
