@@ -49,8 +49,11 @@ constexpr double kFacingPitchOffsetSine = 9.99999682931834610322e-01;
 // Step 12's threshold, in double precision.
 constexpr double kFadedAlpha = 0.01;
 
-// How far ahead of the particles being computed their vertices are fetched: about one memory latency.
+// How far ahead of the particles being computed their vertices are fetched (about one memory latency), and
+// their blocks (further: a block is eleven lines to the quad's four).
 constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kBlocksAhead = 8;
+static_assert(kPrefetchAhead % kLanes == 0, "the vertices ahead are those of a whole block");
 
 inline void PrefetchQuad(std::uintptr_t origin, HostAddress firstVertex) {
     for (HostAddress k = 0; k < 4; ++k) {
@@ -64,23 +67,24 @@ struct LaneCorners {
     __m128 words[3];
 };
 
-// Lane's quad into its vertices: each vertex's 12 position bytes and its colour word, nothing in between.
-inline void WriteQuad(std::uintptr_t origin, const HostAddress (&vertex)[4], const LaneCorners& lane,
-                      std::uint32_t argb) {
-    auto at = [origin](HostAddress v, std::uintptr_t offset) {
-        return reinterpret_cast<float*>(origin + v + offset);
+// Lane's quad into its vertices, the first of which lies at `quad`: each vertex's 12 position bytes and its
+// colour word, nothing in between.
+inline void WriteQuad(std::uintptr_t quad, const LaneCorners& lane, std::uint32_t argb) {
+    auto at = [quad](HostAddress k, std::uintptr_t offset) {
+        return reinterpret_cast<float*>(quad + kVertexStride * k + offset);
     };
     const __m128 r0 = lane.words[0], r1 = lane.words[1], r2 = lane.words[2];
-    _mm_storel_pi(reinterpret_cast<__m64*>(at(vertex[0], 0)), r0); // corner 0: x, y
-    _mm_store_ss(at(vertex[0], 8), _mm_movehl_ps(r0, r0));         //           z
-    _mm_store_ss(at(vertex[1], 0), _mm_shuffle_ps(r0, r0, 3));     // corner 1: x
-    _mm_storel_pi(reinterpret_cast<__m64*>(at(vertex[1], 4)), r1); //           y, z
-    _mm_storeh_pi(reinterpret_cast<__m64*>(at(vertex[2], 0)), r1); // corner 2: x, y
-    _mm_store_ss(at(vertex[2], 8), r2);                            //           z
-    _mm_store_ss(at(vertex[3], 0), _mm_shuffle_ps(r2, r2, 1));     // corner 3: x
-    _mm_storeh_pi(reinterpret_cast<__m64*>(at(vertex[3], 4)), r2); //           y, z
-    for (HostAddress v : vertex) {
-        std::memcpy(reinterpret_cast<void*>(origin + v + kVertexColourOffset), &argb, sizeof argb);
+    _mm_storel_pi(reinterpret_cast<__m64*>(at(0, 0)), r0); // corner 0: x, y
+    _mm_store_ss(at(0, 8), _mm_movehl_ps(r0, r0));         //           z
+    _mm_store_ss(at(1, 0), _mm_shuffle_ps(r0, r0, 3));     // corner 1: x
+    _mm_storel_pi(reinterpret_cast<__m64*>(at(1, 4)), r1); //           y, z
+    _mm_storeh_pi(reinterpret_cast<__m64*>(at(2, 0)), r1); // corner 2: x, y
+    _mm_store_ss(at(2, 8), r2);                            //           z
+    _mm_store_ss(at(3, 0), _mm_shuffle_ps(r2, r2, 1));     // corner 3: x
+    _mm_storeh_pi(reinterpret_cast<__m64*>(at(3, 4)), r2); //           y, z
+    for (HostAddress k = 0; k < 4; ++k) {
+        std::memcpy(reinterpret_cast<void*>(quad + kVertexStride * k + kVertexColourOffset), &argb,
+                    sizeof argb);
     }
 }
 
@@ -119,10 +123,26 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
         if (liveLanes == 0) {
             continue;
         }
-        if (target.plain) {
-            for (std::size_t ahead = base + kPrefetchAhead;
-                 ahead < base + kPrefetchAhead + kLanes && ahead < count; ++ahead) {
-                PrefetchQuad(target.origin, words[ParticleStore::WordIndex(kFirstVertexAddress, ahead)]);
+        // The blocks ahead, fetched early: the pass reads them at a pace the hardware's own stream fetching
+        // does not keep up with while the vertex lines compete for memory too.
+        if (base + kBlocksAhead * kLanes < count) {
+            const char* const ahead =
+                reinterpret_cast<const char*>(block + kBlocksAhead * ParticleStore::kBlockWords);
+            for (std::size_t offset = 0; offset < ParticleStore::kBlockWords * sizeof(float); offset += 64) {
+                _mm_prefetch(ahead + offset, _MM_HINT_T0);
+            }
+        }
+        // The lanes' first vertex addresses, as stored in the block.
+        const std::uint32_t* const firstVertices =
+            words + (block - blocks) + kFieldVector[kFirstVertexAddress] * kLanes;
+        if (target.plain && base + kPrefetchAhead < count) {
+            // Slots past the last one in that block hold addresses of old or no quads: a prefetch of them
+            // is harmless.
+            const std::uint32_t* const ahead =
+                firstVertices + kPrefetchAhead / kLanes * ParticleStore::kBlockWords;
+#pragma GCC unroll 4
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                PrefetchQuad(target.origin, ahead[l]);
             }
         }
         // Unrolled in full, so that the fields stay values the compiler keeps in registers where it can,
@@ -226,22 +246,27 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
         }
         alignas(16) std::uint32_t colours[kLanes];
         _mm_store_si128(reinterpret_cast<__m128i*>(colours), argb);
-        for (std::size_t l = 0; l < lanes; ++l) {
-            if ((liveLanes >> l & 1) == 0) {
-                continue;
+        if (target.plain) {
+#pragma GCC unroll 4
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                if ((liveLanes >> l & 1) != 0) {
+                    WriteQuad(target.origin + firstVertices[l],
+                              {{corners[l], corners[4 + l], corners[8 + l]}}, colours[l]);
+                }
             }
-            const LaneCorners laneCorners{{corners[l], corners[4 + l], corners[8 + l]}};
-            HostAddress vertex[4];
-            for (HostAddress k = 0; k < 4; ++k) {
-                vertex[k] =
-                    words[ParticleStore::WordIndex(kFirstVertexAddress, base + l)] + kVertexStride * k;
-            }
-            if (target.plain) {
-                WriteQuad(target.origin, vertex, laneCorners, colours[l]);
-            } else {
+        } else {
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                if ((liveLanes >> l & 1) == 0) {
+                    continue;
+                }
+                HostAddress vertex[4];
                 QuadOutput quad;
+                for (HostAddress k = 0; k < 4; ++k) {
+                    vertex[k] = firstVertices[l] + kVertexStride * k;
+                }
+                const __m128 laneCorners[3] = {corners[l], corners[4 + l], corners[8 + l]};
                 for (int group = 0; group < 3; ++group) {
-                    _mm_storeu_ps(&quad.corner[0][0] + 4 * group, laneCorners.words[group]);
+                    _mm_storeu_ps(&quad.corner[0][0] + 4 * group, laneCorners[group]);
                 }
                 quad.argb = colours[l];
                 target.memory.StoreQuad(vertex, quad);
