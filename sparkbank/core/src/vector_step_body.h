@@ -89,7 +89,7 @@ inline float* VectorOf(float* block, ParticleField field) {
 }
 
 // The pass of StepAllParticles on lanes L: the slots a block of four at a time, each field of the block
-// loaded with one load; holes are computed as zeros and neither written nor stored.
+// loaded with one load; the lanes of holes are computed too, but never written to vertices.
 template <class L>
 void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
                    std::vector<DeadSlot>& dead) {
@@ -108,8 +108,7 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
     for (std::size_t base = 0; base < count; base += kLanes) {
         const std::size_t lanes = count - base < kLanes ? count - base : kLanes;
         float* const block = blocks + base / kLanes * ParticleStore::kBlockWords;
-        // Lanes of holes and past the last slot compute on zeros, so that nothing they hold can send the
-        // group's trigonometry to its slow path.
+        // The lanes of live particles.
         const __m128 valid =
             _mm_and_ps(_mm_loadu_ps(VectorOf(block, kLiveMask)),
                        _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3),
@@ -140,12 +139,14 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
                 PrefetchQuad(target.origin, ahead[l]);
             }
         }
-        // Each field is loaded where the step first needs it (lanes of holes as zeros) and stored as soon as
-        // it is final, so that few fields stay live across the trigonometry. All four lanes are stored: a
-        // hole's state is unused.
-        auto loadField = [block, valid](ParticleField field) {
-            return _mm_and_ps(valid, _mm_loadu_ps(VectorOf(block, field)));
-        };
+        // Each field is loaded where the step first needs it and stored as soon as it is final, so that few
+        // fields stay live across the trigonometry. All four lanes are computed and stored: a hole's state is
+        // unused, and its lane is neither written to vertices nor found dead.
+        auto loadField = [block](ParticleField field) { return _mm_loadu_ps(VectorOf(block, field)); };
+        // The angles whose sines and cosines are taken: lanes of holes and past the last slot as zeros, so
+        // that nothing they hold can send the group's trigonometry to its slow path (which would change the
+        // live lanes' results).
+        auto liveOnly = [valid](__m128 angle) { return _mm_and_ps(valid, angle); };
         auto storeField = [block](ParticleField field, __m128 value) {
             _mm_storeu_ps(VectorOf(block, field), value);
         };
@@ -186,8 +187,8 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
         }
 
         // Step 6: own motion.
-        const SinCos<L> pitch = VectorSinCos<L>(L::Widen(pitchAngle));
-        const SinCos<L> yaw = VectorSinCos<L>(L::Widen(yawAngle));
+        const SinCos<L> pitch = VectorSinCos<L>(L::Widen(liveOnly(pitchAngle)));
+        const SinCos<L> yaw = VectorSinCos<L>(L::Widen(liveOnly(yawAngle)));
         const D sa = pitch.sin, ca = pitch.cos, sb = yaw.sin, cb = yaw.cos;
         const D sx = speeds[0], sy = speeds[1], sz = speeds[2];
         __m128 position[3] = {
@@ -247,7 +248,7 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
         const D sY = L::Mul(yawArc.sinCos.sin, yawSign), cY = yawArc.sinCos.cos;
 
         // Step 10: corners.
-        const SinCos<L> roll = VectorSinCos<L>(L::Widen(rollAngle));
+        const SinCos<L> roll = VectorSinCos<L>(L::Widen(liveOnly(rollAngle)));
         const D reachSize = L::Mul(reach, L::Widen(newSize));
         const D s = L::Mul(reachSize, roll.sin), c = L::Mul(reachSize, roll.cos);
         const D cSP = L::Mul(c, sP), sSP = L::Mul(s, sP);
