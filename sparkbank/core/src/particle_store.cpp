@@ -19,12 +19,15 @@ std::size_t GrownCapacity(std::size_t capacity) {
 
 void ParticleStore::Grow() {
     const std::size_t capacity = GrownCapacity(capacity_);
-    std::unique_ptr<std::uint32_t[]> words(new std::uint32_t[kParticleFieldCount * capacity]());
+    std::unique_ptr<std::uint32_t[]> words(new std::uint32_t[kBlockFieldCount * capacity]());
+    std::unique_ptr<std::uint32_t[]> aside(new std::uint32_t[kAsideFieldCount * capacity]());
     freeSlots_.reserve(capacity); // so that Release never allocates
     if (capacity_ > 0) {
-        std::memcpy(words.get(), words_.get(), kParticleFieldCount * capacity_ * sizeof(std::uint32_t));
+        std::memcpy(words.get(), words_.get(), kBlockFieldCount * capacity_ * sizeof(std::uint32_t));
+        std::memcpy(aside.get(), aside_.get(), kAsideFieldCount * capacity_ * sizeof(std::uint32_t));
     }
     words_ = std::move(words);
+    aside_ = std::move(aside);
     capacity_ = capacity;
 }
 

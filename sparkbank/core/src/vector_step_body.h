@@ -304,7 +304,7 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
         for (std::size_t l = 0; deadLanes != 0 && l < lanes; ++l) {
             if ((deadLanes >> l & 1) != 0) {
                 try {
-                    dead.push_back(DeadSlot{store.OrderOf(base + l), base + l});
+                    dead.push_back(DeadSlot{0, base + l});
                 } catch (const std::bad_alloc&) {
                     // stays live with its life spent, and dies in a later call
                 }
