@@ -137,17 +137,32 @@ template <class L>
     const D ax = L::AndNot(L::Set(-0.0), x);
     const D central = L::Less(ax, half);
     const D negative = L::Less(x, zero);
+    // The rational approximation at z: its numerator (times z) and its denominator.
+    auto rational = [one](D z, D& p, D& q) {
+        p = L::MulAdd(z, L::Set(kAsinP5), L::Set(kAsinP4));
+        p = L::MulAdd(z, p, L::Set(kAsinP3));
+        p = L::MulAdd(z, p, L::Set(kAsinP2));
+        p = L::MulAdd(z, p, L::Set(kAsinP1));
+        p = L::MulAdd(z, p, L::Set(kAsinP0));
+        p = L::Mul(z, p);
+        q = L::MulAdd(z, L::Set(kAsinQ4), L::Set(kAsinQ3));
+        q = L::MulAdd(z, q, L::Set(kAsinQ2));
+        q = L::MulAdd(z, q, L::Set(kAsinQ1));
+        q = L::MulAdd(z, q, one);
+    };
+    // |x| < 0.5: pi/2 - asin(x), from r = p / q.
+    auto centralResult = [x](D quotient) {
+        return L::Sub(L::Set(kPiOver2High), L::Sub(x, L::Sub(L::Set(kPiOver2Low), L::Mul(x, quotient))));
+    };
+    D p, q;
+    if (L::All(central)) {
+        // Every lane in the centre (a quad seen from near its own height): the same operations as below on
+        // the lanes the selections there would pick, without the square root the others need.
+        rational(L::Mul(x, x), p, q);
+        return centralResult(L::Div(p, q));
+    }
     const D z = L::Select(central, L::Mul(x, x), L::Mul(L::Sub(one, ax), half));
-    D p = L::MulAdd(z, L::Set(kAsinP5), L::Set(kAsinP4));
-    p = L::MulAdd(z, p, L::Set(kAsinP3));
-    p = L::MulAdd(z, p, L::Set(kAsinP2));
-    p = L::MulAdd(z, p, L::Set(kAsinP1));
-    p = L::MulAdd(z, p, L::Set(kAsinP0));
-    p = L::Mul(z, p);
-    D q = L::MulAdd(z, L::Set(kAsinQ4), L::Set(kAsinQ3));
-    q = L::MulAdd(z, q, L::Set(kAsinQ2));
-    q = L::MulAdd(z, q, L::Set(kAsinQ1));
-    q = L::MulAdd(z, q, one);
+    rational(z, p, q);
 
     // Above 0.5 the root is a 26-bit head (whose square is exact) plus the correction n / m.
     const D s = L::Sqrt(z);
@@ -160,9 +175,6 @@ template <class L>
     const D denominator = L::Select(L::Or(central, negative), q, L::Mul(q, m));
     const D quotient = L::Div(numerator, denominator);
 
-    // |x| < 0.5: pi/2 - asin(x).
-    const D centralResult =
-        L::Sub(L::Set(kPiOver2High), L::Sub(x, L::Sub(L::Set(kPiOver2Low), L::Mul(x, quotient))));
     // x <= -0.5: pi - 2 asin(sqrt(z)).
     const D two = L::Set(2.0);
     const D negativeResult =
@@ -172,7 +184,7 @@ template <class L>
 
     D result = L::Select(negative, negativeResult, positiveResult);
     result = L::Select(L::Equal(x, one), zero, result); // the correction would be 0 / 0
-    return L::Select(central, centralResult, result);
+    return L::Select(central, centralResult(quotient), result);
 }
 
 // The arc cosine of c rounded to float, as the facing angles use it, with its sine and cosine.
