@@ -86,14 +86,18 @@ void ParticleStore::TidyFreeSlots() {
     // A sorted vector is already a min-heap.
 }
 
+// A slot's words in the blocks: field f at lane[kFieldVector[f] * kLanes]. The loops over the state fields
+// are unrolled so that each field's place is a constant.
 Particle ParticleStore::Get(std::size_t slot) const {
     Particle p{};
+    const std::uint32_t* const lane = words_.get() + slot / kLanes * kBlockWords + slot % kLanes;
     std::uint32_t state[kLife + 1];
+#pragma GCC unroll 64
     for (std::size_t f = 0; f <= kLife; ++f) {
-        state[f] = Word(static_cast<ParticleField>(f), slot);
+        state[f] = lane[kFieldVector[f] * kLanes];
     }
     std::memcpy(&p.x, state, sizeof state);
-    const HostAddress first = Word(kFirstVertexAddress, slot);
+    const HostAddress first = lane[kFieldVector[kFirstVertexAddress] * kLanes];
     for (HostAddress k = 0; k < 4; ++k) {
         p.vertex[k] = first + kVertexStride * k;
     }
@@ -103,12 +107,14 @@ Particle ParticleStore::Get(std::size_t slot) const {
 }
 
 void ParticleStore::Set(std::size_t slot, const Particle& p) {
+    std::uint32_t* const lane = words_.get() + slot / kLanes * kBlockWords + slot % kLanes;
     std::uint32_t state[kLife + 1];
     std::memcpy(state, &p.x, sizeof state);
+#pragma GCC unroll 64
     for (std::size_t f = 0; f <= kLife; ++f) {
-        Word(static_cast<ParticleField>(f), slot) = state[f];
+        lane[kFieldVector[f] * kLanes] = state[f];
     }
-    Word(kFirstVertexAddress, slot) = p.vertex[0];
+    lane[kFieldVector[kFirstVertexAddress] * kLanes] = p.vertex[0];
     Word(kSurface, slot) = p.surface;
     Word(kFirstVertex, slot) = static_cast<std::uint32_t>(p.firstVertex);
 }
