@@ -161,14 +161,31 @@ template <class L>
         rational(L::Mul(x, x), p, q);
         return centralResult(L::Div(p, q));
     }
+    // Beyond 0.5 the root of z is a 26-bit head (whose square is exact) plus the correction n / m.
+    struct Root {
+        D s, head, n, m;
+    };
+    auto root = [](D z) {
+        const D s = L::Sqrt(z);
+        const D head = L::And(s, L::Set(BitsAsDouble(0xFFFFFFFF00000000ull)));
+        return Root{s, head, L::Sub(z, L::Mul(head, head)), L::Add(s, head)};
+    };
+    // x >= 0.5: 2 asin(sqrt(z)), from r s + n / m, but 0 at 1, where the correction would be 0 / 0.
+    auto positiveResult = [x, one, zero](D quotient, D head) {
+        return L::Select(L::Equal(x, one), zero, L::Mul(L::Set(2.0), L::Add(head, quotient)));
+    };
+    if (L::All(L::LessEqual(half, x))) {
+        // Every lane at 0.5 or above (a quad seen from within 60 degrees of the direction the arguments
+        // measure from): likewise the one branch alone.
+        const D z = L::Mul(L::Sub(one, ax), half);
+        rational(z, p, q);
+        const Root r = root(z);
+        const D ps = L::Mul(p, r.s);
+        return positiveResult(L::Div(L::Add(L::Mul(ps, r.m), L::Mul(r.n, q)), L::Mul(q, r.m)), r.head);
+    }
     const D z = L::Select(central, L::Mul(x, x), L::Mul(L::Sub(one, ax), half));
     rational(z, p, q);
-
-    // Above 0.5 the root is a 26-bit head (whose square is exact) plus the correction n / m.
-    const D s = L::Sqrt(z);
-    const D head = L::And(s, L::Set(BitsAsDouble(0xFFFFFFFF00000000ull)));
-    const D n = L::Sub(z, L::Mul(head, head));
-    const D m = L::Add(s, head);
+    const auto [s, head, n, m] = root(z);
     // The one quotient of each branch: r = p / q in the centre, r s below -0.5, r s + n / m above 0.5.
     const D ps = L::Mul(p, s);
     const D numerator = L::Select(central, p, L::Select(negative, ps, L::Add(L::Mul(ps, m), L::Mul(n, q))));
@@ -179,12 +196,8 @@ template <class L>
     const D two = L::Set(2.0);
     const D negativeResult =
         L::Sub(L::Set(kPi), L::Mul(two, L::Add(s, L::Sub(quotient, L::Set(kPiOver2Low)))));
-    // x >= 0.5: 2 asin(sqrt(z)).
-    const D positiveResult = L::Mul(two, L::Add(head, quotient));
-
-    D result = L::Select(negative, negativeResult, positiveResult);
-    result = L::Select(L::Equal(x, one), zero, result); // the correction would be 0 / 0
-    return L::Select(central, centralResult(quotient), result);
+    return L::Select(central, centralResult(quotient),
+                     L::Select(negative, negativeResult, positiveResult(quotient, head)));
 }
 
 // The arc cosine of c rounded to float, as the facing angles use it, with its sine and cosine.
