@@ -45,14 +45,17 @@ constexpr double kFacingPitchOffsetSine = 9.99999682931834610322e-01;
 constexpr double kFadedAlpha = 0.01;
 
 // How far ahead of the particles being computed their vertices are fetched (about one memory latency), and
-// their blocks (further: a block is eleven lines to the quad's four).
+// their blocks (further: a block is ten lines to the quad's four).
 constexpr std::size_t kPrefetchAhead = 8;
 constexpr std::size_t kBlocksAhead = 8;
 static_assert(kPrefetchAhead % kLanes == 0, "the vertices ahead are those of a whole block");
 
+// A quad's vertex lines are fetched into the second-level cache only: the stores find them there a few
+// hundred cycles later, and the first level's room and fill buffers stay for the blocks, which the step
+// loads from.
 inline void PrefetchQuad(std::uintptr_t origin, HostAddress firstVertex) {
     for (HostAddress k = 0; k < 4; ++k) {
-        _mm_prefetch(reinterpret_cast<const char*>(origin + firstVertex + kVertexStride * k), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(origin + firstVertex + kVertexStride * k), _MM_HINT_T1);
     }
 }
 
