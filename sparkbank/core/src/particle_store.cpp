@@ -59,6 +59,13 @@ void ParticleStore::Append(const Particle& p, std::uint32_t hint) {
 }
 
 void ParticleStore::Release(std::size_t slot) {
+    // The update computes a hole along with the live slots of its block: on zeros, rather than on whatever
+    // the dead particle left, which could decay into denormals that slow every operation of the block.
+    std::uint32_t* const lane = words_.get() + slot / kLanes * kBlockWords + slot % kLanes;
+#pragma GCC unroll 64
+    for (std::size_t f = 0; f <= kLife; ++f) {
+        lane[kFieldVector[f] * kLanes] = 0;
+    }
     Word(kLiveMask, slot) = 0;
     if (freeSlots_.size() == freeSlots_.capacity()) {
         TidyFreeSlots(); // leaves only other holes, fewer than the slots

@@ -118,7 +118,7 @@ class ParticleStore {
     // Adds the particle as the last in the list, in slot `hint` when that is a hole, else in the lowest hole,
     // else in a new slot. Strong guarantee: if the store cannot grow, nothing changes.
     void Append(const Particle& p, std::uint32_t hint = UINT32_MAX);
-    // Turns a particle's slot into a hole. Never allocates.
+    // Turns a particle's slot into a hole, its state fields zero. Never allocates.
     void Release(std::size_t slot);
     // Drops the holes at the end of the slots (after releases).
     void TrimHoles();
