@@ -128,6 +128,39 @@ TEST(VectorTrig, ArcCosineWithinTwoUlps) {
     RecordProperty("worst_ulps", static_cast<int>(worst));
 }
 
+// A group whose arguments all lie in one branch (all within 0.5 of zero, or all 0.5 and above) takes that
+// branch alone: each lane must get the very bits it gets in a group that mixes branches, or a quad's corners
+// would depend on its neighbours in the store.
+TEST(VectorTrig, ArcCosineOfALaneDoesNotDependOnItsGroup) {
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> centre(-0.5, 0.5), upper(0.5, 1.0);
+    // Lane 3 of a mixed group comes from another branch.
+    const double outsiders[2][2] = {{-0.75, 0.75}, {0.25, -0.75}};
+    int groups = 0;
+    for (int shape = 0; shape < 2; ++shape) {
+        for (int i = 0; i < 50000; ++i) {
+            alignas(16) double lanes[4];
+            for (double& lane : lanes) {
+                lane = shape == 0 ? centre(rng) : upper(rng);
+            }
+            if (i % 97 == 0) {
+                lanes[i % 4] = shape == 0 ? -0.0 : 1.0; // the edges of each branch
+            }
+            alignas(16) double alone[4], mixed[4];
+            L::Store(alone, VectorAcos<L>(L::Load(lanes)));
+            const double kept = lanes[3];
+            lanes[3] = outsiders[shape][i % 2];
+            L::Store(mixed, VectorAcos<L>(L::Load(lanes)));
+            for (int l = 0; l < 3; ++l) {
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(alone[l]), std::bit_cast<std::uint64_t>(mixed[l]))
+                    << lanes[l] << " beside " << kept;
+            }
+            ++groups;
+        }
+    }
+    EXPECT_EQ(groups, 100000);
+}
+
 // The facing angles' arc cosine rounded to float, with its sine and cosine taken from the arc cosine's
 // argument: the angle is the float nearest the C library's arc cosine, and the sine and cosine are those of
 // that float angle to within the arc cosine's own error (2 ulps of an angle up to pi: 2^-50) and 4 ulps of 1

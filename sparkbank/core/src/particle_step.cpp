@@ -70,9 +70,9 @@ namespace {
 
 // Records a dead particle; one that cannot be recorded stays live with its life spent, and dies in a later
 // call.
-void RecordDeath(std::vector<DeadSlot>& dead, const ParticleStore& store, std::size_t slot) {
+void RecordDeath(std::vector<DeadSlot>& dead, std::size_t slot) {
     try {
-        dead.push_back(DeadSlot{store.OrderOf(slot), slot});
+        dead.push_back(DeadSlot{0, slot});
     } catch (const std::bad_alloc&) {
     }
 }
@@ -95,7 +95,7 @@ void StepSlotsScalar(ParticleStore& store, const ViewerPosition& viewer, const V
         p.life -= 1.0f;
         store.Set(slot, p);
         if (IsDead(p.life, p.alpha)) {
-            RecordDeath(dead, store, slot);
+            RecordDeath(dead, slot);
         }
     }
 }

@@ -19,12 +19,15 @@ std::size_t GrownCapacity(std::size_t capacity) {
 
 void ParticleStore::Grow() {
     const std::size_t capacity = GrownCapacity(capacity_);
-    std::unique_ptr<std::uint32_t[]> words(new std::uint32_t[kParticleFieldCount * capacity]());
+    std::unique_ptr<std::uint32_t[]> words(new std::uint32_t[kBlockFieldCount * capacity]());
+    std::unique_ptr<std::uint32_t[]> aside(new std::uint32_t[kAsideFieldCount * capacity]());
     freeSlots_.reserve(capacity); // so that Release never allocates
     if (capacity_ > 0) {
-        std::memcpy(words.get(), words_.get(), kParticleFieldCount * capacity_ * sizeof(std::uint32_t));
+        std::memcpy(words.get(), words_.get(), kBlockFieldCount * capacity_ * sizeof(std::uint32_t));
+        std::memcpy(aside.get(), aside_.get(), kAsideFieldCount * capacity_ * sizeof(std::uint32_t));
     }
     words_ = std::move(words);
+    aside_ = std::move(aside);
     capacity_ = capacity;
 }
 
@@ -56,6 +59,13 @@ void ParticleStore::Append(const Particle& p, std::uint32_t hint) {
 }
 
 void ParticleStore::Release(std::size_t slot) {
+    // The update computes a hole along with the live slots of its block: on zeros, rather than on whatever
+    // the dead particle left, which could decay into denormals that slow every operation of the block.
+    std::uint32_t* const lane = words_.get() + slot / kLanes * kBlockWords + slot % kLanes;
+#pragma GCC unroll 64
+    for (std::size_t f = 0; f <= kLife; ++f) {
+        lane[kFieldVector[f] * kLanes] = 0;
+    }
     Word(kLiveMask, slot) = 0;
     if (freeSlots_.size() == freeSlots_.capacity()) {
         TidyFreeSlots(); // leaves only other holes, fewer than the slots
@@ -83,14 +93,18 @@ void ParticleStore::TidyFreeSlots() {
     // A sorted vector is already a min-heap.
 }
 
+// A slot's words in the blocks: field f at lane[kFieldVector[f] * kLanes]. The loops over the state fields
+// are unrolled so that each field's place is a constant.
 Particle ParticleStore::Get(std::size_t slot) const {
     Particle p{};
+    const std::uint32_t* const lane = words_.get() + slot / kLanes * kBlockWords + slot % kLanes;
     std::uint32_t state[kLife + 1];
+#pragma GCC unroll 64
     for (std::size_t f = 0; f <= kLife; ++f) {
-        state[f] = Word(static_cast<ParticleField>(f), slot);
+        state[f] = lane[kFieldVector[f] * kLanes];
     }
     std::memcpy(&p.x, state, sizeof state);
-    const HostAddress first = Word(kFirstVertexAddress, slot);
+    const HostAddress first = lane[kFieldVector[kFirstVertexAddress] * kLanes];
     for (HostAddress k = 0; k < 4; ++k) {
         p.vertex[k] = first + kVertexStride * k;
     }
@@ -100,12 +114,14 @@ Particle ParticleStore::Get(std::size_t slot) const {
 }
 
 void ParticleStore::Set(std::size_t slot, const Particle& p) {
+    std::uint32_t* const lane = words_.get() + slot / kLanes * kBlockWords + slot % kLanes;
     std::uint32_t state[kLife + 1];
     std::memcpy(state, &p.x, sizeof state);
+#pragma GCC unroll 64
     for (std::size_t f = 0; f <= kLife; ++f) {
-        Word(static_cast<ParticleField>(f), slot) = state[f];
+        lane[kFieldVector[f] * kLanes] = state[f];
     }
-    Word(kFirstVertexAddress, slot) = p.vertex[0];
+    lane[kFieldVector[kFirstVertexAddress] * kLanes] = p.vertex[0];
     Word(kSurface, slot) = p.surface;
     Word(kFirstVertex, slot) = static_cast<std::uint32_t>(p.firstVertex);
 }

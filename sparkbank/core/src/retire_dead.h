@@ -21,6 +21,9 @@ template <class Prefetch>
 void RetireInListOrder(ParticleStore& store, const VertexTarget& target, DeathHandler& handler,
                        std::vector<DeadSlot>& dead, Prefetch&& prefetch) {
     // New particles fill holes, so slot order is not list order.
+    for (DeadSlot& d : dead) {
+        d.order = store.OrderOf(d.slot);
+    }
     auto byOrder = [](const DeadSlot& a, const DeadSlot& b) { return a.order < b.order; };
     if (!std::is_sorted(dead.begin(), dead.end(), byOrder)) {
         std::sort(dead.begin(), dead.end(), byOrder);

@@ -26,11 +26,6 @@ namespace {
 
 constexpr std::size_t kLanes = 4;
 
-// The fields the step changes (the first five vectors of a block); the others it only reads.
-constexpr ParticleField kChangedFields[] = {kX,      kY,         kZ,       kPitch, kYaw,  kSpeedX, kSpeedY,
-                                            kSpeedZ, kPitchRate, kYawRate, kVelX,  kVelY, kVelZ,   kRed,
-                                            kGreen,  kBlue,      kRoll,    kAlpha, kSize, kLife};
-
 // Four floats where the mask is set take a, the others b.
 inline __m128 SelectFloats(__m128 mask, __m128 a, __m128 b) {
     return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
@@ -49,12 +44,18 @@ constexpr double kFacingPitchOffsetSine = 9.99999682931834610322e-01;
 // Step 12's threshold, in double precision.
 constexpr double kFadedAlpha = 0.01;
 
-// How far ahead of the particles being computed their vertices are fetched: about one memory latency.
+// How far ahead of the particles being computed their vertices are fetched (about one memory latency), and
+// their blocks (further: a block is ten lines to the quad's four).
 constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kBlocksAhead = 8;
+static_assert(kPrefetchAhead % kLanes == 0, "the vertices ahead are those of a whole block");
 
+// A quad's vertex lines are fetched into the second-level cache only: the stores find them there a few
+// hundred cycles later, and the first level's room and fill buffers stay for the blocks, which the step
+// loads from.
 inline void PrefetchQuad(std::uintptr_t origin, HostAddress firstVertex) {
     for (HostAddress k = 0; k < 4; ++k) {
-        _mm_prefetch(reinterpret_cast<const char*>(origin + firstVertex + kVertexStride * k), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(origin + firstVertex + kVertexStride * k), _MM_HINT_T1);
     }
 }
 
@@ -64,23 +65,24 @@ struct LaneCorners {
     __m128 words[3];
 };
 
-// Lane's quad into its vertices: each vertex's 12 position bytes and its colour word, nothing in between.
-inline void WriteQuad(std::uintptr_t origin, const HostAddress (&vertex)[4], const LaneCorners& lane,
-                      std::uint32_t argb) {
-    auto at = [origin](HostAddress v, std::uintptr_t offset) {
-        return reinterpret_cast<float*>(origin + v + offset);
+// Lane's quad into its vertices, the first of which lies at `quad`: each vertex's 12 position bytes and its
+// colour word, nothing in between.
+inline void WriteQuad(std::uintptr_t quad, const LaneCorners& lane, std::uint32_t argb) {
+    auto at = [quad](HostAddress k, std::uintptr_t offset) {
+        return reinterpret_cast<float*>(quad + kVertexStride * k + offset);
     };
     const __m128 r0 = lane.words[0], r1 = lane.words[1], r2 = lane.words[2];
-    _mm_storel_pi(reinterpret_cast<__m64*>(at(vertex[0], 0)), r0); // corner 0: x, y
-    _mm_store_ss(at(vertex[0], 8), _mm_movehl_ps(r0, r0));         //           z
-    _mm_store_ss(at(vertex[1], 0), _mm_shuffle_ps(r0, r0, 3));     // corner 1: x
-    _mm_storel_pi(reinterpret_cast<__m64*>(at(vertex[1], 4)), r1); //           y, z
-    _mm_storeh_pi(reinterpret_cast<__m64*>(at(vertex[2], 0)), r1); // corner 2: x, y
-    _mm_store_ss(at(vertex[2], 8), r2);                            //           z
-    _mm_store_ss(at(vertex[3], 0), _mm_shuffle_ps(r2, r2, 1));     // corner 3: x
-    _mm_storeh_pi(reinterpret_cast<__m64*>(at(vertex[3], 4)), r2); //           y, z
-    for (HostAddress v : vertex) {
-        std::memcpy(reinterpret_cast<void*>(origin + v + kVertexColourOffset), &argb, sizeof argb);
+    _mm_storel_pi(reinterpret_cast<__m64*>(at(0, 0)), r0); // corner 0: x, y
+    _mm_store_ss(at(0, 8), _mm_movehl_ps(r0, r0));         //           z
+    _mm_store_ss(at(1, 0), _mm_shuffle_ps(r0, r0, 3));     // corner 1: x
+    _mm_storel_pi(reinterpret_cast<__m64*>(at(1, 4)), r1); //           y, z
+    _mm_storeh_pi(reinterpret_cast<__m64*>(at(2, 0)), r1); // corner 2: x, y
+    _mm_store_ss(at(2, 8), r2);                            //           z
+    _mm_store_ss(at(3, 0), _mm_shuffle_ps(r2, r2, 1));     // corner 3: x
+    _mm_storeh_pi(reinterpret_cast<__m64*>(at(3, 4)), r2); //           y, z
+    for (HostAddress k = 0; k < 4; ++k) {
+        std::memcpy(reinterpret_cast<void*>(quad + kVertexStride * k + kVertexColourOffset), &argb,
+                    sizeof argb);
     }
 }
 
@@ -90,7 +92,7 @@ inline float* VectorOf(float* block, ParticleField field) {
 }
 
 // The pass of StepAllParticles on lanes L: the slots a block of four at a time, each field of the block
-// loaded with one load; holes are computed as zeros and neither written nor stored.
+// loaded with one load; the lanes of holes are computed too, but never written to vertices.
 template <class L>
 void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
                    std::vector<DeadSlot>& dead) {
@@ -109,8 +111,7 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
     for (std::size_t base = 0; base < count; base += kLanes) {
         const std::size_t lanes = count - base < kLanes ? count - base : kLanes;
         float* const block = blocks + base / kLanes * ParticleStore::kBlockWords;
-        // Lanes of holes and past the last slot compute on zeros, so that nothing they hold can send the
-        // group's trigonometry to its slow path.
+        // The lanes of live particles.
         const __m128 valid =
             _mm_and_ps(_mm_loadu_ps(VectorOf(block, kLiveMask)),
                        _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3),
@@ -119,64 +120,120 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
         if (liveLanes == 0) {
             continue;
         }
-        if (target.plain) {
-            for (std::size_t ahead = base + kPrefetchAhead;
-                 ahead < base + kPrefetchAhead + kLanes && ahead < count; ++ahead) {
-                PrefetchQuad(target.origin, words[ParticleStore::WordIndex(kFirstVertexAddress, ahead)]);
+        // The blocks ahead, fetched early: the pass reads them at a pace the hardware's own stream fetching
+        // does not keep up with while the vertex lines compete for memory too.
+        if (base + kBlocksAhead * kLanes < count) {
+            const char* const ahead =
+                reinterpret_cast<const char*>(block + kBlocksAhead * ParticleStore::kBlockWords);
+            for (std::size_t offset = 0; offset < ParticleStore::kBlockWords * sizeof(float); offset += 64) {
+                _mm_prefetch(ahead + offset, _MM_HINT_T0);
             }
         }
-        __m128 f[kLife + 1];
-        for (std::size_t k = 0; k <= kLife; ++k) {
-            f[k] = _mm_and_ps(valid, _mm_loadu_ps(VectorOf(block, static_cast<ParticleField>(k))));
+        // The lanes' first vertex addresses, as stored in the block.
+        const std::uint32_t* const firstVertices =
+            words + (block - blocks) + kFieldVector[kFirstVertexAddress] * kLanes;
+        if (target.plain && base + kPrefetchAhead < count) {
+            // Slots past the last one in that block hold addresses of old or no quads: a prefetch of them
+            // is harmless.
+            const std::uint32_t* const ahead =
+                firstVertices + kPrefetchAhead / kLanes * ParticleStore::kBlockWords;
+#pragma GCC unroll 4
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                PrefetchQuad(target.origin, ahead[l]);
+            }
         }
+        // Each field is loaded where the step first needs it and stored as soon as it is final, so that few
+        // fields stay live across the trigonometry. All four lanes are computed and stored: a hole's state is
+        // unused, and its lane is neither written to vertices nor found dead.
+        auto loadField = [block](ParticleField field) { return _mm_loadu_ps(VectorOf(block, field)); };
+        // The angles whose sines and cosines are taken: lanes of holes and past the last slot as zeros, so
+        // that nothing they hold can send the group's trigonometry to its slow path (which would change the
+        // live lanes' results).
+        auto liveOnly = [valid](__m128 angle) { return _mm_and_ps(valid, angle); };
+        auto storeField = [block](ParticleField field, __m128 value) {
+            _mm_storeu_ps(VectorOf(block, field), value);
+        };
 
         // Steps 1 to 5 in single precision. min/max keep a NaN exactly as the scalar comparisons do:
         // min(255, v) is (255 < v ? 255 : v), max(0, v) is (0 > v ? 0 : v).
-        const ParticleField channels[4][2] = {
+        const ParticleField channelFields[4][2] = {
             {kRed, kRedRate}, {kGreen, kGreenRate}, {kBlue, kBlueRate}, {kAlpha, kAlphaRate}};
-        for (const auto& [value, rate] : channels) {
-            f[value] = _mm_max_ps(zeroF, _mm_min_ps(fullF, _mm_add_ps(f[value], f[rate])));
+        __m128 channels[4];
+        for (int i = 0; i < 4; ++i) {
+            const auto [value, rate] = channelFields[i];
+            channels[i] = _mm_max_ps(zeroF, _mm_min_ps(fullF, _mm_add_ps(loadField(value), loadField(rate))));
+            storeField(value, channels[i]);
         }
-        f[kRoll] = _mm_add_ps(f[kRoll], f[kRollRate]);
-        f[kPitchRate] = _mm_add_ps(f[kPitchRate], f[kPitchAccel]);
-        f[kYawRate] = _mm_add_ps(f[kYawRate], f[kYawAccel]);
-        f[kPitch] = _mm_add_ps(f[kPitch], f[kPitchRate]);
-        f[kYaw] = _mm_add_ps(f[kYaw], f[kYawRate]);
-        const ParticleField speeds[3][2] = {{kSpeedX, kDampX}, {kSpeedY, kDampY}, {kSpeedZ, kDampZ}};
-        for (const auto& [speed, factor] : speeds) {
-            f[speed] = SelectFloats(_mm_cmpgt_ps(f[speed], zeroF), _mm_mul_ps(f[speed], f[factor]), f[speed]);
+        const __m128 alpha = channels[3];
+        const __m128i argb = _mm_or_si128(
+            _mm_or_si128(_mm_slli_epi32(Channel(alpha), 24), _mm_slli_epi32(Channel(channels[0]), 16)),
+            _mm_or_si128(_mm_slli_epi32(Channel(channels[1]), 8), Channel(channels[2])));
+        const __m128 rollAngle = _mm_add_ps(loadField(kRoll), loadField(kRollRate));
+        storeField(kRoll, rollAngle);
+        const __m128 pitchRate = _mm_add_ps(loadField(kPitchRate), loadField(kPitchAccel));
+        const __m128 yawRate = _mm_add_ps(loadField(kYawRate), loadField(kYawAccel));
+        const __m128 pitchAngle = _mm_add_ps(loadField(kPitch), pitchRate);
+        const __m128 yawAngle = _mm_add_ps(loadField(kYaw), yawRate);
+        storeField(kPitchRate, pitchRate);
+        storeField(kYawRate, yawRate);
+        storeField(kPitch, pitchAngle);
+        storeField(kYaw, yawAngle);
+        const ParticleField speedFields[3][2] = {{kSpeedX, kDampX}, {kSpeedY, kDampY}, {kSpeedZ, kDampZ}};
+        D speeds[3];
+        for (int i = 0; i < 3; ++i) {
+            const auto [speed, factor] = speedFields[i];
+            const __m128 before = loadField(speed);
+            const __m128 damped =
+                SelectFloats(_mm_cmpgt_ps(before, zeroF), _mm_mul_ps(before, loadField(factor)), before);
+            storeField(speed, damped);
+            speeds[i] = L::Widen(damped);
         }
 
         // Step 6: own motion.
-        const SinCos<L> pitch = VectorSinCos<L>(L::Widen(f[kPitch]));
-        const SinCos<L> yaw = VectorSinCos<L>(L::Widen(f[kYaw]));
+        const SinCos<L> pitch = VectorSinCos<L>(L::Widen(liveOnly(pitchAngle)));
+        const SinCos<L> yaw = VectorSinCos<L>(L::Widen(liveOnly(yawAngle)));
         const D sa = pitch.sin, ca = pitch.cos, sb = yaw.sin, cb = yaw.cos;
-        const D sx = L::Widen(f[kSpeedX]), sy = L::Widen(f[kSpeedY]), sz = L::Widen(f[kSpeedZ]);
-        f[kX] = L::Narrow(L::Sub(L::Sub(L::Add(L::Widen(f[kX]), L::Mul(sx, cb)), L::Mul(L::Mul(sy, sa), sb)),
-                                 L::Mul(L::Mul(sz, ca), sb)));
-        f[kY] = L::Narrow(L::Sub(L::Add(L::Widen(f[kY]), L::Mul(sy, ca)), L::Mul(sz, sa)));
-        f[kZ] = L::Narrow(L::Add(L::Add(L::Add(L::Widen(f[kZ]), L::Mul(sx, sb)), L::Mul(L::Mul(sy, sa), cb)),
-                                 L::Mul(L::Mul(sz, ca), cb)));
+        const D sx = speeds[0], sy = speeds[1], sz = speeds[2];
+        __m128 position[3] = {
+            L::Narrow(
+                L::Sub(L::Sub(L::Add(L::Widen(loadField(kX)), L::Mul(sx, cb)), L::Mul(L::Mul(sy, sa), sb)),
+                       L::Mul(L::Mul(sz, ca), sb))),
+            L::Narrow(L::Sub(L::Add(L::Widen(loadField(kY)), L::Mul(sy, ca)), L::Mul(sz, sa))),
+            L::Narrow(
+                L::Add(L::Add(L::Add(L::Widen(loadField(kZ)), L::Mul(sx, sb)), L::Mul(L::Mul(sy, sa), cb)),
+                       L::Mul(L::Mul(sz, ca), cb))),
+        };
         // Step 7: drift, in single precision.
-        const ParticleField drifts[3][3] = {{kX, kVelX, kAccX}, {kY, kVelY, kAccY}, {kZ, kVelZ, kAccZ}};
-        for (const auto& [position, velocity, acceleration] : drifts) {
-            f[velocity] = _mm_add_ps(f[velocity], f[acceleration]);
-            f[position] = _mm_add_ps(f[position], f[velocity]);
+        const ParticleField driftFields[3][3] = {{kX, kVelX, kAccX}, {kY, kVelY, kAccY}, {kZ, kVelZ, kAccZ}};
+        for (int i = 0; i < 3; ++i) {
+            const auto [coordinate, velocity, acceleration] = driftFields[i];
+            const __m128 moved = _mm_add_ps(loadField(velocity), loadField(acceleration));
+            storeField(velocity, moved);
+            position[i] = _mm_add_ps(position[i], moved);
+            storeField(coordinate, position[i]);
         }
         // Step 8: size; a tapered size of 0 stays 0.
-        const __m128 plainSize = _mm_mul_ps(f[kSize], f[kGrowth]);
-        const D size = L::Widen(f[kSize]);
-        const D halfGrowth = L::Mul(L::Widen(f[kGrowth]), half); // exactly growth / 2
+        const __m128 oldSize = loadField(kSize), growth = loadField(kGrowth);
+        const __m128 plainSize = _mm_mul_ps(oldSize, growth);
+        const D size = L::Widen(oldSize);
+        const D halfGrowth = L::Mul(L::Widen(growth), half); // exactly growth / 2
         const D taperFactor =
-            L::Add(L::Mul(halfGrowth, L::Sqrt(L::Div(L::Widen(f[kStartSize]), size))), halfGrowth);
+            L::Add(L::Mul(halfGrowth, L::Sqrt(L::Div(L::Widen(loadField(kStartSize)), size))), halfGrowth);
         const __m128 taperedSize =
-            SelectFloats(_mm_cmpeq_ps(f[kSize], zeroF), f[kSize], L::Narrow(L::Mul(size, taperFactor)));
+            SelectFloats(_mm_cmpeq_ps(oldSize, zeroF), oldSize, L::Narrow(L::Mul(size, taperFactor)));
         const __m128 plain =
-            _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(f[kGrowthMode]), _mm_setzero_si128()));
-        f[kSize] = SelectFloats(plain, plainSize, taperedSize);
+            _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(loadField(kGrowthMode)), _mm_setzero_si128()));
+        const __m128 newSize = SelectFloats(plain, plainSize, taperedSize);
+        storeField(kSize, newSize);
+        // Step 12's ageing, here so that its fields are done with: the alpha is compared in double precision.
+        const __m128 life = _mm_sub_ps(loadField(kLife), _mm_set1_ps(1.0f));
+        storeField(kLife, life);
+        const int deadLanes = (_mm_movemask_ps(_mm_cmplt_ps(life, zeroF)) |
+                               L::Bits(L::Less(L::Widen(alpha), L::Set(kFadedAlpha)))) &
+                              liveLanes;
 
         // Step 9: facing angles, with the scalar step's fallbacks where it would divide zero by zero.
-        const D px = L::Widen(f[kX]), py = L::Widen(f[kY]), pz = L::Widen(f[kZ]);
+        const D px = L::Widen(position[0]), py = L::Widen(position[1]), pz = L::Widen(position[2]);
         const D dx = L::Sub(px, vx), dy = L::Sub(py, vy), dz = L::Sub(pz, vz);
         const D h = L::Sqrt(L::Add(L::Mul(dx, dx), L::Mul(dz, dz)));
         const D d = L::Sqrt(L::Add(L::Add(L::Mul(dx, dx), L::Mul(dy, dy)), L::Mul(dz, dz)));
@@ -194,8 +251,8 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
         const D sY = L::Mul(yawArc.sinCos.sin, yawSign), cY = yawArc.sinCos.cos;
 
         // Step 10: corners.
-        const SinCos<L> roll = VectorSinCos<L>(L::Widen(f[kRoll]));
-        const D reachSize = L::Mul(reach, L::Widen(f[kSize]));
+        const SinCos<L> roll = VectorSinCos<L>(L::Widen(liveOnly(rollAngle)));
+        const D reachSize = L::Mul(reach, L::Widen(newSize));
         const D s = L::Mul(reachSize, roll.sin), c = L::Mul(reachSize, roll.cos);
         const D cSP = L::Mul(c, sP), sSP = L::Mul(s, sP);
         // Corner k's x, y, z for the 4 lanes, then transposed to 4 lanes' x, y, z.
@@ -213,9 +270,6 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
             L::Narrow(L::Sub(py, L::Mul(s, cP))),
             L::Narrow(L::Sub(L::Sub(pz, L::Mul(c, sY)), L::Mul(sSP, cY))),
         };
-        const __m128i argb = _mm_or_si128(
-            _mm_or_si128(_mm_slli_epi32(Channel(f[kAlpha]), 24), _mm_slli_epi32(Channel(f[kRed]), 16)),
-            _mm_or_si128(_mm_slli_epi32(Channel(f[kGreen]), 8), Channel(f[kBlue])));
         // Each output is 12 corner floats and the colour; the 4 lanes' 12 floats are 3 transposes.
         for (int group = 0; group < 3; ++group) {
             __m128* r = corners + 4 * group;
@@ -223,41 +277,37 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
         }
         alignas(16) std::uint32_t colours[kLanes];
         _mm_store_si128(reinterpret_cast<__m128i*>(colours), argb);
-        for (std::size_t l = 0; l < lanes; ++l) {
-            if ((liveLanes >> l & 1) == 0) {
-                continue;
+        if (target.plain) {
+#pragma GCC unroll 4
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                if ((liveLanes >> l & 1) != 0) {
+                    WriteQuad(target.origin + firstVertices[l],
+                              {{corners[l], corners[4 + l], corners[8 + l]}}, colours[l]);
+                }
             }
-            const LaneCorners laneCorners{{corners[l], corners[4 + l], corners[8 + l]}};
-            HostAddress vertex[4];
-            for (HostAddress k = 0; k < 4; ++k) {
-                vertex[k] =
-                    words[ParticleStore::WordIndex(kFirstVertexAddress, base + l)] + kVertexStride * k;
-            }
-            if (target.plain) {
-                WriteQuad(target.origin, vertex, laneCorners, colours[l]);
-            } else {
+        } else {
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                if ((liveLanes >> l & 1) == 0) {
+                    continue;
+                }
+                HostAddress vertex[4];
                 QuadOutput quad;
+                for (HostAddress k = 0; k < 4; ++k) {
+                    vertex[k] = firstVertices[l] + kVertexStride * k;
+                }
+                const __m128 laneCorners[3] = {corners[l], corners[4 + l], corners[8 + l]};
                 for (int group = 0; group < 3; ++group) {
-                    _mm_storeu_ps(&quad.corner[0][0] + 4 * group, laneCorners.words[group]);
+                    _mm_storeu_ps(&quad.corner[0][0] + 4 * group, laneCorners[group]);
                 }
                 quad.argb = colours[l];
                 target.memory.StoreQuad(vertex, quad);
             }
         }
 
-        // Step 12: ageing; the alpha is compared in double precision.
-        f[kLife] = _mm_sub_ps(f[kLife], _mm_set1_ps(1.0f));
-        const int deadLanes = (_mm_movemask_ps(_mm_cmplt_ps(f[kLife], zeroF)) |
-                               L::Bits(L::Less(L::Widen(f[kAlpha]), L::Set(kFadedAlpha)))) &
-                              liveLanes;
-        // All four lanes: a hole's state is unused.
-        for (ParticleField k : kChangedFields) {
-            _mm_storeu_ps(VectorOf(block, k), f[k]);
-        }
         for (std::size_t l = 0; deadLanes != 0 && l < lanes; ++l) {
             if ((deadLanes >> l & 1) != 0) {
                 try {
-                    dead.push_back(DeadSlot{store.OrderOf(base + l), base + l});
+                    dead.push_back(DeadSlot{0, base + l});
                 } catch (const std::bad_alloc&) {
                     // stays live with its life spent, and dies in a later call
                 }

@@ -137,42 +137,67 @@ template <class L>
     const D ax = L::AndNot(L::Set(-0.0), x);
     const D central = L::Less(ax, half);
     const D negative = L::Less(x, zero);
+    // The rational approximation at z: its numerator (times z) and its denominator.
+    auto rational = [one](D z, D& p, D& q) {
+        p = L::MulAdd(z, L::Set(kAsinP5), L::Set(kAsinP4));
+        p = L::MulAdd(z, p, L::Set(kAsinP3));
+        p = L::MulAdd(z, p, L::Set(kAsinP2));
+        p = L::MulAdd(z, p, L::Set(kAsinP1));
+        p = L::MulAdd(z, p, L::Set(kAsinP0));
+        p = L::Mul(z, p);
+        q = L::MulAdd(z, L::Set(kAsinQ4), L::Set(kAsinQ3));
+        q = L::MulAdd(z, q, L::Set(kAsinQ2));
+        q = L::MulAdd(z, q, L::Set(kAsinQ1));
+        q = L::MulAdd(z, q, one);
+    };
+    // |x| < 0.5: pi/2 - asin(x), from r = p / q.
+    auto centralResult = [x](D quotient) {
+        return L::Sub(L::Set(kPiOver2High), L::Sub(x, L::Sub(L::Set(kPiOver2Low), L::Mul(x, quotient))));
+    };
+    D p, q;
+    if (L::All(central)) {
+        // Every lane in the centre (a quad seen from near its own height): the same operations as below on
+        // the lanes the selections there would pick, without the square root the others need.
+        rational(L::Mul(x, x), p, q);
+        return centralResult(L::Div(p, q));
+    }
+    // Beyond 0.5 the root of z is a 26-bit head (whose square is exact) plus the correction n / m.
+    struct Root {
+        D s, head, n, m;
+    };
+    auto root = [](D z) {
+        const D s = L::Sqrt(z);
+        const D head = L::And(s, L::Set(BitsAsDouble(0xFFFFFFFF00000000ull)));
+        return Root{s, head, L::Sub(z, L::Mul(head, head)), L::Add(s, head)};
+    };
+    // x >= 0.5: 2 asin(sqrt(z)), from r s + n / m, but 0 at 1, where the correction would be 0 / 0.
+    auto positiveResult = [x, one, zero](D quotient, D head) {
+        return L::Select(L::Equal(x, one), zero, L::Mul(L::Set(2.0), L::Add(head, quotient)));
+    };
+    if (L::All(L::LessEqual(half, x))) {
+        // Every lane at 0.5 or above (a quad seen from within 60 degrees of the direction the arguments
+        // measure from): likewise the one branch alone.
+        const D z = L::Mul(L::Sub(one, ax), half);
+        rational(z, p, q);
+        const Root r = root(z);
+        const D ps = L::Mul(p, r.s);
+        return positiveResult(L::Div(L::Add(L::Mul(ps, r.m), L::Mul(r.n, q)), L::Mul(q, r.m)), r.head);
+    }
     const D z = L::Select(central, L::Mul(x, x), L::Mul(L::Sub(one, ax), half));
-    D p = L::MulAdd(z, L::Set(kAsinP5), L::Set(kAsinP4));
-    p = L::MulAdd(z, p, L::Set(kAsinP3));
-    p = L::MulAdd(z, p, L::Set(kAsinP2));
-    p = L::MulAdd(z, p, L::Set(kAsinP1));
-    p = L::MulAdd(z, p, L::Set(kAsinP0));
-    p = L::Mul(z, p);
-    D q = L::MulAdd(z, L::Set(kAsinQ4), L::Set(kAsinQ3));
-    q = L::MulAdd(z, q, L::Set(kAsinQ2));
-    q = L::MulAdd(z, q, L::Set(kAsinQ1));
-    q = L::MulAdd(z, q, one);
-
-    // Above 0.5 the root is a 26-bit head (whose square is exact) plus the correction n / m.
-    const D s = L::Sqrt(z);
-    const D head = L::And(s, L::Set(BitsAsDouble(0xFFFFFFFF00000000ull)));
-    const D n = L::Sub(z, L::Mul(head, head));
-    const D m = L::Add(s, head);
+    rational(z, p, q);
+    const auto [s, head, n, m] = root(z);
     // The one quotient of each branch: r = p / q in the centre, r s below -0.5, r s + n / m above 0.5.
     const D ps = L::Mul(p, s);
     const D numerator = L::Select(central, p, L::Select(negative, ps, L::Add(L::Mul(ps, m), L::Mul(n, q))));
     const D denominator = L::Select(L::Or(central, negative), q, L::Mul(q, m));
     const D quotient = L::Div(numerator, denominator);
 
-    // |x| < 0.5: pi/2 - asin(x).
-    const D centralResult =
-        L::Sub(L::Set(kPiOver2High), L::Sub(x, L::Sub(L::Set(kPiOver2Low), L::Mul(x, quotient))));
     // x <= -0.5: pi - 2 asin(sqrt(z)).
     const D two = L::Set(2.0);
     const D negativeResult =
         L::Sub(L::Set(kPi), L::Mul(two, L::Add(s, L::Sub(quotient, L::Set(kPiOver2Low)))));
-    // x >= 0.5: 2 asin(sqrt(z)).
-    const D positiveResult = L::Mul(two, L::Add(head, quotient));
-
-    D result = L::Select(negative, negativeResult, positiveResult);
-    result = L::Select(L::Equal(x, one), zero, result); // the correction would be 0 / 0
-    return L::Select(central, centralResult, result);
+    return L::Select(central, centralResult(quotient),
+                     L::Select(negative, negativeResult, positiveResult(quotient, head)));
 }
 
 // The arc cosine of c rounded to float, as the facing angles use it, with its sine and cosine.

@@ -49,7 +49,8 @@ class DeathHandler {
     ~DeathHandler() = default;
 };
 
-// A particle that a pass found dead: its place in the list and its slot.
+// A particle that a pass found dead: its place in the list (filled in when the dead are handed over, apart
+// from the pass, since it lies aside from the blocks) and its slot.
 struct DeadSlot {
     std::uint64_t order;
     std::size_t slot;

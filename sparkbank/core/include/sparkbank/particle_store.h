@@ -1,6 +1,8 @@
-// The live particles, in slots grouped in blocks of four: a block holds every field of four slots, each field
-// as four consecutive words (one vector), so the update loads a field of four particles with one load and
-// walks one stream of memory front to back, a single pass over the slots.
+// The live particles, in slots grouped in blocks of four: a block holds every field the update reads of four
+// slots, each field as four consecutive words (one vector), so the update loads a field of four particles
+// with one load and walks one stream of memory front to back, a single pass over the slots. The fields only
+// emission, the banks and deaths read (the quad's surface and first vertex, the emission number) lie apart,
+// four words a slot, so that the pass does not carry them through the cache.
 //
 // A particle keeps its slot from emission to death. A dead particle's slot becomes a hole that a new particle
 // fills: the one that takes the dead particle's quad when it can (so that the walk meets the quads in the
@@ -75,8 +77,15 @@ enum ParticleField : std::size_t {
 // The state fields are 32-bit words in record order from x to life.
 static_assert(offsetof(Particle, life) - offsetof(Particle, x) == 4 * kLife);
 
-// Where each field lies in a block, in vectors of four words: the fields the update changes first, so that
-// the update dirties only the front half of a block.
+// Fields kept apart from the blocks, a record of four words a slot.
+inline constexpr bool IsAsideField(ParticleField f) {
+    return f == kSurface || f == kFirstVertex || f == kOrderLow || f == kOrderHigh;
+}
+inline constexpr std::size_t kAsideFieldCount = 4;
+inline constexpr std::size_t kBlockFieldCount = kParticleFieldCount - kAsideFieldCount;
+
+// Where each field lies: in a block, in vectors of four words, the fields the update changes first, so that
+// the update dirties only the front half of a block; aside, its word in the slot's record.
 inline constexpr std::size_t kFieldVector[kParticleFieldCount] = {
     0,  1,  2,  3,  4,  5, 6, 7, // x .. speedZ
     20, 21, 22,                  // dampX .. dampZ
@@ -89,14 +98,16 @@ inline constexpr std::size_t kFieldVector[kParticleFieldCount] = {
     16, 17, 18,                  // roll, alpha, size
     31, 32, 33, 34, 35,          // startSize, growthMode, rollRate, alphaRate, growth
     19,                          // life
-    36, 37, 38,                  // the quad
-    39, 40, 41,                  // emission number, live mask
+    36,                          // the quad's first vertex address
+    0,  1,                       // aside: surface, first vertex
+    2,  3,                       // aside: emission number
+    37,                          // live mask
 };
 
 class ParticleStore {
   public:
     static constexpr std::size_t kLanes = 4;
-    static constexpr std::size_t kBlockWords = kLanes * kParticleFieldCount;
+    static constexpr std::size_t kBlockWords = kLanes * kBlockFieldCount;
 
     // Live particles.
     std::size_t Count() const { return count_; }
@@ -107,7 +118,7 @@ class ParticleStore {
     // Adds the particle as the last in the list, in slot `hint` when that is a hole, else in the lowest hole,
     // else in a new slot. Strong guarantee: if the store cannot grow, nothing changes.
     void Append(const Particle& p, std::uint32_t hint = UINT32_MAX);
-    // Turns a particle's slot into a hole. Never allocates.
+    // Turns a particle's slot into a hole, its state fields zero. Never allocates.
     void Release(std::size_t slot);
     // Drops the holes at the end of the slots (after releases).
     void TrimHoles();
@@ -120,10 +131,16 @@ class ParticleStore {
     }
 
     // Field f of a slot: a float is stored by its bits.
-    std::uint32_t& Word(ParticleField f, std::size_t slot) { return words_[WordIndex(f, slot)]; }
-    std::uint32_t Word(ParticleField f, std::size_t slot) const { return words_[WordIndex(f, slot)]; }
+    std::uint32_t& Word(ParticleField f, std::size_t slot) {
+        return IsAsideField(f) ? aside_[slot * kAsideFieldCount + kFieldVector[f]]
+                               : words_[WordIndex(f, slot)];
+    }
+    std::uint32_t Word(ParticleField f, std::size_t slot) const {
+        return IsAsideField(f) ? aside_[slot * kAsideFieldCount + kFieldVector[f]]
+                               : words_[WordIndex(f, slot)];
+    }
     // The blocks, for four-wide loads and stores: slots up to Capacity(), a multiple of four, may be read,
-    // and their state fields written (a hole's are unused).
+    // and their state fields written (a hole's are unused). The fields kept aside are not in them.
     std::uint32_t* Blocks() { return words_.get(); }
     std::size_t Capacity() const { return capacity_; }
     std::size_t StorageBytes() const {
@@ -158,6 +175,7 @@ class ParticleStore {
     }
     std::vector<std::size_t> SlotsInListOrder() const;
 
+    // Where a field of the blocks lies in them.
     static constexpr std::size_t WordIndex(ParticleField f, std::size_t slot) {
         return slot / kLanes * kBlockWords + kFieldVector[f] * kLanes + slot % kLanes;
     }
@@ -166,7 +184,8 @@ class ParticleStore {
     using Slot = std::uint32_t;
     void Grow();
 
-    std::unique_ptr<std::uint32_t[]> words_;
+    std::unique_ptr<std::uint32_t[]> words_; // the blocks
+    std::unique_ptr<std::uint32_t[]> aside_; // the fields kept aside, slot by slot
     std::size_t capacity_ = 0;
     std::size_t slotEnd_ = 0;
     std::size_t count_ = 0;
