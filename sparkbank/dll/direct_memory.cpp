@@ -1,4 +1,4 @@
-#include "direct_memory.h"
+#include "sparkbank/dll/direct_memory.h"
 
 #include <cstdint>
 #include <cstring>

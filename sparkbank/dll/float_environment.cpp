@@ -1,4 +1,4 @@
-#include "float_environment.h"
+#include "sparkbank/dll/float_environment.h"
 
 namespace sparkbank {
 

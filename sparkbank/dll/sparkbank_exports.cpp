@@ -1,8 +1,8 @@
 // The five exports the engine calls. The library's state lives from load to unload in one object: a SparkBank
 // over the process's own memory; nothing escapes an export but its plain 32-bit result. Each export computes
 // in the library's own floating-point environment and gives the host back its own.
-#include "direct_memory.h"
-#include "float_environment.h"
+#include "sparkbank/dll/direct_memory.h"
+#include "sparkbank/dll/float_environment.h"
 #include "sparkbank/spark_bank.h"
 
 #include <windows.h>

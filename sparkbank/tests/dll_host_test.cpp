@@ -1,6 +1,6 @@
 // A stand-in engine: lays out surfaces, vertex arrays and a viewer in its own memory as the engine does,
 // loads sparkbank.dll by name and drives its five exports, checking the vertex memory they write.
-#include "dll_exports.h"
+#include "sparkbank/tests/dll_exports.h"
 #include "tests/support/win32/library_calls.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The real DLL's update paths: each path this CPU runs (forced through SPARKBANK_MATH_PATH, read when the
 // DLL loads) writes every coordinate within 2 float ulps of the scalar path and the same colours, and no
 // path depends on the host's floating-point settings or changes them.
-#include "dll_exports.h"
+#include "sparkbank/tests/dll_exports.h"
 #include "tests/support/win32/library_calls.h"
 
 #include <windows.h>

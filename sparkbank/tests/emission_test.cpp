@@ -1,4 +1,4 @@
-#include "fake_host.h"
+#include "sparkbank/tests/fake_host.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // write filled with a known pattern.
 #pragma once
 
-#include "simulated_memory.h"
 #include "sparkbank/spark_bank.h"
+#include "sparkbank/tests/simulated_memory.h"
 
 #include <cstring>
 #include <map>

@@ -1,7 +1,7 @@
 // Random call sequences against a host whose vertex arrays are fenced by guard bytes: whatever the engine
 // calls in whatever order (within its own contract), the library touches only vertex positions and colours
 // inside the arrays and the dirty words of bank surfaces, and every quad stays in exactly one record.
-#include "fake_host.h"
+#include "sparkbank/tests/fake_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "simulated_memory.h"
+#include "sparkbank/tests/simulated_memory.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -1,5 +1,5 @@
-#include "fake_host.h"
 #include "sparkbank/spark_random.h"
+#include "sparkbank/tests/fake_host.h"
 
 #include <gtest/gtest.h>
 

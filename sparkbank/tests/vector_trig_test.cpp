@@ -1,8 +1,8 @@
 // The vector kernels' sine, cosine and arc cosine against the C library, in double ulps, over dense sweeps of
 // the ranges the update feeds them and over the edges of their branches. The SSE2 lanes are the x86-64
 // baseline; the AVX2 lanes differ only in fusing the polynomials' multiply-adds, which rounds less.
-#include "vector_lanes_sse2.h"
-#include "vector_trig.h"
+#include "sparkbank/core/src/vector_lanes_sse2.h"
+#include "sparkbank/core/src/vector_trig.h"
 
 #include <gtest/gtest.h>
 

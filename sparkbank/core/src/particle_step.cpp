@@ -1,7 +1,7 @@
 #include "sparkbank/particle_step.h"
 
-#include "retire_dead.h"
-#include "vector_step.h"
+#include "sparkbank/core/src/retire_dead.h"
+#include "sparkbank/core/src/vector_step.h"
 
 #include <algorithm>
 #include <cstring>
