@@ -73,10 +73,12 @@ struct Scene {
     std::mt19937 rng{1};
     bool snowfall;
 
-    Scene(std::uint32_t particles, bool snowfall)
+    // The viewer looks at the cloud from 50 units away, or stands at its centre (particles in every
+    // direction, so the facing angles of neighbouring particles differ widely).
+    Scene(std::uint32_t particles, bool snowfall, bool viewerInside = false)
         : memory(256 + std::size_t{particles} * 4 * kVertexStride), snowfall(snowfall) {
         memory.Store32(kSurface + kSurfaceVertexArrayOffset, kArray);
-        memory.StoreFloat(kViewer + kViewerPositionOffset + 8, -50.0f);
+        memory.StoreFloat(kViewer + kViewerPositionOffset + 8, viewerInside ? 0.0f : -50.0f);
         lib.CreateBank(kSurface, static_cast<std::int32_t>(4 * particles), kViewer);
         for (std::uint32_t i = 0; i < particles; ++i) {
             // A snowfall starts with its particles' ages spread, so that its deaths are steady from the
@@ -142,14 +144,14 @@ int WarmUpFrames(bool snowfall) {
 
 // Google Benchmark calls a benchmark several times while it settles the iteration count: the warmed scene
 // of the last call is kept for the next call of the same benchmark.
-Scene& WarmScene(std::uint32_t particles, bool snowfall, MathPath path) {
+Scene& WarmScene(std::uint32_t particles, bool snowfall, bool viewerInside, MathPath path) {
     static std::unique_ptr<Scene> scene;
-    static std::tuple<std::uint32_t, bool, MathPath> key;
-    if (!scene || key != std::tuple{particles, snowfall, path}) {
+    static std::tuple<std::uint32_t, bool, bool, MathPath> key;
+    if (!scene || key != std::tuple{particles, snowfall, viewerInside, path}) {
         scene.reset(); // one scene at a time: a million particles take a few hundred megabytes
-        scene = std::make_unique<Scene>(particles, snowfall);
+        scene = std::make_unique<Scene>(particles, snowfall, viewerInside);
         scene->lib.SetMathPath(path);
-        key = {particles, snowfall, path};
+        key = {particles, snowfall, viewerInside, path};
         for (int frame = 0; frame < WarmUpFrames(snowfall); ++frame) {
             scene->Frame(particles);
         }
@@ -157,13 +159,13 @@ Scene& WarmScene(std::uint32_t particles, bool snowfall, MathPath path) {
     return *scene;
 }
 
-void UpdateBench(benchmark::State& state, MathPath path, bool snowfall) {
+void UpdateBench(benchmark::State& state, MathPath path, bool snowfall, bool viewerInside) {
     if (!MathPathAvailable(path)) {
         state.SkipWithError("this CPU cannot run the path");
         return;
     }
     const auto particles = static_cast<std::uint32_t>(state.range(0));
-    Scene& scene = WarmScene(particles, snowfall, path);
+    Scene& scene = WarmScene(particles, snowfall, viewerInside, path);
     for (auto _ : state) {
         benchmark::DoNotOptimize(scene.Frame(particles));
     }
@@ -237,10 +239,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 } // namespace
 
 int main(int argc, char** argv) {
-    for (bool snowfall : {false, true}) {
+    // The steady scene, the snowfall, and the steady scene seen from inside the cloud.
+    const std::tuple<const char*, bool, bool> scenes[] = {
+        {"BM_Update/", false, false}, {"BM_Snowfall/", true, false}, {"BM_Inside/", false, true}};
+    for (const auto& [scene, snowfall, viewerInside] : scenes) {
         for (MathPath path : kPaths) {
-            const std::string name = std::string(snowfall ? "BM_Snowfall/" : "BM_Update/") + PathName(path);
-            benchmark::RegisterBenchmark(name.c_str(), UpdateBench, path, snowfall)
+            const std::string name = std::string(scene) + PathName(path);
+            benchmark::RegisterBenchmark(name.c_str(), UpdateBench, path, snowfall, viewerInside)
                 ->Arg(1000)
                 ->Arg(10000)
                 ->Arg(100000)
@@ -268,7 +273,7 @@ int main(int argc, char** argv) {
                 floatFloor);
     auto ns = [&](const std::string& name) { return r.count(name) ? r.at(name) : 0.0; };
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    for (const char* scene : {"BM_Update", "BM_Snowfall"}) {
+    for (const char* scene : {"BM_Update", "BM_Snowfall", "BM_Inside"}) {
         std::printf("\n%s, processor time, ns per particle (ms per update):\n", scene);
         std::printf("%-9s %17s %17s %17s %8s %8s %8s %9s\n", "particles", "scalar", "sse2", "avx2", "sse2/fl",
                     "avx2/fl", "sc/sse2", "sse2/avx2");
