@@ -94,9 +94,10 @@ class Decoder {
 
         while (dst < slackEnd) {
             in.Refill();
-            {
-                // Up to three literals first, without a branch per literal: all three candidates are
-                // stored, and the output and the stream advance over the leading ones only.
+            if (in.TopBit()) {
+                // A literal run: up to three literals without a branch per literal (all three candidates
+                // are stored, and the output and the stream advance over the leading ones only). A phrase
+                // after a phrase, common in text and code, skips this work altogether.
                 const std::uint64_t ahead = in.Peek();
                 const std::uint64_t second = ahead << LiteralBits;
                 const std::uint64_t third = second << LiteralBits;
