@@ -95,8 +95,9 @@ class Decoder {
         while (dst < slackEnd) {
             in.Refill();
             if (in.TopBit()) {
-                // A literal run: up to three literals without a branch per literal (all three candidates
-                // are stored, and the output and the stream advance over the leading ones only). A phrase
+                // A literal run of up to three: all three candidates are stored, and the output and the
+                // stream advance by a constant on each branch. A branch the processor foresees costs less
+                // than a count computed from the bits, which every later token would wait for. A phrase
                 // after a phrase, common in text and code, skips this work altogether.
                 const std::uint64_t ahead = in.Peek();
                 const std::uint64_t second = ahead << LiteralBits;
@@ -104,12 +105,15 @@ class Decoder {
                 dst[0] = literal(ahead);
                 dst[1] = literal(second);
                 dst[2] = literal(third);
-                const auto first = static_cast<unsigned>(ahead >> 63);
-                const auto both = first & static_cast<unsigned>(second >> 63);
-                const unsigned literals = first + both + (both & static_cast<unsigned>(third >> 63));
-                dst += literals;
-                in.Skip(literals * LiteralBits);
-                if (literals == 3) {
+                if ((second >> 63) == 0) {
+                    ++dst;
+                    in.Skip(LiteralBits);
+                } else if ((third >> 63) == 0) {
+                    dst += 2;
+                    in.Skip(2 * LiteralBits);
+                } else {
+                    dst += 3;
+                    in.Skip(3 * LiteralBits);
                     continue;
                 }
             }
