@@ -9,6 +9,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -32,6 +33,16 @@ class BitReader {
             RefillNearEnd();
         }
     }
+
+    // Refill for a caller that knows two whole words remain (PairsAhead): no branch on the stream's end.
+    [[gnu::always_inline]] void RefillPair() {
+        buffer_ |= LoadWordPair(next_) >> count_;
+        next_ += count_ < 32 ? 4 : 0;
+        count_ |= 32;
+    }
+
+    // True while at least `refills` more refills find two whole words.
+    bool PairsAhead(unsigned refills) const { return pairLimit_ - next_ > 4 * std::ptrdiff_t{refills} - 4; }
 
     std::uint64_t Peek() const { return buffer_; }
     bool TopBit() const { return (buffer_ >> 63) != 0; }
@@ -71,6 +82,7 @@ class BitReader {
     // held. Codes of up to four pairs (values below 32, most lengths) come from one table look-up; longer
     // ones end at the first clear continuation bit, their data bits gathered in one go. False, with
     // nothing taken, for a code longer than 15 pairs.
+    template <bool PairsKnown = false>
     [[gnu::always_inline]] bool ShortGamma(std::uint32_t& value) {
         const GammaEntry entry = kGammaTable[buffer_ >> 56];
         if (entry.bits != 0) {
@@ -79,7 +91,11 @@ class BitReader {
             return true;
         }
         if (count_ < 30) {
-            Refill();
+            if constexpr (PairsKnown) {
+                RefillPair();
+            } else {
+                Refill();
+            }
         }
         const auto top = static_cast<std::uint32_t>(buffer_ >> 32);
         const std::uint32_t stops = ~top & 0x55555554u;

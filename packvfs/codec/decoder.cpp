@@ -92,8 +92,9 @@ class Decoder {
             return static_cast<std::uint8_t>((bits >> (64 - LiteralBits)) + literalAdjust);
         };
 
-        while (dst < slackEnd) {
-            in.Refill();
+        // A token refills at most three times.
+        while (dst < slackEnd && in.PairsAhead(3)) {
+            in.RefillPair();
             if (in.TopBit()) {
                 // A literal run of up to three: all three candidates are stored, and the output and the
                 // stream advance by a constant on each branch. A branch the processor foresees costs less
@@ -134,11 +135,11 @@ class Decoder {
                 } else {
                     in.Skip(2);
                     std::uint32_t g;
-                    if (!plainIndexBase || !in.ShortGamma(g)) {
+                    if (!plainIndexBase || !in.ShortGamma<true>(g)) {
                         in = tokenStart;
                         break;
                     }
-                    in.Refill();
+                    in.RefillPair();
                     const std::uint32_t wide = ((g - 3) << indexBase) | in.Take(indexBase);
                     if (wide - 1 >= pos) { // also wide 0
                         in = tokenStart;
@@ -150,13 +151,13 @@ class Decoder {
                             (index >= 0x10000);
                 }
                 std::uint32_t n;
-                if (!in.ShortGamma(n)) {
+                if (!in.ShortGamma<true>(n)) {
                     in = tokenStart;
                     break;
                 }
                 const std::size_t length = std::size_t{n} + bonus;
-                const auto room = static_cast<std::size_t>(end - dst);
-                if (length > room - 4 * kChunk) {
+                // Below the slack end, copies of up to four chunks fit with their spill.
+                if (length > 4 * kChunk && length > static_cast<std::size_t>(end - dst) - 4 * kChunk) {
                     in = tokenStart;
                     break;
                 }
