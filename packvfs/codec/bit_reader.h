@@ -137,9 +137,10 @@ class BitReader {
   private:
     static constexpr std::uint64_t kGammaSaturation = std::uint64_t{1} << 40;
 
+    // The bit count first: it is what the next token waits for, and in the low byte the shift takes it as is.
     struct GammaEntry {
-        std::uint8_t value;
         std::uint8_t bits; // 0: the code is longer than the eight bits looked at
+        std::uint8_t value;
     };
     static constexpr auto kGammaTable = [] {
         std::array<GammaEntry, 256> table{};
@@ -150,7 +151,7 @@ class BitReader {
                 v = 2 * v + (bits >> 1);
                 if ((bits & 1) == 0) {
                     table[top] =
-                        GammaEntry{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(2 * pair + 2)};
+                        GammaEntry{static_cast<std::uint8_t>(2 * pair + 2), static_cast<std::uint8_t>(v)};
                     break;
                 }
             }
