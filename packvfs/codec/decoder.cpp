@@ -96,23 +96,22 @@ class Decoder {
         while (dst < slackEnd && in.PairsAhead(3)) {
             in.RefillPair();
             if (in.TopBit()) {
-                // A literal run of up to three: all three candidates are stored, and the output and the
-                // stream advance by a constant on each branch. A branch the processor foresees costs less
-                // than a count computed from the bits, which every later token would wait for. A phrase
-                // after a phrase, common in text and code, skips this work altogether.
-                const std::uint64_t ahead = in.Peek();
-                const std::uint64_t second = ahead << LiteralBits;
+                // A literal run of up to three, a branch per literal: each path advances the output and
+                // the stream by a constant. A branch the processor foresees costs less than a count
+                // computed from the bits, which every later token would wait for. A phrase after a phrase,
+                // common in text and code, skips this step altogether.
+                const std::uint64_t first = in.Peek();
+                const std::uint64_t second = first << LiteralBits;
                 const std::uint64_t third = second << LiteralBits;
-                dst[0] = literal(ahead);
-                dst[1] = literal(second);
-                dst[2] = literal(third);
+                dst[0] = literal(first);
                 if ((second >> 63) == 0) {
                     ++dst;
                     in.Skip(LiteralBits);
-                } else if ((third >> 63) == 0) {
+                } else if (dst[1] = literal(second); (third >> 63) == 0) {
                     dst += 2;
                     in.Skip(2 * LiteralBits);
                 } else {
+                    dst[2] = literal(third);
                     dst += 3;
                     in.Skip(3 * LiteralBits);
                     continue;
