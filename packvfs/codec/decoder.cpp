@@ -14,8 +14,7 @@ namespace jcalg1 {
 namespace {
 
 // Room the fast loop keeps behind the current output position for what it stores past a token's bytes:
-// three literal candidates, a short copy as a whole word, a far copy's four chunks, a chunk spilling past
-// a longer copy's end.
+// a short copy as a whole word, a far copy's four chunks, a chunk spilling past a longer copy's end.
 constexpr std::ptrdiff_t kSlack = 128;
 constexpr std::size_t kChunk = 16;
 
@@ -92,7 +91,8 @@ class Decoder {
             return static_cast<std::uint8_t>((bits >> (64 - LiteralBits)) + literalAdjust);
         };
 
-        // A token refills at most three times.
+        // A token's refills load from at most three places a word apart: of the refills before a far phrase's
+        // long index code and its long length code, only one finds so few bits held that it moves on.
         while (dst < slackEnd && in.PairsAhead(3)) {
             in.RefillPair();
             if (in.TopBit()) {
