@@ -42,7 +42,9 @@ class BitReader {
     }
 
     // True while at least `refills` more refills find two whole words.
-    bool PairsAhead(unsigned refills) const { return pairLimit_ - next_ > 4 * std::ptrdiff_t{refills} - 4; }
+    bool PairsAhead(int refills) const {
+        return pairLimit_ - next_ > 4 * static_cast<std::ptrdiff_t>(refills) - 4;
+    }
 
     std::uint64_t Peek() const { return buffer_; }
     bool TopBit() const { return (buffer_ >> 63) != 0; }
