@@ -8,6 +8,7 @@
 #include "stream_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace jcalg1 {
@@ -19,7 +20,7 @@ constexpr std::ptrdiff_t kSlack = 128;
 constexpr std::size_t kChunk = 16;
 
 // Forward copy of n >= 1 bytes from distance d >= 1, byte by byte in effect (a short distance repeats
-// bytes). May write up to kChunk - 1 bytes past the copy when d >= 8.
+// bytes). May write up to kChunk - 1 bytes past the copy when d >= 2.
 inline void CopyWithSpill(std::uint8_t* dst, std::size_t d, std::size_t n) {
     const std::uint8_t* src = dst - d;
     std::uint8_t* const end = dst + n;
@@ -38,8 +39,22 @@ inline void CopyWithSpill(std::uint8_t* dst, std::size_t d, std::size_t n) {
     } else if (d == 1) {
         std::memset(dst, *src, n);
     } else {
+        // A near distance repeats a pattern of d bytes. A word holds the pattern from its start, and it is
+        // stored every `step` bytes (the largest multiple of d up to a word), where the pattern starts
+        // afresh.
+        std::uint64_t pattern;
+        std::memcpy(&pattern, src, 8);
+        for (std::size_t have = d; have < 8; have *= 2) {
+            if constexpr (std::endian::native == std::endian::little) {
+                pattern = (pattern & ((std::uint64_t{1} << (8 * have)) - 1)) | pattern << (8 * have);
+            } else {
+                pattern = (pattern & ~(~std::uint64_t{0} >> (8 * have))) | pattern >> (8 * have);
+            }
+        }
+        const std::size_t step = 8 - 8 % d;
         do {
-            *dst++ = *src++;
+            std::memcpy(dst, &pattern, 8);
+            dst += step;
         } while (dst < end);
     }
 }
