@@ -80,13 +80,16 @@ class BitReader {
         return n == 0 ? v : (v << n) | Read(n);
     }
 
-    // Gamma code (value >= 2) of up to 15 bit pairs, i.e. values below 2^16, when at least 8 bits are
-    // held. Codes of up to four pairs (values below 32, most lengths) come from one table look-up; longer
-    // ones end at the first clear continuation bit, their data bits gathered in one go. False, with
-    // nothing taken, for a code longer than 15 pairs.
+    // Bits the gamma table looks at: five pairs, a table of 2 KB.
+    static constexpr unsigned kGammaLookupBits = 10;
+
+    // Gamma code (value >= 2) of up to 15 bit pairs, i.e. values below 2^16, when at least kGammaLookupBits
+    // are held. Codes of up to five pairs (values below 64: most lengths, and the index codes of windows up
+    // to 8 KB) come from one table look-up; longer ones end at the first clear continuation bit, their data
+    // bits gathered in one go. False, with nothing taken, for a code longer than 15 pairs.
     template <bool PairsKnown = false>
     [[gnu::always_inline]] bool ShortGamma(std::uint32_t& value) {
-        const GammaEntry entry = kGammaTable[buffer_ >> 56];
+        const GammaEntry entry = kGammaTable[buffer_ >> (64 - kGammaLookupBits)];
         if (entry.bits != 0) {
             value = entry.value;
             Skip(entry.bits);
@@ -141,15 +144,15 @@ class BitReader {
 
     // The bit count first: it is what the next token waits for, and in the low byte the shift takes it as is.
     struct GammaEntry {
-        std::uint8_t bits; // 0: the code is longer than the eight bits looked at
+        std::uint8_t bits; // 0: the code is longer than the bits looked at
         std::uint8_t value;
     };
     static constexpr auto kGammaTable = [] {
-        std::array<GammaEntry, 256> table{};
-        for (unsigned top = 0; top < 256; ++top) {
+        std::array<GammaEntry, 1u << kGammaLookupBits> table{};
+        for (unsigned top = 0; top < (1u << kGammaLookupBits); ++top) {
             unsigned v = 1;
-            for (unsigned pair = 0; pair < 4; ++pair) {
-                const unsigned bits = (top >> (6 - 2 * pair)) & 3;
+            for (unsigned pair = 0; pair < kGammaLookupBits / 2; ++pair) {
+                const unsigned bits = (top >> (kGammaLookupBits - 2 - 2 * pair)) & 3;
                 v = 2 * v + (bits >> 1);
                 if ((bits & 1) == 0) {
                     table[top] =

@@ -132,7 +132,9 @@ class Decoder {
                     continue;
                 }
             }
-            // The next token is a phrase; at least 14 bits are held.
+            // The next token is a phrase; at least 14 bits are held (a refill leaves 32, two literals take
+            // 18), enough for a reuse of the last index to look its length up after its four bits.
+            static_assert(32 - 2 * 9 - 4 >= BitReader::kGammaLookupBits);
             const BitReader tokenStart = in;
             const std::uint64_t bits = in.Peek();
             const auto pos = static_cast<std::size_t>(dst - start);
