@@ -9,6 +9,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -31,6 +32,18 @@ class BitReader {
         } else {
             RefillNearEnd();
         }
+    }
+
+    // Refill for a caller that knows two whole words remain (PairsAhead): no branch on the stream's end.
+    [[gnu::always_inline]] void RefillPair() {
+        buffer_ |= LoadWordPair(next_) >> count_;
+        next_ += count_ < 32 ? 4 : 0;
+        count_ |= 32;
+    }
+
+    // True while at least `refills` more refills find two whole words.
+    bool PairsAhead(int refills) const {
+        return pairLimit_ - next_ > 4 * static_cast<std::ptrdiff_t>(refills) - 4;
     }
 
     std::uint64_t Peek() const { return buffer_; }
@@ -67,19 +80,27 @@ class BitReader {
         return n == 0 ? v : (v << n) | Read(n);
     }
 
-    // Gamma code (value >= 2) of up to 15 bit pairs, i.e. values below 2^16, when at least 8 bits are
-    // held. Codes of up to four pairs (values below 32, most lengths) come from one table look-up; longer
-    // ones end at the first clear continuation bit, their data bits gathered in one go. False, with
-    // nothing taken, for a code longer than 15 pairs.
+    // Bits the gamma table looks at: five pairs, a table of 2 KB.
+    static constexpr unsigned kGammaLookupBits = 10;
+
+    // Gamma code (value >= 2) of up to 15 bit pairs, i.e. values below 2^16, when at least kGammaLookupBits
+    // are held. Codes of up to five pairs (values below 64: most lengths, and the index codes of windows up
+    // to 8 KB) come from one table look-up; longer ones end at the first clear continuation bit, their data
+    // bits gathered in one go. False, with nothing taken, for a code longer than 15 pairs.
+    template <bool PairsKnown = false>
     [[gnu::always_inline]] bool ShortGamma(std::uint32_t& value) {
-        const GammaEntry entry = kGammaTable[buffer_ >> 56];
+        const GammaEntry entry = kGammaTable[buffer_ >> (64 - kGammaLookupBits)];
         if (entry.bits != 0) {
             value = entry.value;
             Skip(entry.bits);
             return true;
         }
         if (count_ < 30) {
-            Refill();
+            if constexpr (PairsKnown) {
+                RefillPair();
+            } else {
+                Refill();
+            }
         }
         const auto top = static_cast<std::uint32_t>(buffer_ >> 32);
         const std::uint32_t stops = ~top & 0x55555554u;
@@ -121,20 +142,21 @@ class BitReader {
   private:
     static constexpr std::uint64_t kGammaSaturation = std::uint64_t{1} << 40;
 
+    // The bit count first: it is what the next token waits for, and in the low byte the shift takes it as is.
     struct GammaEntry {
+        std::uint8_t bits; // 0: the code is longer than the bits looked at
         std::uint8_t value;
-        std::uint8_t bits; // 0: the code is longer than the eight bits looked at
     };
     static constexpr auto kGammaTable = [] {
-        std::array<GammaEntry, 256> table{};
-        for (unsigned top = 0; top < 256; ++top) {
+        std::array<GammaEntry, 1u << kGammaLookupBits> table{};
+        for (unsigned top = 0; top < (1u << kGammaLookupBits); ++top) {
             unsigned v = 1;
-            for (unsigned pair = 0; pair < 4; ++pair) {
-                const unsigned bits = (top >> (6 - 2 * pair)) & 3;
+            for (unsigned pair = 0; pair < kGammaLookupBits / 2; ++pair) {
+                const unsigned bits = (top >> (kGammaLookupBits - 2 - 2 * pair)) & 3;
                 v = 2 * v + (bits >> 1);
                 if ((bits & 1) == 0) {
                     table[top] =
-                        GammaEntry{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(2 * pair + 2)};
+                        GammaEntry{static_cast<std::uint8_t>(2 * pair + 2), static_cast<std::uint8_t>(v)};
                     break;
                 }
             }

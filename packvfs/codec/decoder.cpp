@@ -8,19 +8,19 @@
 #include "stream_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace jcalg1 {
 namespace {
 
 // Room the fast loop keeps behind the current output position for what it stores past a token's bytes:
-// three literal candidates, a short copy as a whole word, a far copy's four chunks, a chunk spilling past
-// a longer copy's end.
+// a short copy as a whole word, a far copy's four chunks, a chunk spilling past a longer copy's end.
 constexpr std::ptrdiff_t kSlack = 128;
 constexpr std::size_t kChunk = 16;
 
 // Forward copy of n >= 1 bytes from distance d >= 1, byte by byte in effect (a short distance repeats
-// bytes). May write up to kChunk - 1 bytes past the copy when d >= 8.
+// bytes). May write up to kChunk - 1 bytes past the copy when d >= 2.
 inline void CopyWithSpill(std::uint8_t* dst, std::size_t d, std::size_t n) {
     const std::uint8_t* src = dst - d;
     std::uint8_t* const end = dst + n;
@@ -39,8 +39,22 @@ inline void CopyWithSpill(std::uint8_t* dst, std::size_t d, std::size_t n) {
     } else if (d == 1) {
         std::memset(dst, *src, n);
     } else {
+        // A near distance repeats a pattern of d bytes. A word holds the pattern from its start, and it is
+        // stored every `step` bytes (the largest multiple of d up to a word), where the pattern starts
+        // afresh.
+        std::uint64_t pattern;
+        std::memcpy(&pattern, src, 8);
+        for (std::size_t have = d; have < 8; have *= 2) {
+            if constexpr (std::endian::native == std::endian::little) {
+                pattern = (pattern & ((std::uint64_t{1} << (8 * have)) - 1)) | pattern << (8 * have);
+            } else {
+                pattern = (pattern & ~(~std::uint64_t{0} >> (8 * have))) | pattern >> (8 * have);
+            }
+        }
+        const std::size_t step = 8 - 8 % d;
         do {
-            *dst++ = *src++;
+            std::memcpy(dst, &pattern, 8);
+            dst += step;
         } while (dst < end);
     }
 }
@@ -92,27 +106,35 @@ class Decoder {
             return static_cast<std::uint8_t>((bits >> (64 - LiteralBits)) + literalAdjust);
         };
 
-        while (dst < slackEnd) {
-            in.Refill();
-            {
-                // Up to three literals first, without a branch per literal: all three candidates are
-                // stored, and the output and the stream advance over the leading ones only.
-                const std::uint64_t ahead = in.Peek();
-                const std::uint64_t second = ahead << LiteralBits;
+        // A token's refills load from at most three places a word apart: of the refills before a far phrase's
+        // long index code and its long length code, only one finds so few bits held that it moves on.
+        while (dst < slackEnd && in.PairsAhead(3)) {
+            in.RefillPair();
+            if (in.TopBit()) {
+                // A literal run of up to three, a branch per literal: each path advances the output and
+                // the stream by a constant. A branch the processor foresees costs less than a count
+                // computed from the bits, which every later token would wait for. A phrase after a phrase,
+                // common in text and code, skips this step altogether.
+                const std::uint64_t first = in.Peek();
+                const std::uint64_t second = first << LiteralBits;
                 const std::uint64_t third = second << LiteralBits;
-                dst[0] = literal(ahead);
-                dst[1] = literal(second);
-                dst[2] = literal(third);
-                const auto first = static_cast<unsigned>(ahead >> 63);
-                const auto both = first & static_cast<unsigned>(second >> 63);
-                const unsigned literals = first + both + (both & static_cast<unsigned>(third >> 63));
-                dst += literals;
-                in.Skip(literals * LiteralBits);
-                if (literals == 3) {
+                dst[0] = literal(first);
+                if ((second >> 63) == 0) {
+                    ++dst;
+                    in.Skip(LiteralBits);
+                } else if (dst[1] = literal(second); (third >> 63) == 0) {
+                    dst += 2;
+                    in.Skip(2 * LiteralBits);
+                } else {
+                    dst[2] = literal(third);
+                    dst += 3;
+                    in.Skip(3 * LiteralBits);
                     continue;
                 }
             }
-            // The next token is a phrase; at least 14 bits are held.
+            // The next token is a phrase; at least 14 bits are held (a refill leaves 32, two literals take
+            // 18), enough for a reuse of the last index to look its length up after its four bits.
+            static_assert(32 - 2 * 9 - 4 >= BitReader::kGammaLookupBits);
             const BitReader tokenStart = in;
             const std::uint64_t bits = in.Peek();
             const auto pos = static_cast<std::size_t>(dst - start);
@@ -129,11 +151,11 @@ class Decoder {
                 } else {
                     in.Skip(2);
                     std::uint32_t g;
-                    if (!plainIndexBase || !in.ShortGamma(g)) {
+                    if (!plainIndexBase || !in.ShortGamma<true>(g)) {
                         in = tokenStart;
                         break;
                     }
-                    in.Refill();
+                    in.RefillPair();
                     const std::uint32_t wide = ((g - 3) << indexBase) | in.Take(indexBase);
                     if (wide - 1 >= pos) { // also wide 0
                         in = tokenStart;
@@ -145,13 +167,13 @@ class Decoder {
                             (index >= 0x10000);
                 }
                 std::uint32_t n;
-                if (!in.ShortGamma(n)) {
+                if (!in.ShortGamma<true>(n)) {
                     in = tokenStart;
                     break;
                 }
                 const std::size_t length = std::size_t{n} + bonus;
-                const auto room = static_cast<std::size_t>(end - dst);
-                if (length > room - 4 * kChunk) {
+                // Below the slack end, copies of up to four chunks fit with their spill.
+                if (length > 4 * kChunk && length > static_cast<std::size_t>(end - dst) - 4 * kChunk) {
                     in = tokenStart;
                     break;
                 }

@@ -1,5 +1,6 @@
 // Damaged blocks are refused with a status, never read past their end or written past the output.
 #include "codec_test_data.h"
+#include "page_guarded_bytes.h"
 #include "stream_builder.h"
 
 #include "jcalg1.h"
@@ -58,6 +59,65 @@ void TruncationsAreRefused(const Bytes& block) {
 
 TEST(Jcalg1Damage, TruncatedAtEveryLength) {
     TruncationsAreRefused(Encode(MixedData(3000, 9), 4096));
+}
+
+// The decoder's fast loop refills two stream words at a time without checking for the end, trusting its own
+// count of the words left: with the block ending against an unreadable page, one refill too many is an
+// access fault rather than a few stray bits from the heap. Cut at every length from `fromCut`, a block ends
+// at every point of its tokens.
+void CutsAreNeverReadPastTheirEnd(const Bytes& block, std::size_t outSize,
+                                  std::size_t fromCut = kHeaderSize) {
+    Bytes out(outSize);
+    for (std::size_t cut = fromCut; cut <= block.size(); ++cut) {
+        const PageGuardedBytes shorter(std::span<const std::uint8_t>(block).first(cut));
+        EXPECT_EQ(Decode(shorter.Span(), out),
+                  cut == block.size() ? DecodeStatus::Ok : DecodeStatus::Truncated)
+            << "cut " << cut;
+    }
+}
+
+TEST(Jcalg1Damage, CutBlocksAreNeverReadPastTheirEnd) {
+    const Bytes data = MixedData(3000, 9);
+    CutsAreNeverReadPastTheirEnd(Encode(data, 4096), data.size());
+}
+
+// The furthest a token reads: a short phrase after two literals may leave only a few bits held, and two more
+// literals and a far phrase whose index and length codes both take more pairs than the gamma table looks at
+// (index 7500 with the initial index base 8 is gamma 32; length 41 is 40 plus 1) then refill from the next
+// two words and, mid-token, from the two after them.
+TEST(Jcalg1Damage, CutsAfterTheLongestTokensAreNeverReadPastTheirEnd) {
+    constexpr std::uint32_t kIndex = 7500;
+    StreamBuilder s;
+    Bytes expected;
+    s.WidthChange(8, 0);
+    const auto literals = [&](int count, int seed) {
+        for (int i = 0; i < count; ++i) {
+            const auto byte = static_cast<std::uint8_t>(seed * 7 + i);
+            s.Literal8(byte);
+            expected.push_back(byte);
+        }
+    };
+    const auto copy = [&](std::uint32_t index, int length) {
+        for (int i = 0; i < length; ++i) {
+            expected.push_back(expected[expected.size() - index]);
+        }
+    };
+    for (std::uint32_t i = 0; i < kIndex; ++i) {
+        literals(1, static_cast<int>(i + i / 256));
+    }
+    const std::size_t fromCut = s.Block(0, 0).size();
+    for (int group = 0; group < 100; ++group) {
+        literals(group % 3, group); // the groups meet the word edges at many places
+        literals(2, group + 1);
+        s.Bits(0, 3).Bits(50, 7).Bits(0, 2); // 2 bytes from 50 back
+        copy(50, 2);
+        literals(2, group + 2);
+        s.Bits(0b01, 2).Gamma((kIndex >> 8) + 3).Bits(kIndex & 0xFF, 8).Gamma(40);
+        copy(kIndex, 41);
+    }
+    s.End();
+    CutsAreNeverReadPastTheirEnd(s.Block(static_cast<std::uint32_t>(expected.size()), Checksum(expected)),
+                                 expected.size(), fromCut);
 }
 
 TEST(Jcalg1DamageHeavy, RealBlockTruncatedAtEveryLength) {
@@ -209,6 +269,43 @@ TEST(Jcalg1Damage, HandBuiltBadStreams) {
         c.build(s);
         s.End();
         EXPECT_EQ(GuardedDecode(s.Block(c.size, 0)), c.expected);
+    }
+}
+
+// A copy from index 100 after 510 literals into an output of 1000 bytes: the fast loop meets it with 490
+// bytes of room. It copies in 16-byte chunks that may spill past the copy, so it must leave a copy that does
+// not fit with its spill to the careful step, which copies exactly and refuses overruns. The guards around
+// the output catch a copy or a spill written past its end.
+TEST(Jcalg1Damage, LongCopiesNearTheOutputsEndStayInside) {
+    constexpr std::uint32_t kSize = 1000;
+    constexpr std::uint32_t kLiterals = 510;
+    constexpr std::uint32_t kIndex = 100; // sent with IB 8 as gamma 3 and 8 bits; its lengths gain 4
+    const struct {
+        std::uint32_t length;
+        DecodeStatus expected;
+    } cases[] = {
+        {426, DecodeStatus::Truncated}, // fits with its spill: the fast loop's own
+        {481, DecodeStatus::Truncated}, // its chunks would end 6 bytes past the output
+        {489, DecodeStatus::Truncated}, {490, DecodeStatus::Ok}, // exactly to the end
+        {491, DecodeStatus::Overrun},   {4000, DecodeStatus::Overrun},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        StreamBuilder s;
+        s.WidthChange(8, 0);
+        for (std::uint32_t i = 0; i < kLiterals; ++i) {
+            s.Literal8(static_cast<std::uint8_t>(i * 7 + 1));
+        }
+        s.Bits(0b01, 2).Gamma(3).Bits(kIndex, 8).Gamma(c.length - 4);
+        s.End();
+        s.Bits(0, 32).Bits(0, 32).Bits(0, 32).Bits(0, 32); // stream left over, or the careful step takes it
+        Bytes out;
+        EXPECT_EQ(GuardedDecode(s.Block(kSize, 0), &out), c.expected);
+        if (c.expected == DecodeStatus::Ok) {
+            for (std::size_t i = kLiterals; i < kSize; ++i) {
+                ASSERT_EQ(out[i], out[i - kIndex]) << i;
+            }
+        }
     }
 }
 

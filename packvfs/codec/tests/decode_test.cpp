@@ -194,6 +194,44 @@ TEST(Jcalg1Decode, HandBuiltStreams) {
     }
 }
 
+// Near copies repeat a pattern as wide as their distance: every distance up to a little past two words, in
+// lengths around the word and chunk sizes, each copy after a fresh literal so that no pattern carries over.
+// The sequence runs twice, the second time up to the output's end, where the careful step takes the copies.
+TEST(Jcalg1Decode, NearCopiesRepeatTheirPatternAtEveryDistance) {
+    const std::uint32_t lengths[] = {2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 17, 23, 31, 32, 33, 64, 65, 130};
+    for (std::uint32_t distance = 1; distance <= 17; ++distance) {
+        SCOPED_TRACE(distance);
+        StreamBuilder s;
+        Bytes expected;
+        s.WidthChange(8, 0);
+        const auto literal = [&](std::uint8_t byte) {
+            s.Literal8(byte);
+            expected.push_back(byte);
+        };
+        for (std::uint32_t i = 0; i < 20; ++i) {
+            literal(static_cast<std::uint8_t>(i * 37 + distance));
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const std::uint32_t length : lengths) {
+                literal(static_cast<std::uint8_t>(length * 11 + pass));
+                if (length <= 5) {
+                    s.Bits(0, 3).Bits(distance, 7).Bits(length - 2, 2); // short phrase
+                } else {
+                    s.Bits(0b01, 2).Gamma(3).Bits(distance, 8).Gamma(length - 4); // near index: 4 more
+                }
+                for (std::uint32_t i = 0; i < length; ++i) {
+                    expected.push_back(expected[expected.size() - distance]);
+                }
+            }
+        }
+        s.End();
+        Bytes out(expected.size());
+        ASSERT_EQ(Decode(s.Block(static_cast<std::uint32_t>(expected.size()), Checksum(expected)), out, true),
+                  DecodeStatus::Ok);
+        EXPECT_TRUE(out == expected);
+    }
+}
+
 // Random streams of every token form, built by hand with their output tracked alongside: long runs of
 // narrow and plain literals, zero bytes, one-byte and short copies, reused and far indexes in every length
 // band, copies overlapping themselves, index base changes (0 included) and literal blocks. The decoder
