@@ -4,7 +4,7 @@
 //
 //   jcalg1_bench [--quick | --sizes]   (--quick: the 2 KB and 64 KB windows only; --sizes: every window,
 //                                       sizes only, no decode timing)
-#include "jcalg1.h"
+#include "packvfs/codec/jcalg1.h"
 
 #include <zlib.h>
 

@@ -12,7 +12,7 @@ originals="$root/../shared/testdata/jcalg1/originals"
 mkdir -p "$out"
 
 s390x-linux-gnu-g++ -std=c++20 -O2 -static -Wall -Wextra -Werror \
-    -DFROSTVALE_SHARED_DIR="\"$root/../shared\"" -I"$root/packvfs/codec" \
+    -DFROSTVALE_SHARED_DIR="\"$root/../shared\"" -I"$root" \
     "$root/packvfs/codec/tests/block_digest.cpp" "$root/packvfs/codec/tests/codec_test_data.cpp" \
     "$root"/packvfs/codec/*.cpp -o "$out/jcalg1_block_digest"
 

@@ -5,7 +5,7 @@
 // token, so a cut stream always stops within one token.
 #pragma once
 
-#include "le_bytes.h"
+#include "packvfs/codec/le_bytes.h"
 
 #include <array>
 #include <bit>

@@ -2,7 +2,7 @@
 // bit, and one that only counts, so a token list can be priced exactly before it is written.
 #pragma once
 
-#include "le_bytes.h"
+#include "packvfs/codec/le_bytes.h"
 
 #include <cstdint>
 #include <vector>

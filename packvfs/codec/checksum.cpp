@@ -1,7 +1,7 @@
 // Block header fields: the data checksum and the header parse.
-#include "jcalg1.h"
+#include "packvfs/codec/jcalg1.h"
 
-#include "le_bytes.h"
+#include "packvfs/codec/le_bytes.h"
 
 #include <bit>
 

@@ -2,10 +2,10 @@
 // the current position; every other token (the stream's rare ones, damage, the last bytes of the output)
 // goes through a careful step that checks everything, from the same stream position and state. Both leave
 // the same bytes and report the same status for every input.
-#include "jcalg1.h"
+#include "packvfs/codec/jcalg1.h"
 
-#include "bit_reader.h"
-#include "stream_format.h"
+#include "packvfs/codec/bit_reader.h"
+#include "packvfs/codec/stream_format.h"
 
 #include <algorithm>
 #include <bit>

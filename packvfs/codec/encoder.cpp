@@ -1,13 +1,13 @@
 // Block encoder. The input is cut into stretches. A quick greedy parse of each picks the literal mode per
 // chunk and the index base from what it sends; the optimal parse then runs with those prices.
-#include "jcalg1.h"
+#include "packvfs/codec/jcalg1.h"
 
-#include "bit_writer.h"
-#include "common_length.h"
-#include "le_bytes.h"
-#include "match_finder.h"
-#include "optimal_parser.h"
-#include "token_writer.h"
+#include "packvfs/codec/bit_writer.h"
+#include "packvfs/codec/common_length.h"
+#include "packvfs/codec/le_bytes.h"
+#include "packvfs/codec/match_finder.h"
+#include "packvfs/codec/optimal_parser.h"
+#include "packvfs/codec/token_writer.h"
 
 #include <algorithm>
 #include <array>

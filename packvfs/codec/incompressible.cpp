@@ -3,11 +3,11 @@
 // (bytes from a narrow range); without any of them the best stream is raw literal blocks, a little longer
 // than the data, and the pack stores the file. Already-compressed data (pictures, archives, audio) offers
 // none, and spotting that costs a fraction of a percent of the optimal parse.
-#include "jcalg1.h"
+#include "packvfs/codec/jcalg1.h"
 
-#include "common_length.h"
-#include "le_bytes.h"
-#include "token_writer.h"
+#include "packvfs/codec/common_length.h"
+#include "packvfs/codec/le_bytes.h"
+#include "packvfs/codec/token_writer.h"
 
 #include <array>
 #include <vector>

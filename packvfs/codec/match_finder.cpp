@@ -1,6 +1,6 @@
-#include "match_finder.h"
+#include "packvfs/codec/match_finder.h"
 
-#include "common_length.h"
+#include "packvfs/codec/common_length.h"
 
 #include <algorithm>
 

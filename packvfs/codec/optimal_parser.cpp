@@ -1,6 +1,6 @@
-#include "optimal_parser.h"
+#include "packvfs/codec/optimal_parser.h"
 
-#include "common_length.h"
+#include "packvfs/codec/common_length.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 // reusing it is priced in.
 #pragma once
 
-#include "match_finder.h"
-#include "token_writer.h"
+#include "packvfs/codec/match_finder.h"
+#include "packvfs/codec/token_writer.h"
 
 #include <cstdint>
 #include <span>

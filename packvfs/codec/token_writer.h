@@ -2,7 +2,7 @@
 // state (literal width and base, index base, last index) in step with what it has written.
 #pragma once
 
-#include "stream_format.h"
+#include "packvfs/codec/stream_format.h"
 
 #include <bit>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // orders, the lines must be the same: blocks may not depend on the host.
 //
 //   jcalg1_block_digest NAME...   (files of the shared originals folder, then generated inputs)
-#include "codec_test_data.h"
+#include "packvfs/codec/tests/codec_test_data.h"
 
-#include "jcalg1.h"
+#include "packvfs/codec/jcalg1.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "codec_test_data.h"
+#include "packvfs/codec/tests/codec_test_data.h"
 
 #include <fstream>
 #include <iterator>

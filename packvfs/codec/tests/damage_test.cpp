@@ -1,9 +1,9 @@
 // Damaged blocks are refused with a status, never read past their end or written past the output.
-#include "codec_test_data.h"
-#include "page_guarded_bytes.h"
-#include "stream_builder.h"
+#include "packvfs/codec/tests/codec_test_data.h"
+#include "packvfs/codec/tests/page_guarded_bytes.h"
+#include "packvfs/codec/tests/stream_builder.h"
 
-#include "jcalg1.h"
+#include "packvfs/codec/jcalg1.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Decoding blocks written by the original compressor, and hand-built streams for every token form.
-#include "codec_test_data.h"
-#include "stream_builder.h"
+#include "packvfs/codec/tests/codec_test_data.h"
+#include "packvfs/codec/tests/stream_builder.h"
 
-#include "jcalg1.h"
-#include "stream_format.h"
+#include "packvfs/codec/jcalg1.h"
+#include "packvfs/codec/stream_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The early look for data that will not compress: it must catch noise and compressed data, and never
 // turn away data the encoder can make shorter.
-#include "codec_test_data.h"
+#include "packvfs/codec/tests/codec_test_data.h"
 
-#include "jcalg1.h"
+#include "packvfs/codec/jcalg1.h"
 
 #include <gtest/gtest.h>
 

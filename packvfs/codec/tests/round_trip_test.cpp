@@ -1,7 +1,7 @@
 // Encoder output decodes to its input at every window, keeps to the block layout and stays within the window.
-#include "codec_test_data.h"
+#include "packvfs/codec/tests/codec_test_data.h"
 
-#include "jcalg1.h"
+#include "packvfs/codec/jcalg1.h"
 
 #include <gtest/gtest.h>
 
