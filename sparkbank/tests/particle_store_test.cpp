@@ -79,8 +79,8 @@ TEST(ParticleStore, HolesAtTheEndAreDroppedAndNeverHandedOut) {
     EXPECT_EQ(ListOrder(store), (std::vector<std::int32_t>{0, 2, 3, 6, 7}));
 }
 
-// Many turnovers in which every hole is refilled through its hint (leaving stale entries in the heap of
-// holes): the slots stay as many as the particles, and the list keeps emission order.
+// Many turnovers in which every hole is refilled through its hint: the slots stay as many as the particles,
+// and the list keeps emission order.
 TEST(ParticleStore, RefilledHolesKeepTheSlotsPacked) {
     ParticleStore store;
     for (int n = 0; n < 64; ++n) {
@@ -103,6 +103,39 @@ TEST(ParticleStore, RefilledHolesKeepTheSlotsPacked) {
     const std::vector<std::int32_t> order = ListOrder(store);
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
     EXPECT_EQ(order.back(), next - 1);
+}
+
+// Holes on both sides of the 64-slot boundaries of the hole map: handed out lowest first, a hole released
+// below one already passed is found again, and trimming runs back across a boundary.
+TEST(ParticleStore, HolesAcrossWordBoundariesGoLowestFirst) {
+    ParticleStore store;
+    for (int n = 0; n < 200; ++n) {
+        store.Append(Numbered(n));
+    }
+    for (std::size_t slot : {130u, 63u, 64u, 127u, 0u}) {
+        store.Release(slot);
+    }
+    store.Append(Numbered(200));
+    store.Append(Numbered(201));
+    store.Append(Numbered(202));
+    EXPECT_EQ(SlotOf(store, 200), 0u);
+    EXPECT_EQ(SlotOf(store, 201), 63u);
+    EXPECT_EQ(SlotOf(store, 202), 64u);
+    store.Release(1); // below the holes already handed out
+    store.Append(Numbered(203));
+    EXPECT_EQ(SlotOf(store, 203), 1u);
+    store.Append(Numbered(204));
+    EXPECT_EQ(SlotOf(store, 204), 127u);
+    for (std::size_t slot = 120; slot < 200; ++slot) {
+        if (slot != 130) {
+            store.Release(slot);
+        }
+    }
+    store.TrimHoles();
+    EXPECT_EQ(store.SlotEnd(), 120u);
+    store.Append(Numbered(205));
+    EXPECT_EQ(SlotOf(store, 205), 120u) << "no hole below the end: a new slot";
+    EXPECT_EQ(store.Count(), 121u);
 }
 
 // Words travel by their bits: an integer field that looks like a signalling NaN comes back unchanged.

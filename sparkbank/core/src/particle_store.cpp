@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 namespace sparkbank {
 
@@ -21,34 +20,27 @@ void ParticleStore::Grow() {
     const std::size_t capacity = GrownCapacity(capacity_);
     std::unique_ptr<std::uint32_t[]> words(new std::uint32_t[kBlockFieldCount * capacity]());
     std::unique_ptr<std::uint32_t[]> aside(new std::uint32_t[kAsideFieldCount * capacity]());
-    freeSlots_.reserve(capacity); // so that Release never allocates
+    std::vector<std::uint64_t> holes((capacity + 63) / 64);
     if (capacity_ > 0) {
         std::memcpy(words.get(), words_.get(), kBlockFieldCount * capacity_ * sizeof(std::uint32_t));
         std::memcpy(aside.get(), aside_.get(), kAsideFieldCount * capacity_ * sizeof(std::uint32_t));
+        std::copy(holes_.begin(), holes_.end(), holes.begin());
     }
     words_ = std::move(words);
     aside_ = std::move(aside);
+    holes_ = std::move(holes);
     capacity_ = capacity;
 }
 
 void ParticleStore::Append(const Particle& p, std::uint32_t hint) {
-    std::size_t slot = slotEnd_;
-    if (hint < slotEnd_ && !IsLive(hint)) {
-        slot = hint;
-    }
-    while (slot == slotEnd_ && !freeSlots_.empty()) {
-        std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
-        const Slot hole = freeSlots_.back();
-        freeSlots_.pop_back();
-        if (hole < slotEnd_ && !IsLive(hole)) {
-            slot = hole;
-        }
-    }
+    std::size_t slot = hint < slotEnd_ && IsHole(hint) ? hint : LowestHole();
     if (slot == slotEnd_) {
         if (slotEnd_ == capacity_) {
             Grow();
         }
         ++slotEnd_;
+    } else {
+        MarkHole(slot, false);
     }
     Set(slot, p);
     const std::uint64_t order = nextOrder_++;
@@ -67,30 +59,25 @@ void ParticleStore::Release(std::size_t slot) {
         lane[kFieldVector[f] * kLanes] = 0;
     }
     Word(kLiveMask, slot) = 0;
-    if (freeSlots_.size() == freeSlots_.capacity()) {
-        TidyFreeSlots(); // leaves only other holes, fewer than the slots
-    }
-    freeSlots_.push_back(static_cast<Slot>(slot));
-    std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+    MarkHole(slot, true);
+    lowestHoleWord_ = std::min(lowestHoleWord_, slot / 64);
     --count_;
 }
 
 void ParticleStore::TrimHoles() {
-    const std::size_t before = slotEnd_;
-    while (slotEnd_ > 0 && !IsLive(slotEnd_ - 1)) {
-        --slotEnd_;
-    }
-    if (slotEnd_ != before) {
-        TidyFreeSlots();
+    while (slotEnd_ > 0 && IsHole(slotEnd_ - 1)) {
+        MarkHole(--slotEnd_, false);
     }
 }
 
-// The heap with each hole once and nothing else.
-void ParticleStore::TidyFreeSlots() {
-    std::sort(freeSlots_.begin(), freeSlots_.end());
-    freeSlots_.erase(std::unique(freeSlots_.begin(), freeSlots_.end()), freeSlots_.end());
-    std::erase_if(freeSlots_, [this](Slot slot) { return slot >= slotEnd_ || IsLive(slot); });
-    // A sorted vector is already a min-heap.
+std::size_t ParticleStore::LowestHole() {
+    const std::size_t words = (slotEnd_ + 63) / 64;
+    for (; lowestHoleWord_ < words; ++lowestHoleWord_) {
+        if (holes_[lowestHoleWord_] != 0) {
+            return lowestHoleWord_ * 64 + static_cast<std::size_t>(std::countr_zero(holes_[lowestHoleWord_]));
+        }
+    }
+    return slotEnd_;
 }
 
 // A slot's words in the blocks: field f at lane[kFieldVector[f] * kLanes]. The loops over the state fields

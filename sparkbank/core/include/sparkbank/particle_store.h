@@ -15,7 +15,7 @@
 // independent of each other.
 //
 // Memory: 42 words a slot (the record's 36 state words, the first vertex address, surface and first vertex,
-// the emission number and the live mask) and a word of the free-slot heap; the slots grow by an eighth.
+// the emission number and the live mask) and a bit of the hole map; the slots grow by an eighth.
 #pragma once
 
 #include "sparkbank/records.h"
@@ -144,7 +144,8 @@ class ParticleStore {
     std::uint32_t* Blocks() { return words_.get(); }
     std::size_t Capacity() const { return capacity_; }
     std::size_t StorageBytes() const {
-        return capacity_ * kParticleFieldCount * sizeof(std::uint32_t) + freeSlots_.capacity() * sizeof(Slot);
+        return capacity_ * kParticleFieldCount * sizeof(std::uint32_t) +
+               holes_.capacity() * sizeof(std::uint64_t);
     }
 
     // Releases the particles for which `remove(slot)` holds.
@@ -181,8 +182,14 @@ class ParticleStore {
     }
 
   private:
-    using Slot = std::uint32_t;
     void Grow();
+    // The lowest hole, or slotEnd_ when there is none.
+    std::size_t LowestHole();
+    void MarkHole(std::size_t slot, bool hole) {
+        const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+        holes_[slot / 64] = hole ? holes_[slot / 64] | bit : holes_[slot / 64] & ~bit;
+    }
+    bool IsHole(std::size_t slot) const { return (holes_[slot / 64] >> (slot % 64) & 1) != 0; }
 
     std::unique_ptr<std::uint32_t[]> words_; // the blocks
     std::unique_ptr<std::uint32_t[]> aside_; // the fields kept aside, slot by slot
@@ -190,10 +197,10 @@ class ParticleStore {
     std::size_t slotEnd_ = 0;
     std::size_t count_ = 0;
     std::uint64_t nextOrder_ = 0;
-    void TidyFreeSlots();
-    // A min-heap of the holes below slotEnd_, with room for every slot. A hole filled through a hint stays in
-    // it until it is popped or tidied away.
-    std::vector<Slot> freeSlots_;
+    // The holes: a bit a slot, set exactly for the holes below slotEnd_, so that finding the lowest costs a
+    // scan of a few words and a hole filled through a hint leaves nothing behind to tidy.
+    std::vector<std::uint64_t> holes_;
+    std::size_t lowestHoleWord_ = 0; // no hole lies in a word before it
 };
 
 } // namespace sparkbank
