@@ -155,7 +155,11 @@ class Decoder {
                         in = tokenStart;
                         break;
                     }
-                    in.RefillPair();
+                    // A phrase after a phrase starts on a full refill and still holds its index bits and a
+                    // looked-up length code here; only one after literals needs more.
+                    if (in.Count() < indexBase + BitReader::kGammaLookupBits) {
+                        in.RefillPair();
+                    }
                     const std::uint32_t wide = ((g - 3) << indexBase) | in.Take(indexBase);
                     if (wide - 1 >= pos) { // also wide 0
                         in = tokenStart;
