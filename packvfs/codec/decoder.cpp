@@ -110,7 +110,8 @@ class Decoder {
         // long index code and its long length code, only one finds so few bits held that it moves on.
         while (dst < slackEnd && in.PairsAhead(3)) {
             in.RefillPair();
-            if (in.TopBit()) {
+            const bool afterLiterals = in.TopBit();
+            if (afterLiterals) {
                 // A literal run of up to three, a branch per literal: each path advances the output and
                 // the stream by a constant. A branch the processor foresees costs less than a count
                 // computed from the bits, which every later token would wait for. A phrase after a phrase,
@@ -155,7 +156,12 @@ class Decoder {
                         in = tokenStart;
                         break;
                     }
-                    in.RefillPair();
+                    // A phrase after a phrase starts on a full refill and mostly still holds its index bits
+                    // and a looked-up length code here. After literals the refill is made without asking:
+                    // whether bits remain would hang on the codes' lengths, a branch hard to foresee.
+                    if (afterLiterals || in.Count() < indexBase + BitReader::kGammaLookupBits) {
+                        in.RefillPair();
+                    }
                     const std::uint32_t wide = ((g - 3) << indexBase) | in.Take(indexBase);
                     if (wide - 1 >= pos) { // also wide 0
                         in = tokenStart;
