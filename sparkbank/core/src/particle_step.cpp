@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace sparkbank {
 
@@ -67,15 +66,6 @@ MathPath ChooseMathPath(const char* request) {
 }
 
 namespace {
-
-// Records a dead particle; one that cannot be recorded stays live with its life spent, and dies in a later
-// call.
-void RecordDeath(std::vector<DeadSlot>& dead, std::size_t slot) {
-    try {
-        dead.push_back(DeadSlot{0, slot});
-    } catch (const std::bad_alloc&) {
-    }
-}
 
 // The scalar pass: each particle's record out of its slot, stepped, and back.
 void StepSlotsScalar(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,

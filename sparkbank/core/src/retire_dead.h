@@ -1,17 +1,27 @@
-// The end of an update pass: the particles it found dead handed over in list order. Written once for the
-// scalar and the vector translation units; Prefetch says how a unit asks for memory ahead (the vector units
-// with their own instruction set, the scalar one not at all, as each runs in the DLL).
+// The dead of an update pass: recorded as the pass finds them, then handed over in list order. Written once
+// for the scalar and the vector translation units; Prefetch says how a unit asks for memory ahead (the vector
+// units with their own instruction set, the scalar one not at all, as each runs in the DLL).
 #pragma once
 
 #include "sparkbank/particle_step.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace sparkbank {
 
 namespace {
+
+// Records a dead particle found by a pass; one that cannot be recorded stays live with its life spent, and
+// dies in a later call.
+inline void RecordDeath(std::vector<DeadSlot>& dead, std::size_t slot) {
+    try {
+        dead.push_back(DeadSlot{0, slot});
+    } catch (const std::bad_alloc&) {
+    }
+}
 
 // How many of the dead ahead of the one being handed over have their memory fetched: their slot's block and
 // their quad's vertices lie anywhere, and the pass has long moved on from them.

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <new>
 #include <vector>
 
 namespace sparkbank {
@@ -40,9 +39,6 @@ inline __m128i Channel(__m128 v) {
 // taking the sine and cosine of the offset angle.
 constexpr double kFacingPitchOffsetCosine = 7.96326710733263345120e-04;
 constexpr double kFacingPitchOffsetSine = 9.99999682931834610322e-01;
-
-// Step 12's threshold, in double precision.
-constexpr double kFadedAlpha = 0.01;
 
 // How far ahead of the particles being computed their vertices are fetched (about one memory latency), and
 // their blocks (further: a block is ten lines to the quad's four).
@@ -306,11 +302,7 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
 
         for (std::size_t l = 0; deadLanes != 0 && l < lanes; ++l) {
             if ((deadLanes >> l & 1) != 0) {
-                try {
-                    dead.push_back(DeadSlot{0, base + l});
-                } catch (const std::bad_alloc&) {
-                    // stays live with its life spent, and dies in a later call
-                }
+                RecordDeath(dead, base + l);
             }
         }
     }

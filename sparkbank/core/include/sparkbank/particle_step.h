@@ -69,10 +69,12 @@ bool MathPathAvailable(MathPath path);
 // one (so a missing or unknown request gets the fastest).
 MathPath ChooseMathPath(const char* request);
 
-// A particle dies once its life is spent, or once its alpha is below 0.01 compared in double precision: the
-// float nearest 0.01 (0.0099999998) is below it.
+// A particle dies once its life is spent, or once its alpha is below kFadedAlpha compared in double
+// precision: the float nearest 0.01 (0.0099999998) is below it. The vector steps compare against the same
+// constant.
+inline constexpr double kFadedAlpha = 0.01;
 inline bool IsDead(float life, float alpha) {
-    return life < 0.0f || static_cast<double>(alpha) < 0.01;
+    return life < 0.0f || static_cast<double>(alpha) < kFadedAlpha;
 }
 
 // The pieces of the step, shared by both paths. Internal linkage: the vector path's translation unit is built
