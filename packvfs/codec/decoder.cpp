@@ -168,9 +168,7 @@ class Decoder {
                         break;
                     }
                     index = wide;
-                    // LengthBonus without branches: far copies are sent shorter by one at each threshold.
-                    bonus = (index <= kMaxShortDistance ? 4 : 0) + (index >= 0x27F) + (index >= 0x37FF) +
-                            (index >= 0x10000);
+                    bonus = LengthBonus(index);
                 }
                 std::uint32_t n;
                 if (!in.ShortGamma<true>(n)) {

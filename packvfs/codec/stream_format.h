@@ -19,20 +19,10 @@ inline constexpr std::uint32_t kMaxOneByteDistance = (1u << kOneByteBits) - 2;
 
 // A normal phrase sends its length as n >= 2 and the decoder adds a bonus that grows with the index, since
 // short copies from far away never pay; near indexes (<= 127) are covered by short phrases up to length 5.
+// Written without branches: the decoder's fast loop takes it on every far phrase, whose indexes the processor
+// cannot foresee.
 constexpr std::uint32_t LengthBonus(std::uint32_t index) {
-    if (index >= 0x10000) {
-        return 3;
-    }
-    if (index >= 0x37FF) {
-        return 2;
-    }
-    if (index >= 0x27F) {
-        return 1;
-    }
-    if (index > 127) {
-        return 0;
-    }
-    return 4;
+    return (index <= kMaxShortDistance ? 4 : 0) + (index >= 0x27F) + (index >= 0x37FF) + (index >= 0x10000);
 }
 
 } // namespace jcalg1
