@@ -19,6 +19,15 @@ constexpr std::uint32_t kFullyPricedLength = 32;
 // reuse rarely leads to a cheaper path.
 constexpr std::uint32_t kReusePricedLength = 8;
 
+// Paths are priced in eighths of a bit, and every token is charged three of them on top of its bits: decoding
+// time goes by tokens more than by bits, so of two parses within a few bits of each other the one with fewer
+// tokens wins (on sample-like data, raw literal blocks over long mixes of literals and one-byte phrases,
+// which decode twice as fast for a few tenths of a percent more bytes).
+constexpr std::uint32_t kPriceUnitsPerBit = 8;
+constexpr std::uint32_t kTokenCharge = 3;
+// No token costs 64 bits a byte it covers, and a stretch is shorter than 64 KB.
+static_assert(std::uint64_t{0x10000} * (64 * kPriceUnitsPerBit + kTokenCharge) < 0xFFFFFFFFu);
+
 std::uint32_t LiteralCost(LiteralMode mode, std::uint8_t byte) {
     if (mode.width == 8) {
         return 9;
@@ -97,9 +106,9 @@ void OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tokens) {
         const std::uint32_t pos = in.begin + at;
         const std::uint32_t left = count - at;
         const std::uint8_t byte = data[pos];
-        auto relax = [&](std::uint32_t length, std::uint32_t cost, std::uint32_t lastIndex, TokenKind kind,
-                         std::uint32_t distance, std::uint8_t from) {
-            Relax(at + length, Path{cost, lastIndex},
+        auto relax = [&](std::uint32_t length, std::uint32_t fromCost, std::uint32_t bits,
+                         std::uint32_t lastIndex, TokenKind kind, std::uint32_t distance, std::uint8_t from) {
+            Relax(at + length, Path{fromCost + bits * kPriceUnitsPerBit + kTokenCharge, lastIndex},
                   Arrival{distance, static_cast<std::uint16_t>(length), kind, from});
         };
 
@@ -118,11 +127,11 @@ void OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tokens) {
             if (path.cost < here.paths[best].cost) {
                 best = p;
             }
-            relax(1, path.cost + literalCost, last, TokenKind::Literal, 0, from);
+            relax(1, path.cost, literalCost, last, TokenKind::Literal, 0, from);
             if (byte == 0) {
-                relax(1, path.cost + kOneByteCost, last, TokenKind::ZeroByte, 0, from);
+                relax(1, path.cost, kOneByteCost, last, TokenKind::ZeroByte, 0, from);
             } else if (oneByteDistance != 0) {
-                relax(1, path.cost + kOneByteCost, last, TokenKind::OneByte, oneByteDistance, from);
+                relax(1, path.cost, kOneByteCost, last, TokenKind::OneByte, oneByteDistance, from);
             }
             if (last <= pos) {
                 // Longer reuses are taken outright by the caller, as long matches are.
@@ -130,10 +139,10 @@ void OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tokens) {
                     CommonLength(data + pos, data + pos - last, std::min(left, in.longestPriced));
                 const std::uint32_t priced = std::min(reuse, kReusePricedLength);
                 for (std::uint32_t len = 2; len <= priced; ++len) {
-                    relax(len, path.cost + 4 + GammaBits(len), last, TokenKind::Reuse, last, from);
+                    relax(len, path.cost, 4 + GammaBits(len), last, TokenKind::Reuse, last, from);
                 }
                 if (reuse > priced) {
-                    relax(reuse, path.cost + 4 + GammaBits(reuse), last, TokenKind::Reuse, last, from);
+                    relax(reuse, path.cost, 4 + GammaBits(reuse), last, TokenKind::Reuse, last, from);
                 }
             }
         }
@@ -144,8 +153,8 @@ void OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tokens) {
         // Raw blocks cost a little over 8 bits a byte: they can only beat 9-bit literals, and only the
         // cheapest path needs to try them.
         if (left >= kLiteralBlockBytes && in.plan[at / kPlanChunk].width == 8) {
-            relax(kLiteralBlockBytes, start.cost + kLiteralBlockCost, start.lastIndex,
-                  TokenKind::LiteralBlock, 0, from);
+            relax(kLiteralBlockBytes, start.cost, kLiteralBlockCost, start.lastIndex, TokenKind::LiteralBlock,
+                  0, from);
         }
         std::uint32_t covered = 1;
         for (std::uint32_t m = in.offsets[at]; m < in.offsets[at + 1] && covered < left; ++m) {
@@ -153,18 +162,19 @@ void OptimalParser::Parse(const ParseInput& in, std::vector<Token>& tokens) {
             const std::uint32_t top = std::min(match.length, left);
             const std::uint32_t d = match.distance;
             const std::uint32_t bonus = LengthBonus(d);
-            const std::uint32_t indexCost = start.cost + farCost(d);
+            const std::uint32_t indexBits = farCost(d);
             // Past kFullyPricedLength only the full length is tried: inside a long repeat every position
             // offers nearly the same match, and pricing each length there is quadratic for little gain.
             const std::uint32_t priced = std::min(top, std::max(covered, kFullyPricedLength));
             if (top > priced) {
-                relax(top, indexCost + GammaBits(top - bonus), d, TokenKind::FarPhrase, d, from);
+                relax(top, start.cost, indexBits + GammaBits(top - bonus), d, TokenKind::FarPhrase, d, from);
             }
             for (std::uint32_t len = covered + 1; len <= priced; ++len) {
                 if (len <= 5 && d <= kMaxShortDistance) {
-                    relax(len, start.cost + kShortPhraseCost, d, TokenKind::ShortPhrase, d, from);
+                    relax(len, start.cost, kShortPhraseCost, d, TokenKind::ShortPhrase, d, from);
                 } else if (len >= bonus + 2) {
-                    relax(len, indexCost + GammaBits(len - bonus), d, TokenKind::FarPhrase, d, from);
+                    relax(len, start.cost, indexBits + GammaBits(len - bonus), d, TokenKind::FarPhrase, d,
+                          from);
                 }
             }
             covered = top;

@@ -36,16 +36,18 @@ TEST(Jcalg1Incompressible, LeavesDataThatCompressesToTheEncoder) {
     for (std::uint8_t& byte : sevenBit) {
         byte = static_cast<std::uint8_t>(0x90 + (byte & 0x7F));
     }
-    Bytes zeroEvery4th = RandomBytes(20000, 4);
-    for (std::size_t i = 0; i < zeroEvery4th.size(); i += 4) {
-        zeroEvery4th[i] = 0;
+    // A zero every fourth byte saves too little to beat raw literal blocks once tokens are charged for their
+    // decoding time; every third byte still compresses.
+    Bytes zeroEvery3rd = RandomBytes(20000, 4);
+    for (std::size_t i = 0; i < zeroEvery3rd.size(); i += 3) {
+        zeroEvery3rd[i] = 0;
     }
     Bytes noiseRepeated = RandomBytes(9000, 6); // a compressed file stored twice over
     noiseRepeated.insert(noiseRepeated.end(), noiseRepeated.begin(), noiseRepeated.begin() + 2000);
     const Case cases[] = {
         {"text-like", MixedData(50000, 7)},
         {"bytes of a 128-value range", sevenBit},
-        {"noise with a zero every fourth byte", zeroEvery4th},
+        {"noise with a zero every third byte", zeroEvery3rd},
         {"noise with a repeat far back", noiseRepeated},
     };
     for (const Case& c : cases) {
