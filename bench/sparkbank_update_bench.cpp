@@ -1,9 +1,11 @@
 // The per-frame cost of the particle update on each math path (scalar, SSE2, AVX2: the DLL's own sources and
 // instruction-set choices, built natively), over one bank of N live particles in flat host memory, and the
 // floor a straightforward scalar loop cannot go below: the C library's math calls alone of one particle's
-// motion, facing and corners. Two scenes: immortal particles, and a snowfall in which about 2% of the
-// particles die in every update and the engine emits as many again. The summary prints ns per particle and
-// the ratios to that floor and between the paths.
+// motion, facing and corners; and the floor for memory: the update's memory traffic with none of its work.
+// Three scenes: immortal particles, a snowfall in which about 2% of the particles die in every update and the
+// engine emits as many again, and the immortal particles seen from inside their cloud. The summary prints ns
+// per particle and the ratios to the floors and between the paths.
+#include "sparkbank/particle_store.h"
 #include "sparkbank/spark_bank.h"
 
 #include <benchmark/benchmark.h>
@@ -211,6 +213,36 @@ void BM_ScalarMathFloor(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kCount);
 }
 
+// The floor for memory, where no speed of arithmetic helps: an update's memory traffic with none of its
+// work. Each particle's words in the pass (its block fields) are read and written back, and a quad is stored
+// into its four vertices as the update stores them (16 bytes into each 64-byte vertex, whose line the
+// processor must read first). Beyond the caches this is what a particle costs at least.
+void BM_MemoryFloor(benchmark::State& state) {
+    const auto particles = static_cast<std::uint32_t>(state.range(0));
+    std::vector<std::uint32_t> blocks(std::size_t{particles} * kBlockFieldCount, 1);
+    std::vector<std::uint8_t> vertices(std::size_t{particles} * 4 * kVertexStride);
+    const std::uintptr_t origin = reinterpret_cast<std::uintptr_t>(vertices.data());
+    for (auto _ : state) {
+        std::uint32_t* words = blocks.data();
+        for (std::uint32_t i = 0; i < particles; ++i, words += kBlockFieldCount) {
+            for (std::size_t f = 0; f < kBlockFieldCount; ++f) {
+                words[f] += 1;
+            }
+            QuadOutput quad;
+            static_assert(sizeof quad <= kBlockFieldCount * sizeof *words);
+            std::memcpy(&quad, words, sizeof quad);
+            const HostAddress first = 4 * i * kVertexStride;
+            const HostAddress vertex[4] = {first, first + kVertexStride, first + 2 * kVertexStride,
+                                           first + 3 * kVertexStride};
+            StoreQuadAt(origin, vertex, quad);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["particles"] = particles;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * particles);
+}
+
+BENCHMARK(BM_MemoryFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScalarMathFloor<false>)->Name("BM_ScalarMathFloor/double");
 BENCHMARK(BM_ScalarMathFloor<true>)->Name("BM_ScalarMathFloor/float");
 
@@ -289,6 +321,18 @@ int main(int argc, char** argv) {
             std::printf(" %8.2f %8.2f %8.2f %9.2f\n", ratio(pathNs[1], floor), ratio(pathNs[2], floor),
                         ratio(pathNs[0], pathNs[1]), ratio(pathNs[1], pathNs[2]));
         }
+    }
+    std::printf("\nmemory floor (the update's memory traffic alone), ns per particle, and each path over it "
+                "(steady scene):\n%-9s %8s %8s %8s %8s\n",
+                "particles", "floor", "scalar", "sse2", "avx2");
+    for (int n : {1000, 10000, 100000, 1000000}) {
+        const double memoryFloor = ns("BM_MemoryFloor/" + std::to_string(n));
+        std::printf("%-9d %8.1f", n, memoryFloor);
+        for (MathPath path : kPaths) {
+            const std::string name = std::string("BM_Update/") + PathName(path) + "/" + std::to_string(n);
+            std::printf(" %8.2f", ratio(ns(name), memoryFloor));
+        }
+        std::printf("\n");
     }
     std::printf("\nsnowfall / steady, processor time:\n%-9s %8s %8s %8s\n", "particles", "scalar", "sse2",
                 "avx2");
