@@ -106,129 +106,185 @@ class Decoder {
             return static_cast<std::uint8_t>((bits >> (64 - LiteralBits)) + literalAdjust);
         };
 
+        // Token handlers joined by jumps. The places that choose the next token (after a refill, after one
+        // literal, after two) each have their own chain of branches on the buffer's top bits, so each is
+        // foreseen from where it stands; the orders are the fastest measured. A jump through a table of
+        // handlers, one per token, measured slower: the processor foresees it worse than these branches.
+        //
+        // Literals come one handler each, by how many came since the refill: a refill leaves at least 32
+        // bits, a literal takes at most nine, and after two there are still 14, enough for any phrase to
+        // read its kind and a looked-up code. A third literal ends the run and goes back for a refill.
+        static_assert(32 - 2 * 9 - 4 >= BitReader::kGammaLookupBits);
+        BitReader tokenStart = in;
+        std::uint32_t index;
+        std::size_t length;
+        std::uint32_t g;
+        std::uint64_t bits;
+
+    next:
         // A token's refills load from at most three places a word apart: of the refills before a far phrase's
         // long index code and its long length code, only one finds so few bits held that it moves on.
-        while (dst < slackEnd && in.PairsAhead(3)) {
-            in.RefillPair();
-            const bool afterLiterals = in.TopBit();
-            if (afterLiterals) {
-                // A literal run of up to three, a branch per literal: each path advances the output and
-                // the stream by a constant. A branch the processor foresees costs less than a count
-                // computed from the bits, which every later token would wait for. A phrase after a phrase,
-                // common in text and code, skips this step altogether.
-                const std::uint64_t first = in.Peek();
-                const std::uint64_t second = first << LiteralBits;
-                const std::uint64_t third = second << LiteralBits;
-                dst[0] = literal(first);
-                if ((second >> 63) == 0) {
-                    ++dst;
-                    in.Skip(LiteralBits);
-                } else if (dst[1] = literal(second); (third >> 63) == 0) {
-                    dst += 2;
-                    in.Skip(2 * LiteralBits);
-                } else {
-                    dst[2] = literal(third);
-                    dst += 3;
-                    in.Skip(3 * LiteralBits);
-                    continue;
-                }
-            }
-            // The next token is a phrase; at least 14 bits are held (a refill leaves 32, two literals take
-            // 18), enough for a reuse of the last index to look its length up after its four bits.
-            static_assert(32 - 2 * 9 - 4 >= BitReader::kGammaLookupBits);
-            const BitReader tokenStart = in;
-            const std::uint64_t bits = in.Peek();
-            const auto pos = static_cast<std::size_t>(dst - start);
-            if ((bits >> 62) != 0) {
-                // Normal phrase; 01 00 reuses the last index.
-                std::uint32_t index = lastIndex;
-                std::uint32_t bonus = 0;
-                if ((bits >> 60) == 4) {
-                    if (index > pos) {
-                        in = tokenStart;
-                        break;
-                    }
-                    in.Skip(4);
-                } else {
-                    in.Skip(2);
-                    std::uint32_t g;
-                    if (!plainIndexBase || !in.ShortGamma<true>(g)) {
-                        in = tokenStart;
-                        break;
-                    }
-                    // A phrase after a phrase starts on a full refill and mostly still holds its index bits
-                    // and a looked-up length code here. After literals the refill is made without asking:
-                    // whether bits remain would hang on the codes' lengths, a branch hard to foresee.
-                    if (afterLiterals || in.Count() < indexBase + BitReader::kGammaLookupBits) {
-                        in.RefillPair();
-                    }
-                    const std::uint32_t wide = ((g - 3) << indexBase) | in.Take(indexBase);
-                    if (wide - 1 >= pos) { // also wide 0
-                        in = tokenStart;
-                        break;
-                    }
-                    index = wide;
-                    bonus = LengthBonus(index);
-                }
-                std::uint32_t n;
-                if (!in.ShortGamma<true>(n)) {
-                    in = tokenStart;
-                    break;
-                }
-                const std::size_t length = std::size_t{n} + bonus;
-                // Below the slack end, copies of up to four chunks fit with their spill.
-                if (length > 4 * kChunk && length > static_cast<std::size_t>(end - dst) - 4 * kChunk) {
-                    in = tokenStart;
-                    break;
-                }
-                lastIndex = index;
-                if (index >= 4 * kChunk && length <= 4 * kChunk) {
-                    // Far copies of up to four chunks take all four: a fixed amount of work instead of a
-                    // loop whose end the processor cannot foresee. Far, so no chunk reads another's bytes.
-                    const std::uint8_t* src = dst - index;
-                    std::memcpy(dst, src, kChunk);
-                    std::memcpy(dst + kChunk, src + kChunk, kChunk);
-                    std::memcpy(dst + 2 * kChunk, src + 2 * kChunk, kChunk);
-                    std::memcpy(dst + 3 * kChunk, src + 3 * kChunk, kChunk);
-                } else {
-                    CopyWithSpill(dst, index, length);
-                }
-                dst += length;
-                continue;
-            }
-            if ((bits >> 61) == 0) {
-                // Short phrase: 7 bits of distance, 2 of length; distance 0 marks the end or an index base.
-                const auto index = static_cast<std::uint32_t>(bits >> 54) & 0x7F;
-                const auto length = static_cast<std::size_t>((bits >> 52) & 3) + 2;
-                if (index - 1 >= pos) { // also index 0
-                    in = tokenStart;
-                    break;
-                }
-                in.Skip(3 + kShortIndexBits + kShortLengthBits);
-                lastIndex = index;
-                if (index >= 8) {
-                    std::memcpy(dst, dst - index, 8);
-                } else {
-                    const std::uint8_t* src = dst - index;
-                    dst[0] = src[0];
-                    dst[1] = src[1];
-                    dst[2] = src[2];
-                    dst[3] = src[3];
-                    dst[4] = src[4];
-                }
-                dst += length;
-                continue;
-            }
-            // One-byte phrase: 4 bits, 2..15 a byte from distance 1..14, 1 a zero byte, 0 an escape.
-            const auto v = static_cast<std::uint32_t>(bits >> 57) & 0xF;
-            if (std::size_t{v - 1} > pos) { // also v = 0, wrapping
-                in = tokenStart;
-                break;
-            }
-            in.Skip(3 + kOneByteBits);
-            const std::uint8_t repeated = dst[-static_cast<std::ptrdiff_t>(v - 1)];
-            *dst++ = v == 1 ? 0 : repeated;
+        if (dst >= slackEnd || !in.PairsAhead(3)) {
+            goto done;
         }
+        in.RefillPair();
+        // Prefixes: 1 literal, 001 one-byte phrase, 000 short phrase, 01 00 reuse, other 01 far phrase.
+        bits = in.Peek();
+        if ((bits >> 63) != 0) {
+            goto literal1;
+        }
+        if ((bits >> 61) == 1) {
+            goto oneByte;
+        }
+        if ((bits >> 61) == 0) {
+            goto shortPhrase;
+        }
+        if ((bits >> 60) == 4) {
+            goto reuse;
+        }
+        goto farFresh;
+
+    literal1:
+        *dst++ = literal(bits);
+        in.Skip(LiteralBits);
+        bits = in.Peek();
+        if ((bits >> 61) == 0) {
+            goto shortPhrase;
+        }
+        if ((bits >> 63) != 0) {
+            goto literal2;
+        }
+        goto phraseAfterLiterals;
+
+    literal2:
+        *dst++ = literal(bits);
+        in.Skip(LiteralBits);
+        bits = in.Peek();
+        if ((bits >> 61) == 0) {
+            goto shortPhrase;
+        }
+        if ((bits >> 63) != 0) {
+            goto literal3;
+        }
+        goto phraseAfterLiterals;
+
+    literal3:
+        *dst++ = literal(bits);
+        in.Skip(LiteralBits);
+        goto next;
+
+    phraseAfterLiterals:
+        if ((bits >> 61) == 1) {
+            goto oneByte;
+        }
+        if ((bits >> 60) == 4) {
+            goto reuse;
+        }
+        goto farAfterLiterals;
+
+    reuse:
+        // 01 00: a normal phrase that reuses the last index.
+        if (lastIndex > static_cast<std::size_t>(dst - start)) {
+            goto done;
+        }
+        tokenStart = in;
+        in.Skip(4);
+        index = lastIndex;
+        if (!in.ShortGamma<true>(g)) {
+            goto bail;
+        }
+        length = g;
+        goto copy;
+
+    farAfterLiterals:
+        // After literals the refill is made without asking: whether bits remain would hang on the codes'
+        // lengths, a branch hard to foresee.
+        tokenStart = in;
+        in.Skip(2);
+        if (!plainIndexBase || !in.ShortGamma<true>(g)) {
+            goto bail;
+        }
+        in.RefillPair();
+        goto farIndex;
+
+    farFresh:
+        // A phrase after a refill mostly still holds its index bits and a looked-up length code here.
+        tokenStart = in;
+        in.Skip(2);
+        if (!plainIndexBase || !in.ShortGamma<true>(g)) {
+            goto bail;
+        }
+        if (in.Count() < indexBase + BitReader::kGammaLookupBits) {
+            in.RefillPair();
+        }
+    farIndex:
+        index = ((g - 3) << indexBase) | in.Take(indexBase);
+        if (index - 1 >= static_cast<std::size_t>(dst - start)) { // also index 0
+            goto bail;
+        }
+        if (!in.ShortGamma<true>(g)) {
+            goto bail;
+        }
+        length = std::size_t{g} + LengthBonus(index);
+
+    copy:
+        // Below the slack end, copies of up to four chunks fit with their spill.
+        if (length > 4 * kChunk && length > static_cast<std::size_t>(end - dst) - 4 * kChunk) {
+            goto bail;
+        }
+        lastIndex = index;
+        if (index >= 4 * kChunk && length <= 4 * kChunk) {
+            // Far copies of up to four chunks take all four: a fixed amount of work instead of a loop whose
+            // end the processor cannot foresee. Far, so no chunk reads another's bytes.
+            const std::uint8_t* src = dst - index;
+            std::memcpy(dst, src, kChunk);
+            std::memcpy(dst + kChunk, src + kChunk, kChunk);
+            std::memcpy(dst + 2 * kChunk, src + 2 * kChunk, kChunk);
+            std::memcpy(dst + 3 * kChunk, src + 3 * kChunk, kChunk);
+        } else {
+            CopyWithSpill(dst, index, length);
+        }
+        dst += length;
+        goto next;
+
+    shortPhrase : {
+        // 7 bits of distance, 2 of length; distance 0 marks the end or an index base.
+        const auto near = static_cast<std::uint32_t>(bits >> 54) & 0x7F;
+        const auto count = static_cast<std::size_t>((bits >> 52) & 3) + 2;
+        if (near - 1 >= static_cast<std::size_t>(dst - start)) { // also distance 0
+            goto done;
+        }
+        in.Skip(3 + kShortIndexBits + kShortLengthBits);
+        lastIndex = near;
+        if (near >= 8) {
+            std::memcpy(dst, dst - near, 8);
+        } else {
+            const std::uint8_t* src = dst - near;
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+            dst[3] = src[3];
+            dst[4] = src[4];
+        }
+        dst += count;
+        goto next;
+    }
+
+    oneByte : {
+        // 4 bits, 2..15 a byte from distance 1..14, 1 a zero byte, 0 an escape.
+        const auto v = static_cast<std::uint32_t>(bits >> 57) & 0xF;
+        if (std::size_t{v - 1} > static_cast<std::size_t>(dst - start)) { // also v = 0, wrapping
+            goto done;
+        }
+        in.Skip(3 + kOneByteBits);
+        const std::uint8_t repeated = dst[-static_cast<std::ptrdiff_t>(v - 1)];
+        *dst++ = v == 1 ? 0 : repeated;
+        goto next;
+    }
+
+    bail:
+        in = tokenStart;
+    done:
         in_ = in;
         dst_ = dst;
         lastIndex_ = lastIndex;
