@@ -26,9 +26,7 @@ class BitReader {
     // next bits, so OR-ing the stream in again at the fill level never changes them.
     [[gnu::always_inline]] void Refill() {
         if (next_ < pairLimit_) {
-            buffer_ |= LoadWordPair(next_) >> count_;
-            next_ += count_ < 32 ? 4 : 0;
-            count_ |= 32;
+            RefillPair();
         } else {
             RefillNearEnd();
         }
