@@ -304,6 +304,10 @@ int main(int argc, char** argv) {
     std::printf("\nscalar math floor: %.1f ns per particle (single-precision calls: %.1f ns)\n", floor,
                 floatFloor);
     auto ns = [&](const std::string& name) { return r.count(name) ? r.at(name) : 0.0; };
+    // A scene's run on one path, as registered above.
+    auto sceneNs = [&](const char* scene, MathPath path, int n) {
+        return ns(std::string(scene) + "/" + PathName(path) + "/" + std::to_string(n));
+    };
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     for (const char* scene : {"BM_Update", "BM_Snowfall", "BM_Inside"}) {
         std::printf("\n%s, processor time, ns per particle (ms per update):\n", scene);
@@ -312,7 +316,7 @@ int main(int argc, char** argv) {
         for (int n : {1000, 10000, 100000, 1000000}) {
             double pathNs[3];
             for (int i = 0; i < 3; ++i) {
-                pathNs[i] = ns(std::string(scene) + "/" + PathName(kPaths[i]) + "/" + std::to_string(n));
+                pathNs[i] = sceneNs(scene, kPaths[i], n);
             }
             std::printf("%-9d", n);
             for (double v : pathNs) {
@@ -329,8 +333,7 @@ int main(int argc, char** argv) {
         const double memoryFloor = ns("BM_MemoryFloor/" + std::to_string(n));
         std::printf("%-9d %8.1f", n, memoryFloor);
         for (MathPath path : kPaths) {
-            const std::string name = std::string("BM_Update/") + PathName(path) + "/" + std::to_string(n);
-            std::printf(" %8.2f", ratio(ns(name), memoryFloor));
+            std::printf(" %8.2f", ratio(sceneNs("BM_Update", path, n), memoryFloor));
         }
         std::printf("\n");
     }
@@ -339,8 +342,7 @@ int main(int argc, char** argv) {
     for (int n : {1000, 10000, 100000, 1000000}) {
         std::printf("%-9d", n);
         for (MathPath path : kPaths) {
-            const std::string tail = std::string("/") + PathName(path) + "/" + std::to_string(n);
-            std::printf(" %8.2f", ratio(ns("BM_Snowfall" + tail), ns("BM_Update" + tail)));
+            std::printf(" %8.2f", ratio(sceneNs("BM_Snowfall", path, n), sceneNs("BM_Update", path, n)));
         }
         std::printf("\n");
     }
