@@ -69,8 +69,12 @@ TEST_F(VirtualFiles, OpenReadsFromPackAndOthersGoToRealFunctions) {
     EXPECT_EQ(ReadAll(h), "alpha");
     EXPECT_EQ(vfs.CloseHandle(h), 1u);
 
-    EXPECT_EQ(vfs.CreateFileA("data/a.txt", 0, 0, nullptr, 3, 0, 0), real.nextHandle);
-    EXPECT_EQ(real.created, std::vector<std::string>{"data/a.txt"});
+    // Forward slashes find the packed file as backslashes do; a name that matches nothing goes on unchanged.
+    const FileHandle slashed = vfs.CreateFileA("game/data/a.txt", 0x80000000, 1, nullptr, 3, 0, 0);
+    EXPECT_EQ(slashed, kVirtualHandleBase);
+    EXPECT_EQ(ReadAll(slashed), "alpha");
+    EXPECT_EQ(vfs.CreateFileA("data/z.txt", 0, 0, nullptr, 3, 0, 0), real.nextHandle);
+    EXPECT_EQ(real.created, std::vector<std::string>{"data/z.txt"});
 }
 
 TEST_F(VirtualFiles, LongRequestFallsThroughWithItsFullName) {
