@@ -249,7 +249,8 @@ TEST_F(PackHost, PackedFilesReadThroughTheRuntimeByteForByte) {
     EXPECT_EQ(lib.Load("x\\data\\sub\\pic.bmp"), fx->pic);
     EXPECT_EQ(lib.Load("data\\empty.txt"), Bytes{});
     EXPECT_EQ(lib.Load("data\\b.txt"), fx->onlyTwo);
-    EXPECT_EQ(lib.Load("data/b.txt"), std::nullopt); // not a packed name, and no such real file
+    EXPECT_EQ(lib.Load("Data/B.txt"), fx->onlyTwo); // '/' is '\\'
+    EXPECT_EQ(lib.Load("data/c.txt"), std::nullopt); // not a packed name, and no such real file
 
     lib.remove(0);
     EXPECT_EQ(lib.Load("data\\a.txt"), fx->secondA);
