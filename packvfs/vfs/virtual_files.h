@@ -15,6 +15,13 @@
 // ever equals one of ours: a value counts as virtual only while this library has it handed out and not yet
 // closed, and every other value (real handles of 65536 and above included) goes to the real function.
 //
+// Folders: a packed name's leading folders are folders too (FolderIndex). The attribute query answers for
+// packed files and folders whatever the disk says; a listing of a packed folder gives "." and "..", its
+// packed files and sub-folders (the first-mounted pack first), then the real entries whose names the packs do
+// not hold. Listings are made from the tables alone: a pack that became unreadable still lists its names and
+// shows no error. Nothing ever writes into a pack: a copy from a packed file writes only its target, and a
+// packed font reaches the system from memory.
+//
 // Threads: every call may come from any thread. One lock guards the tables; it is never held while a real
 // function, a pack read or the error display runs, and a handle below 65536 (which can never be virtual)
 // goes to the real function without taking it. Mounts and removals are serialised among themselves and
@@ -24,12 +31,14 @@
 
 #include "packvfs/vfs/entry_index.h"
 #include "packvfs/vfs/file_functions.h"
+#include "packvfs/vfs/folder_index.h"
 #include "packvfs/vfs/pack_source.h"
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +48,13 @@ inline constexpr std::uint32_t kVirtualHandleBase = 65536;
 // The low two bits of every virtual handle: never those of a real kernel handle.
 inline constexpr std::uint32_t kVirtualHandleTag = 1;
 inline constexpr FileHandle kFirstVirtualHandle = kVirtualHandleBase + kVirtualHandleTag;
+// The largest virtual handle: read as a signed 32-bit value, every virtual handle is positive.
+inline constexpr FileHandle kLastVirtualHandle = 0x7FFFFFFF;
+
+// Only values of this form need a look at the tables; anything else is real.
+inline bool HasVirtualForm(FileHandle handle) {
+    return handle >= kVirtualHandleBase && handle <= kLastVirtualHandle && (handle & 3) == kVirtualHandleTag;
+}
 inline constexpr std::uint32_t kMountFailed = 0xFFFFFF;
 
 // Where the library shows its error messages (the host window display).
@@ -85,6 +101,21 @@ class VirtualFileSystem {
     std::uint32_t GetFileType(FileHandle handle);
     std::uint32_t CloseHandle(FileHandle handle);
 
+    std::uint32_t GetFileAttributesA(const char* name);
+    FileHandle FindFirstFileA(const char* pattern, FindData* found);
+    std::uint32_t FindNextFileA(FileHandle handle, FindData* found);
+    std::uint32_t FindClose(FileHandle handle);
+    std::uint32_t CopyFileA(const char* source, const char* target, std::uint32_t failIfExists);
+    // A packed font is handed to the system from memory and taken back by the matching removal, one
+    // removal per addition, as with a font file.
+    std::uint32_t AddFontResourceA(const char* name);
+    std::uint32_t RemoveFontResourceA(const char* name);
+
+    // The whole plain bytes of the packed file a path names, shared with its open streams, for a caller that
+    // needs them at once. Null when no packed name matches (matched false) or the load failed (matched
+    // true, after the error display).
+    std::shared_ptr<const FileBytes> LoadPackedFile(const char* path, bool& matched);
+
     std::size_t PackCount() const;
     std::size_t EntryCount() const;
     // A copy of the entry at that position of the table.
@@ -100,10 +131,33 @@ class VirtualFileSystem {
         std::int64_t position = 0; // may lie beyond size after a seek; never below 0
     };
 
+    // One name of a listing: a real one (an index into Listing::real) or a packed one.
+    struct Listed {
+        std::uint32_t real = EntryIndex::kNone;
+        std::string name;
+        std::uint32_t attributes = 0;
+        std::uint32_t size = 0;
+    };
+    struct Listing {
+        std::vector<Listed> names;
+        std::vector<FindData> real;
+        std::size_t next = 0;
+    };
+
+    // The entry's bytes: those another stream holds, else loaded from its pack (null after the error
+    // display).
+    std::shared_ptr<const FileBytes> SharedBytes(const std::shared_ptr<VfsEntry>& entry);
+    // The packed names a pattern lists (its folder part matched against the packed folders), or false when
+    // the packs hold nothing there; the lock is held.
+    bool PackedNames(std::string_view pattern, std::vector<Listed>& names) const;
+    static void Fill(const Listing& listing, const Listed& listed, FindData& found);
+    // The open listing of a handle, or null when the handle is not one of ours.
+    std::shared_ptr<Listing> OpenListing(FileHandle handle) const;
+    bool HandleInUse(FileHandle handle) const;
     // The open stream of a handle, or null when the handle is not one of ours.
     std::shared_ptr<Stream> OpenStream(FileHandle handle) const;
-    // Hands out the next free virtual handle for stream; the lock is held.
-    FileHandle AddStream(std::shared_ptr<Stream> stream);
+    // The next virtual handle not in use; the lock is held.
+    FileHandle NextHandle();
     // Loads the stream when nothing was loaded since it was opened; true when its data is loaded.
     bool EnsureLoaded(FileHandle handle, const std::shared_ptr<Stream>& stream);
 
@@ -115,7 +169,10 @@ class VirtualFileSystem {
     std::vector<std::string> packPaths_;             // PackTable: paths exactly as passed
     std::vector<std::shared_ptr<VfsEntry>> entries_; // EntryTable
     std::unordered_map<FileHandle, std::shared_ptr<Stream>> open_;
+    std::unordered_map<FileHandle, std::shared_ptr<Listing>> listings_;
+    std::unordered_map<std::string, std::vector<std::uint32_t>> fonts_; // folded path: its memory fonts
     EntryIndex index_;
+    FolderIndex folders_;
     std::uint32_t nextOpen_ = 0; // n of the next handle 65536 + 4n + 1
 };
 
