@@ -23,4 +23,8 @@ bool PatchImportSlot(std::uint32_t slot, std::uint32_t value);
 // The mounted packs; null before InstallFileHooks and after RemoveFileHooks.
 VirtualFileSystem* Vfs();
 
+// The real function of a row of the redirection table (what its slot held before); 0 when the library is not
+// loaded or the runtime does not import it.
+std::uint32_t RealAddressOf(std::size_t row);
+
 } // namespace packvfs

@@ -67,6 +67,12 @@ inline constexpr std::array kRedirectedFunctions = {
                                                                   SlotSearch::ImportTable, 10),
     Redirect<decltype(&::RemoveFontResourceA), &VfsRemoveFontResourceA>("GDI32.dll", "RemoveFontResourceA",
                                                                         SlotSearch::ImportTable, 11),
+    // Only to refuse writes to packed files: nothing is written into a pack.
+    Redirect<decltype(&::WriteFile), &VfsWriteFile>("KERNEL32.dll", "WriteFile", SlotSearch::ImportTable, 13),
+    // The DirectX file library's file object, through which the runtime loads .x meshes
+    // (xfile_from_memory.h).
+    Redirect<decltype(&::DirectXFileCreate), &VfsDirectXFileCreate>("d3dxof.dll", "DirectXFileCreate",
+                                                                    SlotSearch::ImportTable, 12),
 };
 
 inline constexpr std::size_t kRedirectedCount = kRedirectedFunctions.size();

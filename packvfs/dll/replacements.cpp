@@ -3,6 +3,8 @@
 #include "packvfs/dll/replacements.h"
 
 #include "packvfs/dll/file_hooks.h"
+#include "packvfs/dll/redirected_functions.h"
+#include "packvfs/dll/xfile_from_memory.h"
 
 using packvfs::FileHandle;
 
@@ -81,6 +83,18 @@ BOOL WINAPI VfsCloseHandle(HANDLE handle) {
     return CloseHandle(handle);
 }
 
+BOOL WINAPI VfsWriteFile(HANDLE handle, LPCVOID buffer, DWORD count, LPDWORD countWritten,
+                         LPOVERLAPPED overlapped) {
+    auto* vfs = packvfs::Vfs();
+    if (vfs && !overlapped) {
+        return vfs->WriteFile(ToFile(handle), buffer, count, reinterpret_cast<std::uint32_t*>(countWritten));
+    }
+    // Overlapped writes (to handles that cannot be ours) go on to the runtime's own function.
+    const auto real = reinterpret_cast<decltype(&::WriteFile)>(
+        static_cast<std::uintptr_t>(packvfs::RealAddressOf(packvfs::SlotOf("WriteFile"))));
+    return (real ? real : &::WriteFile)(handle, buffer, count, countWritten, overlapped);
+}
+
 DWORD WINAPI VfsGetFileAttributesA(LPCSTR name) {
     if (auto* vfs = packvfs::Vfs()) {
         try {
@@ -149,6 +163,22 @@ BOOL WINAPI VfsRemoveFontResourceA(LPCSTR name) {
         }
     }
     return RemoveFontResourceA(name);
+}
+
+HRESULT WINAPI VfsDirectXFileCreate(LPDIRECTXFILE* file) {
+    const auto real = reinterpret_cast<decltype(&::DirectXFileCreate)>(
+        static_cast<std::uintptr_t>(packvfs::RealAddressOf(packvfs::SlotOf("DirectXFileCreate"))));
+    if (!real) {
+        return E_FAIL; // the slot was never redirected, so this is never reached through it
+    }
+    const HRESULT hr = real(file);
+    if (SUCCEEDED(hr) && file && *file) {
+        try {
+            *file = packvfs::WrapXFile(*file);
+        } catch (...) { // no memory for the wrapper: the library's own object, which reads loose files only
+        }
+    }
+    return hr;
 }
 
 } // extern "C"

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <dxfile.h>
+
 extern "C" {
 HANDLE WINAPI VfsCreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                              DWORD disposition, DWORD flags, HANDLE templateFile);
@@ -13,6 +15,8 @@ BOOL WINAPI VfsReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD count
 DWORD WINAPI VfsSetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD method);
 DWORD WINAPI VfsGetFileType(HANDLE handle);
 BOOL WINAPI VfsCloseHandle(HANDLE handle);
+BOOL WINAPI VfsWriteFile(HANDLE handle, LPCVOID buffer, DWORD count, LPDWORD countWritten,
+                         LPOVERLAPPED overlapped);
 DWORD WINAPI VfsGetFileAttributesA(LPCSTR name);
 HANDLE WINAPI VfsFindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA found);
 BOOL WINAPI VfsFindNextFileA(HANDLE handle, LPWIN32_FIND_DATAA found);
@@ -20,4 +24,5 @@ BOOL WINAPI VfsFindClose(HANDLE handle);
 BOOL WINAPI VfsCopyFileA(LPCSTR source, LPCSTR target, BOOL failIfExists);
 int WINAPI VfsAddFontResourceA(LPCSTR name);
 BOOL WINAPI VfsRemoveFontResourceA(LPCSTR name);
+HRESULT WINAPI VfsDirectXFileCreate(LPDIRECTXFILE* file);
 }

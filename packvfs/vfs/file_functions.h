@@ -17,6 +17,7 @@ inline constexpr std::uint32_t kInvalidFileAttributes = 0xFFFFFFFF;
 inline constexpr std::uint32_t kFileAttributeDirectory = 0x10;
 inline constexpr std::uint32_t kFileAttributeNormal = 0x80;
 inline constexpr std::uint32_t kErrorFileNotFound = 2;
+inline constexpr std::uint32_t kErrorAccessDenied = 5;
 inline constexpr std::uint32_t kErrorInvalidHandle = 6;
 inline constexpr std::uint32_t kErrorNoMoreFiles = 18;
 inline constexpr std::uint32_t kErrorInvalidParameter = 87;
@@ -65,7 +66,7 @@ class RealFileFunctions {
     virtual std::uint32_t FindNextFileA(FileHandle handle, FindData* found) = 0;
     virtual std::uint32_t FindClose(FileHandle handle) = 0;
     virtual std::uint32_t CopyFileA(const char* source, const char* target, std::uint32_t failIfExists) = 0;
-    // Writes to a real file (a copy's target); never redirected.
+    // Writes to a real file.
     virtual std::uint32_t WriteFile(FileHandle handle, const void* buffer, std::uint32_t count,
                                     std::uint32_t* countWritten) = 0;
 

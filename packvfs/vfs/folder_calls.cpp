@@ -184,7 +184,7 @@ std::shared_ptr<VirtualFileSystem::Listing> VirtualFileSystem::OpenListing(FileH
 std::uint32_t VirtualFileSystem::FindNextFileA(FileHandle handle, FindData* found) {
     const std::shared_ptr<Listing> listing = OpenListing(handle);
     if (!listing) {
-        return real_.FindNextFileA(handle, found);
+        return FailsAsInvalid(handle) ? 0 : real_.FindNextFileA(handle, found);
     }
     const std::lock_guard lock(mutex_);
     if (listing->next >= listing->names.size()) {
@@ -209,7 +209,7 @@ std::uint32_t VirtualFileSystem::FindClose(FileHandle handle) {
         }
     }
     if (!listing) {
-        return real_.FindClose(handle);
+        return FailsAsInvalid(handle) ? 0 : real_.FindClose(handle);
     }
     return 1;
 }

@@ -120,11 +120,32 @@ FileHandle VirtualFileSystem::NextHandle() {
     // Skips handles still open: after a wrap-around a long-lived stream keeps its number.
     for (;;) {
         const FileHandle handle = kFirstVirtualHandle + 4 * nextOpen_;
-        nextOpen_ = nextOpen_ + 1 == kHandleSlots ? 0 : nextOpen_ + 1;
+        if (++nextOpen_ == kHandleSlots) {
+            nextOpen_ = 0;
+            handlesWrapped_ = true;
+        }
         if (!HandleInUse(handle)) {
             return handle;
         }
     }
+}
+
+bool VirtualFileSystem::HandedOut(FileHandle handle) const {
+    return HasVirtualForm(handle) && (handlesWrapped_ || (handle - kFirstVirtualHandle) / 4 < nextOpen_);
+}
+
+bool VirtualFileSystem::FailsAsInvalid(FileHandle handle) {
+    if (!HasVirtualForm(handle)) {
+        return false;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        if (!HandedOut(handle)) {
+            return false;
+        }
+    }
+    real_.SetLastError(kErrorInvalidHandle);
+    return true;
 }
 
 FileHandle VirtualFileSystem::FindEntry(const char* requestedPath) {
@@ -238,7 +259,7 @@ FileHandle VirtualFileSystem::CreateFileA(const char* name, std::uint32_t access
 
 std::uint32_t VirtualFileSystem::GetFileType(FileHandle handle) {
     if (!OpenStream(handle)) {
-        return real_.GetFileType(handle);
+        return FailsAsInvalid(handle) ? kFileTypeUnknown : real_.GetFileType(handle);
     }
     return LoadEntryData(handle);
 }
@@ -247,6 +268,12 @@ std::uint32_t VirtualFileSystem::ReadFile(FileHandle handle, void* buffer, std::
                                           std::uint32_t* countRead, void* overlapped) {
     const std::shared_ptr<Stream> stream = OpenStream(handle);
     if (!stream) {
+        if (FailsAsInvalid(handle)) {
+            if (countRead) {
+                *countRead = 0;
+            }
+            return 0;
+        }
         return real_.ReadFile(handle, buffer, count, countRead, overlapped);
     }
     if (!EnsureLoaded(handle, stream)) {
@@ -290,7 +317,8 @@ std::uint32_t VirtualFileSystem::SetFilePointer(FileHandle handle, std::int32_t 
                                                 std::int32_t* distanceHigh, std::uint32_t method) {
     const std::shared_ptr<Stream> stream = OpenStream(handle);
     if (!stream) {
-        return real_.SetFilePointer(handle, distance, distanceHigh, method);
+        return FailsAsInvalid(handle) ? kInvalidSetFilePointer
+                                      : real_.SetFilePointer(handle, distance, distanceHigh, method);
     }
     if (!EnsureLoaded(handle, stream)) {
         real_.SetLastError(kErrorInvalidParameter);
@@ -341,10 +369,28 @@ std::uint32_t VirtualFileSystem::CloseHandle(FileHandle handle) {
         }
     }
     if (!stream) {
-        return real_.CloseHandle(handle);
+        return FailsAsInvalid(handle) ? 0 : real_.CloseHandle(handle);
     }
     // The last stream of an entry frees its bytes here, outside the lock.
     return 1;
+}
+
+std::uint32_t VirtualFileSystem::WriteFile(FileHandle handle, const void* buffer, std::uint32_t count,
+                                           std::uint32_t* countWritten) {
+    if (OpenStream(handle)) {
+        if (countWritten) {
+            *countWritten = 0;
+        }
+        real_.SetLastError(kErrorAccessDenied);
+        return 0;
+    }
+    if (FailsAsInvalid(handle)) {
+        if (countWritten) {
+            *countWritten = 0;
+        }
+        return 0;
+    }
+    return real_.WriteFile(handle, buffer, count, countWritten);
 }
 
 } // namespace packvfs

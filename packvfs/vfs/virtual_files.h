@@ -13,7 +13,10 @@
 // Handles: a stream's handle is 65536 + 4n + 1 for the n-th open (n counted from 0, starting again only after
 // about 2^29 opens, never on a handle still open). Real kernel handles are multiples of 4, so no real handle
 // ever equals one of ours: a value counts as virtual only while this library has it handed out and not yet
-// closed, and every other value (real handles of 65536 and above included) goes to the real function.
+// closed, and every other value (real handles of 65536 and above included) goes to the real function. A
+// handle of ours used after it was closed, or of the wrong kind (a listing's in a read, a file's in a listing
+// call), fails as Windows fails a handle it does not know (ERROR_INVALID_HANDLE) and never reaches the real
+// function. Writes to a packed file fail (ERROR_ACCESS_DENIED): nothing is ever written into a pack.
 //
 // Folders: a packed name's leading folders are folders too (FolderIndex). The attribute query answers for
 // packed files and folders whatever the disk says; a listing of a packed folder gives "." and "..", its
@@ -100,6 +103,8 @@ class VirtualFileSystem {
                                  std::uint32_t method);
     std::uint32_t GetFileType(FileHandle handle);
     std::uint32_t CloseHandle(FileHandle handle);
+    std::uint32_t WriteFile(FileHandle handle, const void* buffer, std::uint32_t count,
+                            std::uint32_t* countWritten);
 
     std::uint32_t GetFileAttributesA(const char* name);
     FileHandle FindFirstFileA(const char* pattern, FindData* found);
@@ -158,6 +163,10 @@ class VirtualFileSystem {
     std::shared_ptr<Stream> OpenStream(FileHandle handle) const;
     // The next virtual handle not in use; the lock is held.
     FileHandle NextHandle();
+    // Whether this library ever handed the handle out (it may be closed since, or of the other kind).
+    bool HandedOut(FileHandle handle) const;
+    // The failure of a call on a handle of ours that is closed or of the wrong kind: false for any other.
+    bool FailsAsInvalid(FileHandle handle);
     // Loads the stream when nothing was loaded since it was opened; true when its data is loaded.
     bool EnsureLoaded(FileHandle handle, const std::shared_ptr<Stream>& stream);
 
@@ -173,7 +182,8 @@ class VirtualFileSystem {
     std::unordered_map<std::string, std::vector<std::uint32_t>> fonts_; // folded path: its memory fonts
     EntryIndex index_;
     FolderIndex folders_;
-    std::uint32_t nextOpen_ = 0; // n of the next handle 65536 + 4n + 1
+    std::uint32_t nextOpen_ = 0;  // n of the next handle 65536 + 4n + 1
+    bool handlesWrapped_ = false; // every handle of the virtual form has been handed out once
 };
 
 } // namespace packvfs

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <dxfile.h>
+
 #include <cstdint>
 #include <cstdio>
 
@@ -82,6 +84,16 @@ __declspec(dllexport) int Runtime_List(const char* pattern, char* out, int outSi
     return endError == ERROR_NO_MORE_FILES ? count : -2;
 }
 
+// A write and an open for writing, as the engine's WriteFile command makes them.
+__declspec(dllexport) HANDLE Runtime_OpenToWrite(const char* path) {
+    return RuntimeSlots().createFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr);
+}
+
+__declspec(dllexport) BOOL Runtime_Write(HANDLE file, const void* buffer, DWORD count, DWORD* written) {
+    return WriteFile(file, buffer, count, written, nullptr);
+}
+
 __declspec(dllexport) HANDLE Runtime_FindFirst(const char* pattern, WIN32_FIND_DATAA* found) {
     return FindFirstFileA(pattern, found);
 }
@@ -104,6 +116,51 @@ __declspec(dllexport) int Runtime_AddFont(const char* path) {
 
 __declspec(dllexport) BOOL Runtime_RemoveFont(const char* path) {
     return RemoveFontResourceA(path);
+}
+
+// Loads a .x file as the engine's mesh loader does (a DirectX file object, an enumeration from the file by
+// name) and describes each top-level data object into out as "name:type:bytes:sum|"; the number of objects,
+// or a negative step that failed.
+__declspec(dllexport) int Runtime_LoadX(const char* path, char* out, int outSize) {
+    IDirectXFile* file = nullptr;
+    if (FAILED(DirectXFileCreate(&file))) {
+        return -1;
+    }
+    IDirectXFileEnumObject* objects = nullptr;
+    if (FAILED(file->CreateEnumObject(const_cast<char*>(path), DXFILELOAD_FROMFILE, &objects))) {
+        file->Release();
+        return -2;
+    }
+    int count = 0, used = 0;
+    out[0] = '\0';
+    IDirectXFileData* data = nullptr;
+    while (SUCCEEDED(objects->GetNextDataObject(&data))) {
+        char name[128] = {};
+        DWORD nameLength = sizeof name;
+        data->GetName(name, &nameLength);
+        const GUID* type = nullptr;
+        data->GetType(&type);
+        DWORD size = 0;
+        void* bytes = nullptr;
+        data->GetData(nullptr, &size, &bytes);
+        unsigned long sum = 0;
+        for (DWORD i = 0; i < size; ++i) {
+            sum = sum * 31 + static_cast<const unsigned char*>(bytes)[i];
+        }
+        char entry[256];
+        const int length = std::snprintf(entry, sizeof entry, "%s:%08lx:%lu:%08lx|", name,
+                                         type ? static_cast<unsigned long>(type->Data1) : 0ul,
+                                         static_cast<unsigned long>(size), sum);
+        if (used + length < outSize) {
+            lstrcpyA(out + used, entry);
+            used += length;
+        }
+        ++count;
+        data->Release();
+    }
+    objects->Release();
+    file->Release();
+    return count;
 }
 
 } // extern "C"

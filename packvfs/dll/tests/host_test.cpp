@@ -85,6 +85,9 @@ struct Library {
     BOOL (*copy)(const char*, const char*, BOOL) = nullptr;
     int (*addFont)(const char*) = nullptr;
     BOOL (*removeFont)(const char*) = nullptr;
+    int (*loadX)(const char*, char*, int) = nullptr;
+    HANDLE (*openToWrite)(const char*) = nullptr;
+    BOOL (*write)(HANDLE, const void*, DWORD, DWORD*) = nullptr;
 
     template <typename F>
     static void Get(HMODULE m, const char* name, F& f) {
@@ -111,6 +114,9 @@ struct Library {
         Get(runtime, "Runtime_CopyFile", copy);
         Get(runtime, "Runtime_AddFont", addFont);
         Get(runtime, "Runtime_RemoveFont", removeFont);
+        Get(runtime, "Runtime_LoadX", loadX);
+        Get(runtime, "Runtime_OpenToWrite", openToWrite);
+        Get(runtime, "Runtime_Write", write);
     }
     // The names a listing gives, each as "name/" (a folder) or "name:size".
     std::vector<std::string> List(const std::string& pattern) {
@@ -460,6 +466,60 @@ TEST_F(PackHost, APackedFontReachesTheSystemFromMemoryUntilRemoved) {
     EXPECT_FALSE(lib.removeFont(path.c_str()));
 }
 
+// A .x file in text form with the templates it uses: one triangle.
+constexpr char kTriangleX[] = R"(xof 0302txt 0032
+template Vector {
+ <3d82ab5e-62da-11cf-ab39-0020af71e433>
+ FLOAT x;
+ FLOAT y;
+ FLOAT z;
+}
+template MeshFace {
+ <3d82ab5f-62da-11cf-ab39-0020af71e433>
+ DWORD nFaceVertexIndices;
+ array DWORD faceVertexIndices[nFaceVertexIndices];
+}
+template Mesh {
+ <3d82ab44-62da-11cf-ab39-0020af71e433>
+ DWORD nVertices;
+ array Vector vertices[nVertices];
+ DWORD nFaces;
+ array MeshFace faces[nFaces];
+ [...]
+}
+Mesh Triangle {
+ 3;
+ 0.0;0.0;0.0;,
+ 1.0;0.0;0.0;,
+ 0.0;1.0;0.0;;
+ 1;
+ 3;0,1,2;;
+}
+)";
+
+TEST_F(PackHost, APackedXFileLoadsThroughTheDirectXFileLibraryFromMemory) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    const std::string folder = fx->root + "meshsrc\\Meshes";
+    CreateDirectoryA((fx->root + "meshsrc").c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string loose = folder + "\\Triangle.x";
+    WriteFileBytes(loose, Text(kTriangleX));
+    std::string fromDisk(1024, '\0');
+    ASSERT_EQ(lib.loadX(loose.c_str(), fromDisk.data(), 1024), 1);
+    const std::string pack = fx->root + "meshes.pak";
+    lib.create(pack.c_str(), folder.c_str(), 9, 0);
+    ASSERT_TRUE(DeleteFileA(loose.c_str()));
+    std::string none(1024, '\0');
+    ASSERT_LT(lib.loadX(loose.c_str(), none.data(), 1024), 0);
+
+    ASSERT_EQ(lib.insert(pack.c_str()), 0u);
+    std::string fromPack(1024, '\0');
+    EXPECT_EQ(lib.loadX(loose.c_str(), fromPack.data(), 1024), 1);
+    EXPECT_EQ(fromPack, fromDisk);
+    EXPECT_EQ(fromPack.substr(0, 9), "Triangle:");
+    EXPECT_EQ(lib.loadX((fx->root + "x/meshes/TRIANGLE.X").c_str(), fromPack.data(), 1024), 1);
+}
+
 TEST_F(PackHost, MountIndicesAndRefusedPacks) {
     ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false)); // no window: error displays return at once
     MakePacks();
@@ -522,6 +582,39 @@ TEST_F(PackHost, HostileInputIsRefused) {
         << GetLastError();
     EXPECT_TRUE(lib.close(h));
 
+    // The closed handle, used again, fails as Windows fails a handle it does not know.
+    for (int call = 0; call < 4; ++call) {
+        SCOPED_TRACE(call);
+        SetLastError(0);
+        char byte = 0;
+        const bool failed = call == 0   ? !lib.read(h, &byte, 1, &got)
+                            : call == 1 ? lib.seek(h, 0, FILE_BEGIN) == INVALID_SET_FILE_POINTER
+                            : call == 2 ? lib.type(h) == FILE_TYPE_UNKNOWN
+                                        : !lib.close(h);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    }
+
+    // A packed name opened for writing reads as the packed file and refuses every write.
+    const Bytes packBefore = ReadFileBytes(fx->pack1);
+    HANDLE w = lib.openToWrite("data\\a.txt");
+    ASSERT_EQ(lib.type(w), static_cast<DWORD>(FILE_TYPE_DISK));
+    DWORD written = 5;
+    SetLastError(0);
+    EXPECT_FALSE(lib.write(w, "overwritten", 11, &written));
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(lib.close(w));
+    EXPECT_EQ(ReadFileBytes(fx->pack1), packBefore);
+    EXPECT_EQ(lib.Load("data\\a.txt"), fx->prose);
+    // Real files are written as before.
+    const std::string realPath = fx->root + "written.txt";
+    HANDLE r = lib.openToWrite(realPath.c_str());
+    ASSERT_NE(r, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(lib.write(r, "real", 4, &written));
+    EXPECT_TRUE(lib.close(r));
+    EXPECT_EQ(ReadFileBytes(realPath), Text("real"));
+
     // A directory record with an empty name would capture every file the runtime opens: such a pack is
     // refused as damaged, and real files stay reachable.
     const std::string emptyName = fx->root + "empty-name.pak";
@@ -534,9 +627,9 @@ TEST_F(PackHost, HostileInputIsRefused) {
         WriteFileBytes(emptyName, pack);
     }
     EXPECT_EQ(lib.insert(emptyName.c_str()), kMountFailed);
-    const std::string realPath = fx->root + "real-after-empty.bin";
-    WriteFileBytes(realPath, fx->noise);
-    EXPECT_EQ(lib.Load(realPath), fx->noise);
+    const std::string afterEmpty = fx->root + "real-after-empty.bin";
+    WriteFileBytes(afterEmpty, fx->noise);
+    EXPECT_EQ(lib.Load(afterEmpty), fx->noise);
 }
 
 TEST_F(PackHost, FileTooLargeForMemoryIsLeftOutOfAValidPack) {
