@@ -16,6 +16,7 @@
 // (out of memory) leaves the tables exactly as they were.
 #pragma once
 
+#include "packvfs/packvfs.h"
 #include "packvfs/vfs/entry_index.h"
 #include "packvfs/vfs/file_functions.h"
 #include "packvfs/vfs/pack_source.h"
@@ -30,7 +31,6 @@
 namespace packvfs {
 
 inline constexpr std::uint32_t kVirtualHandleBase = 65536;
-inline constexpr std::uint32_t kMountFailed = 0xFFFFFF;
 
 // Where the library shows its error messages (the host window display).
 class ErrorDisplay {
