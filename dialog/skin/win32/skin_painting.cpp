@@ -3,7 +3,7 @@
 
 #include "dialog/skin/win32/skin_parts.h"
 #include "dialog/win32/gl_controls.h"
-#include "settings/win32/jpeg_resource.h"
+#include "pictures/win32/jpeg_resource.h"
 #include "win32_gdi/gdi_handles.h"
 
 namespace dialog::skin::win32 {
@@ -162,7 +162,7 @@ void DialogSkin::StretchSlide() {
     SetStretchBltMode(dc.Get(), HALFTONE);
     SetBrushOrgEx(dc.Get(), 0, 0, nullptr);
     // The 286 x 215 slide stretches over the whole panel.
-    settings::win32::StretchPicture(dc.Get(), slide_, area.right, area.bottom);
+    pictures::win32::StretchPicture(dc.Get(), slide_, area.right, area.bottom);
 }
 
 void DialogSkin::ForgetScreenPicture() {
