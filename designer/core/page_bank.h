@@ -5,7 +5,7 @@
 // replay the page's emissions through it and compare the vertices.
 #pragma once
 
-#include "sparkbank/spark_bank.h"
+#include "sparkbank/core/spark_bank.h"
 
 #include <cstdint>
 #include <optional>

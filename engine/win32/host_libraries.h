@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/particle_system.h"
+#include "sparkbank/sparkbank.h"
 
 #include <windows.h>
 
@@ -71,15 +72,10 @@ class SparkLibrary final : public engine::ParticleLibrary {
     std::uint32_t Update() override;
 
   private:
-    using AddParticleFunction = int(__stdcall*)(std::uint32_t, float, float, float, float, float, float,
-                                                float, float, float, float, float, float, float, float, float,
-                                                float, float, float, float, float, float, float, float, float,
-                                                float, float, float, float, float, float, float, float, float,
-                                                std::int32_t, float);
     LoadedLibrary library_;
-    int(__stdcall* createBank_)(std::uint32_t, std::int32_t, std::uint32_t) = nullptr;
-    AddParticleFunction addParticle_ = nullptr;
-    int(__stdcall* update_)() = nullptr;
+    sparkbank::CreateBankFunction createBank_ = nullptr;
+    sparkbank::AddParticleFunction addParticle_ = nullptr;
+    sparkbank::UpdateParticleFunction update_ = nullptr;
 };
 
 } // namespace engine::win32

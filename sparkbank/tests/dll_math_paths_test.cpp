@@ -1,7 +1,7 @@
 // The real DLL's update paths: each path this CPU runs (forced through SPARKBANK_MATH_PATH, read when the
 // DLL loads) writes every coordinate within 2 float ulps of the scalar path and the same colours, and no
 // path depends on the host's floating-point settings or changes them.
-#include "sparkbank/tests/dll_exports.h"
+#include "sparkbank/sparkbank.h"
 #include "tests/support/win32/library_calls.h"
 
 #include <windows.h>
@@ -16,7 +16,6 @@
 
 namespace {
 
-using namespace sparkbank::test;
 using namespace test_support;
 
 // The x87 control word and MXCSR a host runs with.
@@ -55,10 +54,10 @@ std::vector<std::uint32_t> RunScenario(const char* path, const FloatSettings* se
     if (module == nullptr) {
         return {};
     }
-    const auto createBank = ExportOf<CreateBankFn>(module, "CreateBank_tm");
-    const auto deleteBank = ExportOf<DeleteBankFn>(module, "DeleteBank_tm");
-    const auto addParticle = ExportOf<AddParticleFn>(module, "AddParticle_tm");
-    const auto update = ExportOf<UpdateParticleFn>(module, "UpdateParticle_tm");
+    const auto createBank = ExportOf<sparkbank::CreateBankFunction>(module, sparkbank::kCreateBankName);
+    const auto deleteBank = ExportOf<sparkbank::DeleteBankFunction>(module, sparkbank::kDeleteBankName);
+    const auto addParticle = ExportOf<sparkbank::AddParticleFunction>(module, sparkbank::kAddParticleName);
+    const auto update = ExportOf<sparkbank::UpdateParticleFunction>(module, sparkbank::kUpdateParticleName);
 
     alignas(4) std::uint8_t surface[80] = {};
     std::vector<std::uint8_t> vertices(64 * 4 * kQuads);
@@ -194,10 +193,12 @@ TEST(SparkbankMathPaths, TheHostsX87StatusWordIsKept) {
         HMODULE module = LoadLibraryA("sparkbank.dll");
         SetEnvironmentVariableA("SPARKBANK_MATH_PATH", nullptr);
         ASSERT_NE(module, nullptr);
-        const auto createBank = ExportOf<CreateBankFn>(module, "CreateBank_tm");
-        const auto deleteBank = ExportOf<DeleteBankFn>(module, "DeleteBank_tm");
-        const auto addParticle = ExportOf<AddParticleFn>(module, "AddParticle_tm");
-        const auto update = ExportOf<UpdateParticleFn>(module, "UpdateParticle_tm");
+        const auto createBank = ExportOf<sparkbank::CreateBankFunction>(module, sparkbank::kCreateBankName);
+        const auto deleteBank = ExportOf<sparkbank::DeleteBankFunction>(module, sparkbank::kDeleteBankName);
+        const auto addParticle =
+            ExportOf<sparkbank::AddParticleFunction>(module, sparkbank::kAddParticleName);
+        const auto update =
+            ExportOf<sparkbank::UpdateParticleFunction>(module, sparkbank::kUpdateParticleName);
         alignas(4) std::uint8_t surface[80] = {};
         std::vector<std::uint8_t> vertices(64 * 4 * 16);
         const std::uint32_t array = Address(vertices.data());

@@ -1,7 +1,7 @@
 // The update step for CPUs with AVX2 and FMA: four lanes of doubles are one AVX register; the kernels'
 // polynomials use fused multiply-adds. Built with -mavx2 -mfma and entered only after the CPU check.
-#include "sparkbank/core/src/vector_lanes_avx2.h"
-#include "sparkbank/core/src/vector_step_body.h"
+#include "sparkbank/core/vector_lanes_avx2.h"
+#include "sparkbank/core/vector_step_body.h"
 
 namespace sparkbank {
 

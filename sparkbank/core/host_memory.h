@@ -4,27 +4,12 @@
 // simulated address space in 64-bit tests. Vertices are written a whole quad (or a batch of quads) per call.
 #pragma once
 
+#include "sparkbank/sparkbank.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace sparkbank {
-
-using HostAddress = std::uint32_t;
-
-// Layout of the host objects (byte offsets).
-inline constexpr HostAddress kSurfaceVertexArrayOffset = 28; // word: address of the vertex array
-inline constexpr HostAddress kSurfaceDirtyWordOffset = 64;   // word: cleared after every update pass
-inline constexpr HostAddress kVertexStride = 64;             // vertex n at array + 64 * n
-inline constexpr HostAddress kVertexColourOffset = 24;       // colour word; position is at 0, 4, 8
-inline constexpr HostAddress kViewerPositionOffset = 64;     // viewer x, y, z floats at 64, 68, 72
-
-// Colour word: channels joined by OR without masking, exactly as the host expects them.
-constexpr std::uint32_t MakeArgb(std::uint32_t alpha, std::uint32_t red, std::uint32_t green,
-                                 std::uint32_t blue) {
-    return alpha << 24 | red << 16 | green << 8 | blue;
-}
-// A quad that carries no particle: alpha 0, white.
-inline constexpr std::uint32_t kTransparentWhite = MakeArgb(0, 255, 255, 255);
 
 // What one quad's four vertices receive: vertex k the position corner[k], all of them the colour.
 struct QuadOutput {

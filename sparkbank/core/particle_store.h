@@ -18,7 +18,7 @@
 // the emission number and the live mask) and a bit of the hole map; the slots grow by an eighth.
 #pragma once
 
-#include "sparkbank/records.h"
+#include "sparkbank/core/records.h"
 
 #include <bit>
 #include <cstddef>
@@ -104,6 +104,27 @@ inline constexpr std::size_t kFieldVector[kParticleFieldCount] = {
     37,                          // live mask
 };
 
+// Each block field has a vector of its own and each aside field a word of its own: the table above places the
+// fields one to one.
+constexpr bool FieldPlacesAreOneToOne() {
+    bool blockTaken[kBlockFieldCount] = {};
+    bool asideTaken[kAsideFieldCount] = {};
+    for (std::size_t f = 0; f < kParticleFieldCount; ++f) {
+        const bool aside = IsAsideField(static_cast<ParticleField>(f));
+        const std::size_t place = kFieldVector[f];
+        if (place >= (aside ? kAsideFieldCount : kBlockFieldCount)) {
+            return false;
+        }
+        bool& taken = aside ? asideTaken[place] : blockTaken[place];
+        if (taken) {
+            return false;
+        }
+        taken = true;
+    }
+    return true;
+}
+static_assert(FieldPlacesAreOneToOne());
+
 class ParticleStore {
   public:
     static constexpr std::size_t kLanes = 4;
@@ -139,10 +160,9 @@ class ParticleStore {
         return IsAsideField(f) ? aside_[slot * kAsideFieldCount + kFieldVector[f]]
                                : words_[WordIndex(f, slot)];
     }
-    // The blocks, for four-wide loads and stores: slots up to Capacity(), a multiple of four, may be read,
+    // The blocks, for four-wide loads and stores: slots up to the capacity, a multiple of four, may be read,
     // and their state fields written (a hole's are unused). The fields kept aside are not in them.
     std::uint32_t* Blocks() { return words_.get(); }
-    std::size_t Capacity() const { return capacity_; }
     std::size_t StorageBytes() const {
         return capacity_ * kParticleFieldCount * sizeof(std::uint32_t) +
                holes_.capacity() * sizeof(std::uint64_t);

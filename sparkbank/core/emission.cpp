@@ -1,5 +1,5 @@
 // Emitting a particle into a free quad of its surface's bank.
-#include "sparkbank/spark_bank.h"
+#include "sparkbank/core/spark_bank.h"
 
 namespace sparkbank {
 

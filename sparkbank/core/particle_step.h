@@ -9,8 +9,8 @@
 // flushing of denormals (and on x87, double precision); the DLL's exports set it up for their call.
 #pragma once
 
-#include "sparkbank/particle_store.h"
-#include "sparkbank/records.h"
+#include "sparkbank/core/particle_store.h"
+#include "sparkbank/core/records.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The update step for CPUs with SSE2: four lanes of doubles are two SSE2 registers. Built with -msse2 (and
 // SSE arithmetic, not x87) and entered only after the CPU check.
-#include "sparkbank/core/src/vector_lanes_sse2.h"
-#include "sparkbank/core/src/vector_step_body.h"
+#include "sparkbank/core/vector_lanes_sse2.h"
+#include "sparkbank/core/vector_step_body.h"
 
 namespace sparkbank {
 

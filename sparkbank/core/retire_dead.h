@@ -3,7 +3,7 @@
 // units with their own instruction set, the scalar one not at all, as each runs in the DLL).
 #pragma once
 
-#include "sparkbank/particle_step.h"
+#include "sparkbank/core/particle_step.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Creating, growing and forgetting banks.
-#include "sparkbank/spark_bank.h"
+#include "sparkbank/core/spark_bank.h"
 
 #include <algorithm>
 #include <new>

@@ -3,7 +3,7 @@
 // directly (recomputed only when the host says the vertex array may have moved).
 #pragma once
 
-#include "sparkbank/host_memory.h"
+#include "sparkbank/core/host_memory.h"
 
 #include <cstdint>
 

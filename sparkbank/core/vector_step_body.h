@@ -7,9 +7,9 @@
 // Internal linkage throughout: each instruction set's translation unit keeps its own copy.
 #pragma once
 
-#include "sparkbank/core/src/retire_dead.h"
-#include "sparkbank/core/src/vector_step.h"
-#include "sparkbank/core/src/vector_trig.h"
+#include "sparkbank/core/retire_dead.h"
+#include "sparkbank/core/vector_step.h"
+#include "sparkbank/core/vector_trig.h"
 
 #include <emmintrin.h>
 

@@ -1,7 +1,7 @@
-#include "sparkbank/particle_step.h"
+#include "sparkbank/core/particle_step.h"
 
-#include "sparkbank/core/src/retire_dead.h"
-#include "sparkbank/core/src/vector_step.h"
+#include "sparkbank/core/retire_dead.h"
+#include "sparkbank/core/vector_step.h"
 
 #include <algorithm>
 #include <cstring>

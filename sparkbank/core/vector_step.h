@@ -2,7 +2,7 @@
 // only). Callers check MathPathAvailable first.
 #pragma once
 
-#include "sparkbank/particle_step.h"
+#include "sparkbank/core/particle_step.h"
 
 namespace sparkbank {
 

@@ -1,4 +1,4 @@
-#include "sparkbank/particle_store.h"
+#include "sparkbank/core/particle_store.h"
 
 #include <algorithm>
 #include <cstring>

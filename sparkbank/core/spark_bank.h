@@ -11,12 +11,12 @@
 // colour of vertices inside those arrays, the dirty word of bank surfaces, and nothing else.
 #pragma once
 
-#include "sparkbank/cursor_list.h"
-#include "sparkbank/host_memory.h"
-#include "sparkbank/particle_step.h"
-#include "sparkbank/particle_store.h"
-#include "sparkbank/records.h"
-#include "sparkbank/spark_random.h"
+#include "sparkbank/core/cursor_list.h"
+#include "sparkbank/core/host_memory.h"
+#include "sparkbank/core/particle_step.h"
+#include "sparkbank/core/particle_store.h"
+#include "sparkbank/core/records.h"
+#include "sparkbank/core/spark_random.h"
 
 #include <cstdint>
 #include <optional>
@@ -42,7 +42,6 @@ class SparkBank : private DeathHandler {
 
     // The path the update runs; one this CPU cannot run leaves the fastest one.
     void SetMathPath(MathPath path) { mathPath_ = MathPathAvailable(path) ? path : ChooseMathPath(nullptr); }
-    MathPath ActiveMathPath() const { return mathPath_; }
 
     // For inspection.
     const CursorList<Bank>& Banks() const { return bankList_; }

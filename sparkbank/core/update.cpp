@@ -1,5 +1,5 @@
 // The per-call update: every live particle in list order, then the banks' dirty words.
-#include "sparkbank/spark_bank.h"
+#include "sparkbank/core/spark_bank.h"
 
 #include <new>
 

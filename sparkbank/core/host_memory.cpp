@@ -1,4 +1,4 @@
-#include "sparkbank/host_memory.h"
+#include "sparkbank/core/host_memory.h"
 
 #include <bit>
 #include <cstring>
