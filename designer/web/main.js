@@ -16,9 +16,14 @@
   let paused = false;
   let exportTimer = 0;
 
+  // The engine code and the page's address follow the effect a moment after the last change (typing into a
+  // field changes it at every key).
   function ShowExport() {
     clearTimeout(exportTimer);
-    exportTimer = setTimeout(() => { $("engine-code").textContent = Designer.EngineCode(effect, view); }, 100);
+    exportTimer = setTimeout(() => {
+      $("engine-code").textContent = Designer.EngineCode(effect, view);
+      history.replaceState(null, "", Designer.EffectToHash(effect));
+    }, 100);
   }
 
   function Apply(next, restart) {
@@ -32,7 +37,6 @@
     }
     view.SetTexture(effect.look.texture);
     $("effect-name").value = effect.name;
-    history.replaceState(null, "", Designer.EffectToHash(effect));
     ShowExport();
   }
 
