@@ -33,9 +33,10 @@ bool PageBank::Reset(std::int32_t quadCount, sparkbank::MathPath path) {
         library_.emplace(Library{sparkbank::SparkBank(*this, &FixedTicks)});
         quadCount_ = quads;
         PutWord(At(PageLayout::kSurface + sparkbank::kSurfaceVertexArrayOffset), PageLayout::kVertices);
-        // Texture corners in the library's corner order: vertex 0 on the +R +U side (top left of the
-        // picture), then round the square.
-        static constexpr float kCornerUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        // Texture corners in the library's corner order with roll 0: vertex 0 on the viewer's upper right
+        // (+R +U), then lower right, lower left, upper left, so that the picture stands upright (as
+        // examples/particles.bb lays out its quads).
+        static constexpr float kCornerUv[4][2] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
         for (std::int32_t v = 0; v < 4 * quads; ++v) {
             std::uint8_t* vertex =
                 At(PageLayout::kVertices + sparkbank::kVertexStride * static_cast<HostAddress>(v));

@@ -50,10 +50,11 @@ Designer.EngineCode = function (effect, view) {
   out("surface = CreateSurface(mesh)");
   out("For q = 1 To QUADS");
   out("\tcorner = 200 * (q Mod 2) - 100");
-  out("\tv = AddVertex(surface, corner, corner, corner, 0, 0)");
-  out("\tAddVertex surface, corner, corner, corner, 1, 0");
+  // Texture corners in the library's corner order: upper right, lower right, lower left, upper left.
+  out("\tv = AddVertex(surface, corner, corner, corner, 1, 0)");
   out("\tAddVertex surface, corner, corner, corner, 1, 1");
   out("\tAddVertex surface, corner, corner, corner, 0, 1");
+  out("\tAddVertex surface, corner, corner, corner, 0, 0");
   out("\tAddTriangle surface, v, v + 1, v + 2");
   out("\tAddTriangle surface, v, v + 2, v + 3");
   out("Next");
