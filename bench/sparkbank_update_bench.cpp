@@ -5,8 +5,8 @@
 // Three scenes: immortal particles, a snowfall in which about 2% of the particles die in every update and the
 // engine emits as many again, and the immortal particles seen from inside their cloud. The summary prints ns
 // per particle and the ratios to the floors and between the paths.
-#include "sparkbank/particle_store.h"
-#include "sparkbank/spark_bank.h"
+#include "sparkbank/core/particle_store.h"
+#include "sparkbank/core/spark_bank.h"
 
 #include <benchmark/benchmark.h>
 

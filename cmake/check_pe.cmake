@@ -1,15 +1,21 @@
 # Checks a Windows binary's tables with objdump -p:
-#   cmake -DOBJDUMP=... -DFILE=... [-DEXPORTS=a;b;c] -P check_pe.cmake
-# Every imported DLL must be one that every Windows has; with EXPORTS, the export names must be exactly
-# those (undecorated: "_X@12" or "X@12" would not match).
+#   cmake -DOBJDUMP=... -DFILE=... -DIMPORTS=a.dll,b.dll [-DDEF=module.def] -P check_pe.cmake
+# The file must import exactly the DLLs of IMPORTS, each loaded at start-up by every Windows, so that a new
+# load-time import (a DirectX DLL, a compiler's runtime) fails the check until it is listed on purpose; with
+# DEF, the export names must be exactly those the module-definition file declares (undecorated: "_X@12" or
+# "X@12" would not match).
 cmake_policy(SET CMP0057 NEW)
 execute_process(COMMAND ${OBJDUMP} -p ${FILE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${FILE}")
 endif()
 
-set(system_dlls kernel32.dll user32.dll gdi32.dll shell32.dll advapi32.dll msvcrt.dll comctl32.dll uxtheme.dll ole32.dll
-                msimg32.dll ntdll.dll)
+include(${CMAKE_CURRENT_LIST_DIR}/pe_exports.cmake)
+if(NOT DEFINED IMPORTS)
+  message(FATAL_ERROR "check_pe.cmake needs IMPORTS, the DLLs ${FILE} may import")
+endif()
+string(TOLOWER "${IMPORTS}" allowed)
+string(REPLACE "," ";" allowed "${allowed}")
 string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
 if(NOT imports)
   message(FATAL_ERROR "no import table found in ${FILE}")
@@ -19,17 +25,23 @@ foreach(entry ${imports})
   string(REGEX REPLACE "DLL Name: *" "" dll "${entry}")
   string(STRIP "${dll}" dll)
   string(TOLOWER "${dll}" dll)
-  if(NOT dll IN_LIST system_dlls)
-    message(FATAL_ERROR "${FILE} imports ${dll}, which a user's Windows does not have")
+  if(NOT dll IN_LIST allowed)
+    message(FATAL_ERROR "${FILE} imports ${dll}, which is not among its allowed imports (${allowed})")
   endif()
   list(APPEND imported ${dll})
 endforeach()
+foreach(dll ${allowed})
+  if(NOT dll IN_LIST imported)
+    message(FATAL_ERROR "${FILE} no longer imports ${dll}: take it off its allowed imports")
+  endif()
+endforeach()
 
-if(DEFINED EXPORTS)
-  include(${CMAKE_CURRENT_LIST_DIR}/pe_exports.cmake)
+if(DEFINED DEF)
   frostvale_pe_exports("${dump}" names)
-  set(expected ${EXPORTS})
-  list(SORT expected)
+  frostvale_def_exports(${DEF} expected)
+  if(NOT expected)
+    message(FATAL_ERROR "${DEF} declares no exports")
+  endif()
   if(NOT names STREQUAL expected)
     message(FATAL_ERROR "${FILE} exports '${names}', expected '${expected}'")
   endif()

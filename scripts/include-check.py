@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that every quoted #include says which library its header comes from: it names the header by its path
 from the repository root ("packvfs/vfs/entry_index.h") or, for a library with a public include folder, by its
-path there ("sparkbank/spark_bank.h"), even from beside it.
+path there, even from beside it.
 Headers of the third-party libraries we build against (libjpeg) are found through their own include paths.
 Exit code 0 only when every include follows the rule."""
 import os

@@ -6,23 +6,29 @@
 #include "engine/core/frame.h"
 #include "engine/core/raster.h"
 #include "engine/core/scene_plan.h"
+#include "sparkbank/sparkbank.h"
 
 #include <cstdint>
 #include <random>
 
 namespace engine {
 
-// Host object layout shared with the particle library: a surface keeps the address of its vertex array at
-// byte 28 and a word at byte 64 that the library clears after each pass; a vertex is 64 bytes with its
-// position at 0, 4, 8 and its colour word (alpha in the top byte, then red, green, blue) at 24; the viewer's
-// position is three floats at 64, 68, 72.
+// The engine's host objects as the particle library reads and writes them: a surface keeps the address of its
+// vertex array at byte 28 (and a word at byte 64 that the library clears after each pass); a vertex is 64
+// bytes with its position at 0, 4, 8 and its colour word (alpha in the top byte, then red, green, blue) at
+// 24; the viewer's position is three floats at 64, 68, 72.
 inline constexpr int kSurfaceVertexArrayOffset = 28;
-inline constexpr int kSurfaceDirtyOffset = 64;
 inline constexpr int kSurfaceObjectBytes = 128;
 inline constexpr int kVertexBytes = 64;
 inline constexpr int kVertexColourOffset = 24;
 inline constexpr int kViewerPositionOffset = 64;
 inline constexpr int kViewerObjectBytes = 128;
+static_assert(kSurfaceVertexArrayOffset == sparkbank::kSurfaceVertexArrayOffset);
+static_assert(kSurfaceObjectBytes >= sparkbank::kSurfaceDirtyWordOffset + 4);
+static_assert(kVertexBytes == sparkbank::kVertexStride);
+static_assert(kVertexColourOffset == sparkbank::kVertexColourOffset);
+static_assert(kViewerPositionOffset == sparkbank::kViewerPositionOffset);
+static_assert(kViewerObjectBytes >= sparkbank::kViewerPositionOffset + 12);
 
 // The 35 values that follow the surface in a particle launch, in the library's argument order.
 struct ParticleLaunch {

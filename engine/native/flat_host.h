@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/particle_system.h"
-#include "sparkbank/spark_bank.h"
+#include "sparkbank/core/spark_bank.h"
 
 #include <cstdint>
 #include <vector>

@@ -19,9 +19,9 @@ engine::HostBlock ProcessMemory::Allocate(std::uint32_t bytes) {
 }
 
 SparkLibrary::SparkLibrary() : library_("sparkbank.dll") {
-    library_.Find("CreateBank_tm", createBank_);
-    library_.Find("AddParticle_tm", addParticle_);
-    library_.Find("UpdateParticle_tm", update_);
+    library_.Find(sparkbank::kCreateBankName, createBank_);
+    library_.Find(sparkbank::kAddParticleName, addParticle_);
+    library_.Find(sparkbank::kUpdateParticleName, update_);
 }
 
 void SparkLibrary::CreateBank(std::uint32_t surface, std::int32_t vertexCount, std::uint32_t viewer) {
@@ -33,7 +33,7 @@ bool SparkLibrary::AddParticle(std::uint32_t surface, const engine::ParticleLaun
                         l.dampX, l.dampY, l.dampZ, l.pitchRate, l.yawRate, l.pitchAccel, l.yawAccel, l.velX,
                         l.velY, l.velZ, l.accX, l.accY, l.accZ, l.red, l.green, l.blue, l.redRate,
                         l.greenRate, l.blueRate, l.rollDegrees, l.rollRateDegrees, l.alpha, l.alphaRate,
-                        l.size, l.growth, l.growthMode, l.life) != 0;
+                        l.size, l.growth, l.growthMode, l.life) == sparkbank::kEmitted;
 }
 
 std::uint32_t SparkLibrary::Update() {

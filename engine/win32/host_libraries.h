@@ -3,6 +3,8 @@
 #pragma once
 
 #include "engine/core/particle_system.h"
+#include "packvfs/packvfs.h"
+#include "sparkbank/sparkbank.h"
 
 #include <windows.h>
 
@@ -50,15 +52,15 @@ class LoadedLibrary {
 // packvfs.dll: loading it redirects the runtime's file functions; the engine then mounts its pack.
 class PackLibrary {
   public:
-    PackLibrary() : library_("packvfs.dll") { library_.Find("PACK_InsertPackFileToVFS", insert_); }
+    PackLibrary() : library_("packvfs.dll") { library_.Find(packvfs::kInsertPackFileName, insert_); }
     bool Ready() const { return insert_ != nullptr; }
-    // The pack's index, or 16777215 when it could not be mounted (the library has then shown its error).
+    // The pack's index, or packvfs::kMountFailed when it could not be mounted (the library has then shown
+    // its error).
     std::uint32_t Mount(const std::string& path) const { return insert_(path.c_str()); }
-    static constexpr std::uint32_t kMountFailed = 16777215;
 
   private:
     LoadedLibrary library_;
-    std::uint32_t(__stdcall* insert_)(const char*) = nullptr;
+    packvfs::InsertPackFileFunction insert_ = nullptr;
 };
 
 // sparkbank.dll behind the engine's particle calls.
@@ -71,15 +73,10 @@ class SparkLibrary final : public engine::ParticleLibrary {
     std::uint32_t Update() override;
 
   private:
-    using AddParticleFunction = int(__stdcall*)(std::uint32_t, float, float, float, float, float, float,
-                                                float, float, float, float, float, float, float, float, float,
-                                                float, float, float, float, float, float, float, float, float,
-                                                float, float, float, float, float, float, float, float, float,
-                                                std::int32_t, float);
     LoadedLibrary library_;
-    int(__stdcall* createBank_)(std::uint32_t, std::int32_t, std::uint32_t) = nullptr;
-    AddParticleFunction addParticle_ = nullptr;
-    int(__stdcall* update_)() = nullptr;
+    sparkbank::CreateBankFunction createBank_ = nullptr;
+    sparkbank::AddParticleFunction addParticle_ = nullptr;
+    sparkbank::UpdateParticleFunction update_ = nullptr;
 };
 
 } // namespace engine::win32

@@ -32,6 +32,7 @@
 // (out of memory) leaves the tables exactly as they were.
 #pragma once
 
+#include "packvfs/packvfs.h"
 #include "packvfs/vfs/entry_index.h"
 #include "packvfs/vfs/file_functions.h"
 #include "packvfs/vfs/folder_index.h"
@@ -58,7 +59,6 @@ inline constexpr FileHandle kLastVirtualHandle = 0x7FFFFFFF;
 inline bool HasVirtualForm(FileHandle handle) {
     return handle >= kVirtualHandleBase && handle <= kLastVirtualHandle && (handle & 3) == kVirtualHandleTag;
 }
-inline constexpr std::uint32_t kMountFailed = 0xFFFFFF;
 
 // Where the library shows its error messages (the host window display).
 class ErrorDisplay {

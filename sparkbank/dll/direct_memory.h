@@ -1,7 +1,7 @@
 // Host memory as it is inside the engine's process: host addresses are plain pointers.
 #pragma once
 
-#include "sparkbank/host_memory.h"
+#include "sparkbank/core/host_memory.h"
 
 namespace sparkbank {
 

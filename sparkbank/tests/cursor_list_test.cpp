@@ -1,4 +1,4 @@
-#include "sparkbank/cursor_list.h"
+#include "sparkbank/core/cursor_list.h"
 
 #include <gtest/gtest.h>
 

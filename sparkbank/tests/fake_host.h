@@ -3,7 +3,7 @@
 // write filled with a known pattern.
 #pragma once
 
-#include "sparkbank/spark_bank.h"
+#include "sparkbank/core/spark_bank.h"
 #include "sparkbank/tests/simulated_memory.h"
 
 #include <cstring>

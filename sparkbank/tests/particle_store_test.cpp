@@ -1,6 +1,6 @@
 // The particle store: which slot a new particle takes, and that the list order (emission order) does not
 // depend on the slots.
-#include "sparkbank/particle_store.h"
+#include "sparkbank/core/particle_store.h"
 
 #include <gtest/gtest.h>
 

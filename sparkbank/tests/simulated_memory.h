@@ -3,7 +3,7 @@
 // and addresses of unmapped regions are never reused, so a write through a stale address is caught too.
 #pragma once
 
-#include "sparkbank/host_memory.h"
+#include "sparkbank/core/host_memory.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "sparkbank/spark_random.h"
+#include "sparkbank/core/spark_random.h"
 #include "sparkbank/tests/fake_host.h"
 
 #include <gtest/gtest.h>

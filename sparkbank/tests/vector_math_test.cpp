@@ -1,5 +1,5 @@
 // The vectorised steps against the straightforward scalar one over random particles, and the choice of path.
-#include "sparkbank/particle_step.h"
+#include "sparkbank/core/particle_step.h"
 
 #include <gtest/gtest.h>
 

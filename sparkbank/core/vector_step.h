@@ -1,0 +1,17 @@
+// The vectorised update passes, each in its own translation unit built for its instruction set (x86 builds
+// only). Callers check MathPathAvailable first.
+#pragma once
+
+#include "sparkbank/core/particle_step.h"
+
+namespace sparkbank {
+
+#ifdef SPARKBANK_HAVE_VECTOR_STEPS
+// StepAllParticles on each vector path.
+void StepSlotsSse2(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
+                   DeathHandler& handler, std::vector<DeadSlot>& dead);
+void StepSlotsAvx2(ParticleStore& store, const ViewerPosition& viewer, const VertexTarget& target,
+                   DeathHandler& handler, std::vector<DeadSlot>& dead);
+#endif
+
+} // namespace sparkbank
