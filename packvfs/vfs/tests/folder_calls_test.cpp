@@ -73,6 +73,9 @@ TEST_F(PackedFolders, AttributesOfPackedFilesAndFoldersWhateverTheDiskSays) {
         {"data", kFolder},
         {"C:\\Game\\data\\Sub\\", kFolder},
         {"game/data/sub/deeper", kFolder},
+        {"C:\\Game\\data\\sub\\.", kFolder},            // a listing's own "."
+        {"C:\\Game\\data\\sub\\deeper\\..\\", kFolder}, // and ".." (data\sub)
+        {"C:\\Game\\data\\..", kInvalidFileAttributes}, // C:\Game: the disk's
         {"C:\\Game\\MyData", kFile}, // not the packed folder data (folders match at separators): the disk's
         {"C:\\Game\\sub", kInvalidFileAttributes}, // only a part of a packed folder's name
         {"C:\\Game\\data\\missing.txt", kInvalidFileAttributes},
