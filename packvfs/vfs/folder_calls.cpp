@@ -186,16 +186,21 @@ std::uint32_t VirtualFileSystem::FindNextFileA(FileHandle handle, FindData* foun
     if (!listing) {
         return FailsAsInvalid(handle) ? 0 : real_.FindNextFileA(handle, found);
     }
-    const std::lock_guard lock(mutex_);
-    if (listing->next >= listing->names.size()) {
-        real_.SetLastError(kErrorNoMoreFiles);
+    std::uint32_t error = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        if (listing->next >= listing->names.size()) {
+            error = kErrorNoMoreFiles;
+        } else if (!found) {
+            error = kErrorInvalidParameter;
+        } else {
+            Fill(*listing, listing->names[listing->next++], *found);
+        }
+    }
+    if (error != 0) {
+        real_.SetLastError(error);
         return 0;
     }
-    if (!found) {
-        real_.SetLastError(kErrorInvalidParameter);
-        return 0;
-    }
-    Fill(*listing, listing->names[listing->next++], *found);
     return 1;
 }
 

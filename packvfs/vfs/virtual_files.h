@@ -1,4 +1,5 @@
-// Mounted packs and the five file operations that serve their files from memory.
+// Mounted packs, the five file operations that serve their files from memory, and the folder, attribute,
+// copy, write and font calls that answer for them.
 //
 // Tables: packs are only ever appended (an index, once returned, always names the same pack); entries are
 // appended per mount in directory order and removed per unmount. A request matches the earliest entry whose
