@@ -5,6 +5,7 @@ keys on the test's X display and checks what they wrote and drew.
 
     engine_client.py [options] programs   copy the kit, compile the examples and the test programs
     engine_client.py [options] packs      packs made by the tool and by a program, read, unmounted, missing
+    engine_client.py [options] files      every file the engine reads, from packs and from loose files alike
     engine_client.py [options] particles  particles drawn by the engine, frame by frame
     engine_client.py [options] designer   the particle designer's exported code of every preset
 
@@ -172,7 +173,7 @@ def run_programs(client):
     sources = [os.path.join(client.args.source, "examples", f)
                for f in sorted(os.listdir(os.path.join(client.args.source, "examples"))) if f.endswith(".bb")]
     sources += [os.path.join(client.args.source, "tests", "engine_client", f)
-                for f in ("pack_reads.bb", "particle_frames.bb")]
+                for f in ("pack_reads.bb", "particle_frames.bb", "pack_files.bb", "pack_game.bb")]
     check(len(sources) >= 5, f"expected the examples and test programs, found {sources}")
     for source in sources:
         name = os.path.splitext(os.path.basename(source))[0]
@@ -484,7 +485,7 @@ def run_particles(client):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("case", choices=["programs", "packs", "particles", "designer"])
+    parser.add_argument("case", choices=["programs", "packs", "files", "particles", "designer"])
     parser.add_argument("--kit", required=True, help="the engine's compiler kit (read only)")
     parser.add_argument("--source", required=True, help="the repository")
     parser.add_argument("--bin", required=True, help="the win32 build's bin folder")
@@ -499,6 +500,9 @@ def main():
     if args.case == "designer":
         import designer_exports
         designer_exports.run(client, check, args.page)
+    elif args.case == "files":
+        import pack_files
+        pack_files.run(client, check)
     else:
         {"programs": run_programs, "packs": run_packs, "particles": run_particles}[args.case](client)
     if failures:
