@@ -1,7 +1,7 @@
 // Open cost of the virtual-file layer with 10 and with 10,000 mounted entries (a request is matched through
 // the suffix index, so the two should cost about the same), open+read of a packed file against the same
-// file through the real (POSIX) functions, and the mount of a real pack file of 20,000 compressed entries.
-// Prints the ratios after the usual table.
+// file through the real (POSIX) functions, listing a packed folder of 10 and of 10,000 names, and the mount
+// of a real pack file of 20,000 compressed entries. Prints the ratios after the usual table.
 #include "packvfs/format/pack_writer.h"
 #include "packvfs/format/tests/test_support.h"
 #include "packvfs/vfs/virtual_files.h"
@@ -128,6 +128,48 @@ void BM_OpenUnpacked(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenUnpacked)->Arg(10)->Arg(10000);
+
+// A folder of n packed names among 20,000 mounted ones (the rest in 20 other folders), listed whole as the
+// runtime lists it: first, every next, close. The time goes with the folder's size, not the mount's.
+struct FolderPacks final : PackSource {
+    std::size_t folderSize = 0;
+    MountStatus ReadDirectory(const std::string&, std::vector<DirectoryRecord>& records) override {
+        for (std::size_t i = 0; i < 20000; ++i) {
+            const std::string folder = i < folderSize ? "big" : "other" + std::to_string(i % 20);
+            records.push_back({16, 16, static_cast<std::uint32_t>(16 * i),
+                               "data\\" + folder + "\\texture_" + std::to_string(i) + ".png"});
+        }
+        return MountStatus::Ok;
+    }
+    bool LoadEntry(const std::string&, const DirectoryRecord&, std::vector<std::uint8_t>& data) override {
+        data.assign(16, 0);
+        return true;
+    }
+};
+
+void BM_ListPackedFolder(benchmark::State& state) {
+    PosixFiles real; // no such folder on disk: the listing is the packs' alone
+    FolderPacks packs;
+    NoDisplay display;
+    packs.folderSize = static_cast<std::size_t>(state.range(0));
+    VirtualFileSystem vfs(real, packs, display);
+    vfs.InsertPack("folders.pak");
+    FindData found{};
+    std::size_t names = 0;
+    for (auto _ : state) {
+        const FileHandle h = vfs.FindFirstFileA("C:\\Games\\Frostvale\\Data\\Big\\*", &found);
+        names = 1;
+        while (vfs.FindNextFileA(h, &found)) {
+            ++names;
+        }
+        vfs.FindClose(h);
+    }
+    if (names != packs.folderSize + 2) { // with "." and ".."
+        state.SkipWithError("the listing is incomplete");
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(names));
+}
+BENCHMARK(BM_ListPackedFolder)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One 64 KB file, packed at level 9 into a real pack file, and also written plainly next to it.
 struct FileOutput final : PackOutput {
@@ -274,6 +316,8 @@ int main(int argc, char** argv) {
     PrintRatio(reporter, "open of an unpacked name, 10000 vs 10 entries (goal <= 1.5)",
                "BM_OpenUnpacked/10000", "BM_OpenUnpacked/10");
     PrintRatio(reporter, "open+read 64 KB, packed vs real", "BM_OpenReadPacked", "BM_OpenReadReal");
+    PrintRatio(reporter, "listing a packed folder of 10000 vs 10 names, 20000 mounted (about 1000: its size)",
+               "BM_ListPackedFolder/10000", "BM_ListPackedFolder/10");
     std::remove((kDir + "/data.pak").c_str());
     std::remove((kDir + "/level.dat").c_str());
     std::remove((kDir + "/many.pak").c_str());
