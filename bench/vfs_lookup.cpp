@@ -4,10 +4,12 @@
 // of a real pack file of 20,000 compressed entries. Prints the ratios after the usual table.
 #include "packvfs/format/pack_writer.h"
 #include "packvfs/format/tests/test_support.h"
+#include "packvfs/vfs/folder_index.h"
 #include "packvfs/vfs/virtual_files.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -170,6 +172,23 @@ void BM_ListPackedFolder(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(names));
 }
 BENCHMARK(BM_ListPackedFolder)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The folder index's share of a mount: indexing the 20,000 names of the mount benchmark's pack.
+void BM_FolderIndexOfAMount(benchmark::State& state) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 20000; ++i) {
+        names.push_back("many\\level" + std::to_string(i % 50) + "\\mesh_" + std::to_string(i) + ".b3d");
+    }
+    std::sort(names.begin(), names.end()); // a directory lists each folder's names together
+    for (auto _ : state) {
+        FolderIndex folders;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            folders.Add(names[i], static_cast<std::uint32_t>(i));
+        }
+        benchmark::DoNotOptimize(folders.IsFolder("many\\level7"));
+    }
+}
+BENCHMARK(BM_FolderIndexOfAMount)->Unit(benchmark::kMillisecond);
 
 // One 64 KB file, packed at level 9 into a real pack file, and also written plainly next to it.
 struct FileOutput final : PackOutput {
