@@ -15,6 +15,16 @@ inline bool RegisterClassOnce(const WNDCLASSA& windowClass) {
     return RegisterClassA(&windowClass) != 0;
 }
 
+// The object a window keeps for itself (a control's own state), and the window's object as it stands.
+template <typename Owner>
+void KeepWindowObject(HWND window, Owner* object) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+}
+template <typename Owner>
+Owner* WindowObject(HWND window) {
+    return reinterpret_cast<Owner*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
 // The object of a window created with the object as its creation parameter (CreateWindowEx's last
 // argument): WM_NCCREATE keeps it in the window's user data, every later message finds it there. Nothing
 // for the few messages that come before WM_NCCREATE, and after ForgetWindowObject.
@@ -22,9 +32,9 @@ template <typename Owner>
 Owner* WindowObject(HWND window, UINT message, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        KeepWindowObject(window, create->lpCreateParams);
     }
-    return reinterpret_cast<Owner*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return WindowObject<Owner>(window);
 }
 
 // The object is going away before its window: later messages take the default path.

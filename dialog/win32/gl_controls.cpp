@@ -19,17 +19,17 @@ struct GlProps {
 };
 
 GlProps& Props(HWND window) {
-    auto* props = reinterpret_cast<GlProps*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* props = win32_gdi::WindowObject<GlProps>(window);
     if (props == nullptr) {
         props = new GlProps;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(props));
+        win32_gdi::KeepWindowObject(window, props);
     }
     return *props;
 }
 
 void FreeProps(HWND window) {
-    delete reinterpret_cast<GlProps*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    delete win32_gdi::WindowObject<GlProps>(window);
+    win32_gdi::ForgetWindowObject(window);
 }
 
 COLORREF Blend(COLORREF from, COLORREF to, int step, int steps) {

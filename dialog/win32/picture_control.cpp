@@ -15,7 +15,7 @@ struct PictureState {
 };
 
 PictureState* StateOf(HWND window) {
-    return reinterpret_cast<PictureState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return win32_gdi::WindowObject<PictureState>(window);
 }
 
 void PaintPicture(HWND window, HDC target) {
@@ -39,7 +39,7 @@ void PaintPicture(HWND window, HDC target) {
 LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_NCCREATE:
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new PictureState));
+        win32_gdi::KeepWindowObject(window, new PictureState);
         break;
     case WM_ERASEBKGND:
         return 1;
@@ -55,7 +55,7 @@ LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
                 DeleteObject(state->bitmap);
             }
             delete state;
-            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+            win32_gdi::ForgetWindowObject(window);
         }
         break;
     default:
