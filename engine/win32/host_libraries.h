@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/particle_system.h"
+#include "packvfs/packvfs.h"
 #include "sparkbank/sparkbank.h"
 
 #include <windows.h>
@@ -51,15 +52,15 @@ class LoadedLibrary {
 // packvfs.dll: loading it redirects the runtime's file functions; the engine then mounts its pack.
 class PackLibrary {
   public:
-    PackLibrary() : library_("packvfs.dll") { library_.Find("PACK_InsertPackFileToVFS", insert_); }
+    PackLibrary() : library_("packvfs.dll") { library_.Find(packvfs::kInsertPackFileName, insert_); }
     bool Ready() const { return insert_ != nullptr; }
-    // The pack's index, or 16777215 when it could not be mounted (the library has then shown its error).
+    // The pack's index, or packvfs::kMountFailed when it could not be mounted (the library has then shown
+    // its error).
     std::uint32_t Mount(const std::string& path) const { return insert_(path.c_str()); }
-    static constexpr std::uint32_t kMountFailed = 16777215;
 
   private:
     LoadedLibrary library_;
-    std::uint32_t(__stdcall* insert_)(const char*) = nullptr;
+    packvfs::InsertPackFileFunction insert_ = nullptr;
 };
 
 // sparkbank.dll behind the engine's particle calls.

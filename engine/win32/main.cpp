@@ -12,6 +12,7 @@
 #include "engine/win32/engine_audio.h"
 #include "engine/win32/engine_log.h"
 #include "engine/win32/engine_window.h"
+#include "packvfs/packvfs.h"
 #include "engine/win32/frame_timer.h"
 #include "engine/win32/host_libraries.h"
 
@@ -124,7 +125,7 @@ int Run(HINSTANCE instance) {
     Log(std::string("file_slots=") + (Runtime_FilesRedirected() ? "redirected" : "kernel32"));
     const std::uint32_t pack = packs.Mount(ProgramFolder() + kPackName);
     Log("pack_index=" + std::to_string(pack));
-    if (pack == engine::win32::PackLibrary::kMountFailed) {
+    if (pack == packvfs::kMountFailed) {
         return Fail("pack");
     }
     std::string missing;

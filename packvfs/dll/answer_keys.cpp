@@ -31,6 +31,7 @@ AnswerKeys::AnswerKeys(HWND window) {
         return;
     }
     keyboard_->Acquire();
+    read_ = [this](BYTE(&keys)[256]) { return ReadKeyboard(keys); };
 }
 
 AnswerKeys::~AnswerKeys() {
@@ -46,19 +47,23 @@ AnswerKeys::~AnswerKeys() {
     }
 }
 
-bool AnswerKeys::Down() {
-    if (!keyboard_) {
-        // No DirectInput on this system: the virtual keys are the best left, and they cannot tell the
-        // keypad's Enter apart.
-        return (GetAsyncKeyState(VK_RETURN) & 0x8000) != 0 || (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
-    }
-    BYTE keys[256] = {};
+bool AnswerKeys::ReadKeyboard(BYTE (&keys)[256]) {
     HRESULT result = keyboard_->GetDeviceState(sizeof keys, keys);
     if (result == DIERR_INPUTLOST || result == DIERR_NOTACQUIRED) {
         keyboard_->Acquire();
         result = keyboard_->GetDeviceState(sizeof keys, keys);
     }
-    return SUCCEEDED(result) && ((keys[kScanCodeEnter] & 0x80) != 0 || (keys[kScanCodeEscape] & 0x80) != 0);
+    return SUCCEEDED(result);
+}
+
+bool AnswerKeys::Down() {
+    BYTE keys[256] = {};
+    if (read_ && read_(keys)) {
+        return (keys[kScanCodeEnter] & 0x80) != 0 || (keys[kScanCodeEscape] & 0x80) != 0;
+    }
+    // No DirectInput keyboard, or its read failed (a device that keeps failing would otherwise hold the wait
+    // for ever): the virtual keys are the best left, and they cannot tell the keypad's Enter apart.
+    return (GetAsyncKeyState(VK_RETURN) & 0x8000) != 0 || (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
 }
 
 } // namespace packvfs

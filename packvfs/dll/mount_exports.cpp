@@ -1,9 +1,10 @@
 // The two mount exports: thin calls into the mounted-pack tables; nothing escapes as an exception.
 #include "packvfs/dll/file_hooks.h"
+#include "packvfs/packvfs.h"
 
 #include <windows.h>
 
-extern "C" DWORD WINAPI PACK_InsertPackFileToVFS(const char* packPath) {
+std::uint32_t PACKVFS_CALL PACK_InsertPackFileToVFS(const char* packPath) {
     auto* vfs = packvfs::Vfs();
     if (!vfs) {
         return packvfs::kMountFailed;
@@ -15,12 +16,12 @@ extern "C" DWORD WINAPI PACK_InsertPackFileToVFS(const char* packPath) {
     }
 }
 
-extern "C" DWORD WINAPI PACK_RemovePackFileFromVFS(DWORD packIndex) {
+std::uint32_t PACKVFS_CALL PACK_RemovePackFileFromVFS(std::uint32_t packIndex) {
     if (auto* vfs = packvfs::Vfs()) {
         try {
             vfs->RemovePack(packIndex);
         } catch (...) {
         }
     }
-    return 0;
+    return packvfs::kPackDone;
 }

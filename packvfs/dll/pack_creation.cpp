@@ -4,6 +4,7 @@
 #include "packvfs/dll/host_display.h"
 #include "packvfs/dll/resource_ids.h"
 #include "packvfs/format/pack_writer.h"
+#include "packvfs/packvfs.h"
 #include "packvfs/vfs/progress_layout.h"
 #include "win32_gdi/gdi_handles.h"
 #include "win32_gdi/scoped_dc.h"
@@ -199,8 +200,8 @@ class ProgressDisplay final : public PackProgress {
 
 } // namespace packvfs
 
-extern "C" DWORD WINAPI PACK_CreatePackFile(const char* packPath, const char* folderPath, int level,
-                                            int showProgress) {
+std::uint32_t PACKVFS_CALL PACK_CreatePackFile(const char* packPath, const char* folderPath,
+                                               std::int32_t level, std::int32_t showProgress) {
     using namespace packvfs;
     const std::string outputPath = packPath ? packPath : "";
     bool created = false;
@@ -237,5 +238,5 @@ extern "C" DWORD WINAPI PACK_CreatePackFile(const char* packPath, const char* fo
     if (created && failed) {
         DeleteFileA(outputPath.c_str());
     }
-    return 0;
+    return kPackDone;
 }

@@ -22,6 +22,7 @@
 // (out of memory) leaves the tables exactly as they were.
 #pragma once
 
+#include "packvfs/packvfs.h"
 #include "packvfs/vfs/entry_index.h"
 #include "packvfs/vfs/file_functions.h"
 #include "packvfs/vfs/pack_source.h"
@@ -39,7 +40,6 @@ inline constexpr std::uint32_t kVirtualHandleBase = 65536;
 // The low two bits of every virtual handle: never those of a real kernel handle.
 inline constexpr std::uint32_t kVirtualHandleTag = 1;
 inline constexpr FileHandle kFirstVirtualHandle = kVirtualHandleBase + kVirtualHandleTag;
-inline constexpr std::uint32_t kMountFailed = 0xFFFFFF;
 
 // Where the library shows its error messages (the host window display).
 class ErrorDisplay {

@@ -24,6 +24,8 @@ void SparkBank::CreateBank(HostAddress surface, std::int32_t vertexCount, HostAd
     }
     const HostAddress vertexArray = memory_.Load32(surface + kSurfaceVertexArrayOffset);
     viewer_ = viewerObject;
+    // A negative count is taken as 0, silently (the exports validate nothing and report nothing): the bank
+    // starts with no quads.
     const std::int32_t count = std::max(vertexCount, std::int32_t{0});
     try {
         // Whole quads only: a partial last group would reach past the count.
@@ -42,6 +44,7 @@ void SparkBank::AddBank(HostAddress surface, std::int32_t quadCount) {
         return;
     }
     const HostAddress vertexArray = memory_.Load32(surface + kSurfaceVertexArrayOffset);
+    // A negative count is taken as 0, silently: no quads are added, and the records are still re-pointed.
     const std::int64_t added = 4 * static_cast<std::int64_t>(std::max(quadCount, std::int32_t{0}));
     std::int64_t firstNew = 0, lastNew = -1; // vertices of the new quads
     bankList_.StartWalk();

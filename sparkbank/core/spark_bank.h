@@ -28,11 +28,11 @@ class SparkBank : private DeathHandler {
   public:
     SparkBank(HostMemory& memory, SparkRandom::TickSource ticks) : memory_(memory), random_(ticks) {}
 
-    // Free quads over whole groups of four of the first vertexCount vertices; a surface that already has a
-    // bank loses it first, as if DeleteBank had run.
+    // Free quads over whole groups of four of the first vertexCount vertices (none for a negative count); a
+    // surface that already has a bank loses it first, as if DeleteBank had run.
     void CreateBank(HostAddress surface, std::int32_t vertexCount, HostAddress viewerObject);
-    // Quads over the 4 x quadCount vertices appended since; re-points the surface's records at its (possibly
-    // moved) vertex array. Does nothing for a surface without a bank.
+    // Quads over the 4 x quadCount vertices appended since (none for a negative count); re-points the
+    // surface's records at its (possibly moved) vertex array. Does nothing for a surface without a bank.
     void AddBank(HostAddress surface, std::int32_t quadCount);
     void DeleteBank(HostAddress surface);
     // True when the surface had a free quad for the particle.

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 
 using sparkbank::HostAddress;
 
@@ -24,6 +25,18 @@ sparkbank::MathPath LoadTimeMathPath() {
     char request[16] = {};
     const DWORD length = GetEnvironmentVariableA("SPARKBANK_MATH_PATH", request, sizeof request);
     return sparkbank::ChooseMathPath(length > 0 && length < sizeof request ? request : nullptr);
+}
+
+// An emission from the 35 values of AddParticle_tm, in argument order, each copied as its 32 bits without
+// passing through a floating-point register.
+template <class... Values>
+sparkbank::Emission EmissionFromBits(const Values&... values) {
+    static_assert(((sizeof(Values) == 4) && ...));
+    static_assert(sizeof(sparkbank::Emission) == 4 * sizeof...(Values), "one 32-bit field per argument");
+    sparkbank::Emission emission;
+    auto* field = reinterpret_cast<unsigned char*>(&emission);
+    ((std::memcpy(field, &values, 4), field += 4), ...);
+    return emission;
 }
 
 // Everything the library keeps between calls.
@@ -71,12 +84,13 @@ int SPARKBANK_CALL AddParticle_tm(HostAddress surface, float x, float y, float z
                                   float greenRate, float blueRate, float roll, float rollRate, float alpha,
                                   float alphaRate, float size, float growth, std::int32_t growthMode,
                                   float life) {
-    const sparkbank::Emission emission{x,        y,     z,         pitch,   yaw,       speedX,     speedY,
-                                       speedZ,   dampX, dampY,     dampZ,   pitchRate, yawRate,    pitchAccel,
-                                       yawAccel, velX,  velY,      velZ,    accX,      accY,       accZ,
-                                       red,      green, blue,      redRate, greenRate, blueRate,   roll,
-                                       rollRate, alpha, alphaRate, size,    growth,    growthMode, life};
+    // The library's environment first, and the arguments copied as bits: an x87 load of a signalling NaN or a
+    // denormal argument would raise a flag, which must not reach the host's environment.
     const sparkbank::FloatEnvironment environment;
+    const sparkbank::Emission emission = EmissionFromBits(
+        x, y, z, pitch, yaw, speedX, speedY, speedZ, dampX, dampY, dampZ, pitchRate, yawRate, pitchAccel,
+        yawAccel, velX, velY, velZ, accX, accY, accZ, red, green, blue, redRate, greenRate, blueRate, roll,
+        rollRate, alpha, alphaRate, size, growth, growthMode, life);
     try {
         return library.bank.AddParticle(surface, emission) ? sparkbank::kEmitted : sparkbank::kNotEmitted;
     } catch (...) {

@@ -81,6 +81,19 @@ TEST(Banks, EmptyBankGrowsFromVertexZero) {
     EXPECT_EQ(host.memory.Faults(), 0u);
 }
 
+// A negative quad count adds nothing, yet the surface's quads still follow its moved array.
+TEST(Banks, NegativeQuadCountAddsNothingButRepoints) {
+    FakeHost host;
+    const HostAddress s = host.MakeSurface(8);
+    host.lib.CreateBank(s, 8, host.viewer);
+    host.AppendQuads(s, 0); // a new array of the same size
+    host.lib.AddBank(s, -3);
+    EXPECT_EQ(FreeQuadStarts(host.lib, s), (std::vector<std::int32_t>{0, 4}));
+    EXPECT_EQ(LastVertices(host.lib), (std::vector<std::int32_t>{7}));
+    ExpectRecordsPointAtArray(host, s);
+    EXPECT_EQ(host.memory.Faults(), 0u);
+}
+
 TEST(Banks, AddBankFollowsTheMovedArrayAndLeavesLiveQuadsAlone) {
     FakeHost host;
     const HostAddress s = host.MakeSurface(8);

@@ -1,6 +1,6 @@
 // A stand-in engine: lays out surfaces, vertex arrays and a viewer in its own memory as the engine does,
 // loads sparkbank.dll by name and drives its five exports, checking the vertex memory they write.
-#include "sparkbank/tests/dll_exports.h"
+#include "sparkbank/sparkbank.h"
 #include "tests/support/win32/library_calls.h"
 
 #include <windows.h>
@@ -14,16 +14,19 @@
 
 namespace {
 
-using namespace sparkbank::test;
 using namespace test_support;
 
 struct Library {
     HMODULE module = LoadLibraryA("sparkbank.dll");
-    CreateBankFn createBank = Exported<CreateBankFn>("CreateBank_tm");
-    AddBankFn addBank = Exported<AddBankFn>("AddBank_tm");
-    DeleteBankFn deleteBank = Exported<DeleteBankFn>("DeleteBank_tm");
-    AddParticleFn addParticle = Exported<AddParticleFn>("AddParticle_tm");
-    UpdateParticleFn updateParticle = Exported<UpdateParticleFn>("UpdateParticle_tm");
+    sparkbank::CreateBankFunction createBank =
+        Exported<sparkbank::CreateBankFunction>(sparkbank::kCreateBankName);
+    sparkbank::AddBankFunction addBank = Exported<sparkbank::AddBankFunction>(sparkbank::kAddBankName);
+    sparkbank::DeleteBankFunction deleteBank =
+        Exported<sparkbank::DeleteBankFunction>(sparkbank::kDeleteBankName);
+    sparkbank::AddParticleFunction addParticle =
+        Exported<sparkbank::AddParticleFunction>(sparkbank::kAddParticleName);
+    sparkbank::UpdateParticleFunction updateParticle =
+        Exported<sparkbank::UpdateParticleFunction>(sparkbank::kUpdateParticleName);
 
     template <class F>
     F Exported(const char* name) const {
@@ -200,7 +203,9 @@ TEST_F(SparkbankDll, ManyCallsKeepTheStackAndMemoryIntact) {
     viewer.Place(3, 4, 5);
     Dll().createBank(a.Id(), 64, viewer.Id());
     Dll().createBank(b.Id(), 8, viewer.Id());
-    int live = 0;
+    // The updates each particle has left, per bank: one emitted with life L is live through L updates and
+    // dies in the next (its alpha, fading by 20 an update, stays far above the threshold that long).
+    std::vector<int> livesA, livesB;
     for (int call = 0; call < 300; ++call) {
         Emit e;
         e.x = static_cast<float>(call % 7), e.y = 4, e.z = static_cast<float>(call % 3) + 5;
@@ -209,10 +214,20 @@ TEST_F(SparkbankDll, ManyCallsKeepTheStackAndMemoryIntact) {
         e.growth = 1.5f;
         e.growthMode = call % 2;
         e.alphaRate = -20;
-        e.Into(call % 3 == 0 ? b : a);
-        live = Dll().updateParticle();
-        ASSERT_GE(live, 0);
-        ASSERT_LE(live, 18);
+        const bool intoB = call % 3 == 0;
+        std::vector<int>& lives = intoB ? livesB : livesA;
+        const bool fits = lives.size() < (intoB ? 2u : 16u);
+        ASSERT_EQ(e.Into(intoB ? b : a), fits ? 1 : 0) << "call " << call;
+        if (fits) {
+            lives.push_back(call % 5);
+        }
+        for (std::vector<int>* bank : {&livesA, &livesB}) {
+            for (int& left : *bank) {
+                --left;
+            }
+            std::erase_if(*bank, [](int left) { return left < 0; });
+        }
+        ASSERT_EQ(Dll().updateParticle(), static_cast<int>(livesA.size() + livesB.size())) << "call " << call;
     }
     for (const Surface* s : {&a, &b}) {
         EXPECT_TRUE(s->FencesIntact());

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -226,6 +227,66 @@ TEST(SparkbankMathPaths, TheHostsX87StatusWordIsKept) {
         }
         FreeLibrary(module);
     }
+}
+
+// AddParticle_tm called with its 36 arguments as plain words, so that the caller never loads a float itself:
+// an x87 load of a signalling NaN or a denormal would raise a flag in the caller's own environment.
+template <std::size_t... I>
+int AddParticleWords(sparkbank::AddParticleFunction addParticle, const std::uint32_t (&words)[36],
+                     std::index_sequence<I...>) {
+    using Words = int(__stdcall*)(decltype(I, std::uint32_t{})...);
+    return reinterpret_cast<Words>(reinterpret_cast<void*>(addParticle))(words[I]...);
+}
+
+std::uint32_t Bits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Whatever values the host passes, its x87 flags stay as they were: a signalling NaN or a denormal in any
+// float argument raises a flag only inside the library's own environment.
+TEST(SparkbankMathPaths, AddParticleArgumentsRaiseNoFlagInTheHost) {
+    HMODULE module = LoadLibraryA("sparkbank.dll");
+    ASSERT_NE(module, nullptr);
+    const auto createBank = ExportOf<sparkbank::CreateBankFunction>(module, sparkbank::kCreateBankName);
+    const auto deleteBank = ExportOf<sparkbank::DeleteBankFunction>(module, sparkbank::kDeleteBankName);
+    const auto addParticle = ExportOf<sparkbank::AddParticleFunction>(module, sparkbank::kAddParticleName);
+    alignas(4) std::uint8_t surface[80] = {};
+    std::vector<std::uint8_t> vertices(64 * 4 * 80);
+    const std::uint32_t array = Address(vertices.data());
+    std::memcpy(surface + 28, &array, 4);
+    alignas(4) float viewer[19] = {};
+    createBank(Address(surface), static_cast<int>(vertices.size() / 64), Address(viewer));
+
+    constexpr std::size_t kGrowthModeArgument = 34;
+    constexpr struct {
+        const char* name;
+        std::uint32_t bits;
+    } kHostileValues[] = {{"signalling NaN", 0x7FA00000u}, {"denormal", 0x00000001u}};
+    constexpr X87State kMaskedHost{0x027F, 0x0000};
+    for (const auto& hostile : kHostileValues) {
+        for (std::size_t argument = 1; argument < 36; ++argument) {
+            if (argument == kGrowthModeArgument) {
+                continue;
+            }
+            std::uint32_t words[36];
+            words[0] = Address(surface);
+            for (std::size_t i = 1; i < 36; ++i) {
+                words[i] = Bits(0.5f);
+            }
+            words[kGrowthModeArgument] = 1;
+            words[argument] = hostile.bits;
+            int emitted = -1;
+            const std::uint16_t status = StatusAfter(kMaskedHost, [&] {
+                emitted = AddParticleWords(addParticle, words, std::make_index_sequence<36>{});
+            });
+            EXPECT_EQ(status & 0x3F, 0) << hostile.name << " as argument " << argument;
+            EXPECT_EQ(emitted, sparkbank::kEmitted) << hostile.name << " as argument " << argument;
+        }
+    }
+    deleteBank(Address(surface));
+    FreeLibrary(module);
 }
 
 TEST(SparkbankMathPaths, TheHostsFloatSettingsNeitherChangeNorSufferTheUpdate) {

@@ -1,8 +1,8 @@
 // The vector kernels' sine, cosine and arc cosine against the C library, in double ulps, over dense sweeps of
 // the ranges the update feeds them and over the edges of their branches. The SSE2 lanes are the x86-64
 // baseline; the AVX2 lanes differ only in fusing the polynomials' multiply-adds, which rounds less.
-#include "sparkbank/core/src/vector_lanes_sse2.h"
-#include "sparkbank/core/src/vector_trig.h"
+#include "sparkbank/core/vector_lanes_sse2.h"
+#include "sparkbank/core/vector_trig.h"
 
 #include <gtest/gtest.h>
 
@@ -130,13 +130,13 @@ TEST(VectorTrig, ArcCosineWithinTwoUlps) {
 
 // A group whose arguments all lie in one branch (all within 0.5 of zero, or all 0.5 and above) takes that
 // branch alone: each lane must get the very bits it gets in a group that mixes branches, or a quad's corners
-// would depend on its neighbours in the store.
+// would depend on its neighbours in the store. Both groups' values are the arc cosines themselves, so that a
+// branch taken alone cannot agree with the mixed group by being wrong in the same way.
 TEST(VectorTrig, ArcCosineOfALaneDoesNotDependOnItsGroup) {
     std::mt19937_64 rng(17);
     std::uniform_real_distribution<double> centre(-0.5, 0.5), upper(0.5, 1.0);
     // Lane 3 of a mixed group comes from another branch.
     const double outsiders[2][2] = {{-0.75, 0.75}, {0.25, -0.75}};
-    int groups = 0;
     for (int shape = 0; shape < 2; ++shape) {
         for (int i = 0; i < 50000; ++i) {
             alignas(16) double lanes[4];
@@ -154,11 +154,12 @@ TEST(VectorTrig, ArcCosineOfALaneDoesNotDependOnItsGroup) {
             for (int l = 0; l < 3; ++l) {
                 ASSERT_EQ(std::bit_cast<std::uint64_t>(alone[l]), std::bit_cast<std::uint64_t>(mixed[l]))
                     << lanes[l] << " beside " << kept;
+                ASSERT_LE(UlpDistance(alone[l], std::acos(lanes[l])), 2) << lanes[l];
             }
-            ++groups;
+            ASSERT_LE(UlpDistance(alone[3], std::acos(kept)), 2) << kept;
+            ASSERT_LE(UlpDistance(mixed[3], std::acos(lanes[3])), 2) << lanes[3];
         }
     }
-    EXPECT_EQ(groups, 100000);
 }
 
 // The facing angles' arc cosine rounded to float, with its sine and cosine taken from the arc cosine's

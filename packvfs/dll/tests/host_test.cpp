@@ -4,6 +4,7 @@
 
 #include "packvfs/format/byte_source.h"
 #include "packvfs/format/pack_reader.h"
+#include "packvfs/packvfs.h"
 #include "tests/support/win32/library_calls.h"
 #include "tests/support/win32/test_folders.h"
 
@@ -25,7 +26,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr DWORD kMountFailed = 16777215;
+// The documented failure value, written out: the contract header must say the same.
+constexpr std::uint32_t kMountFailed = 16777215;
+static_assert(kMountFailed == packvfs::kMountFailed);
 
 void WriteFileBytes(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -64,9 +67,9 @@ Bytes Prose(std::size_t n) {
 struct Library {
     HMODULE runtime = nullptr;
     HMODULE packvfs = nullptr;
-    DWORD(WINAPI* create)(const char*, const char*, int, int) = nullptr;
-    DWORD(WINAPI* insert)(const char*) = nullptr;
-    DWORD(WINAPI* remove)(DWORD) = nullptr;
+    packvfs::CreatePackFileFunction create = nullptr;
+    packvfs::InsertPackFileFunction insert = nullptr;
+    packvfs::RemovePackFileFunction remove = nullptr;
     const std::uint32_t* (*slots)() = nullptr;
     HANDLE (*open)(const char*) = nullptr;
     DWORD (*type)(HANDLE) = nullptr;
@@ -96,9 +99,9 @@ struct Library {
     void LoadPackvfs() {
         packvfs = LoadLibraryA("packvfs.dll");
         ASSERT_NE(packvfs, nullptr);
-        Get(packvfs, "PACK_CreatePackFile", create);
-        Get(packvfs, "PACK_InsertPackFileToVFS", insert);
-        Get(packvfs, "PACK_RemovePackFileFromVFS", remove);
+        Get(packvfs, packvfs::kCreatePackFileName, create);
+        Get(packvfs, packvfs::kInsertPackFileName, insert);
+        Get(packvfs, packvfs::kRemovePackFileName, remove);
     }
     void UnloadPackvfs() {
         if (packvfs) {
