@@ -6,8 +6,12 @@ namespace packvfs {
 
 namespace {
 
-// The same fixed folding as LowerName, one byte at a time.
+// The same fixed folding as LowerName, one byte at a time, with '/' taken as '\\': Windows and the engine
+// treat the two separators alike, and packed names keep backslashes.
 std::uint8_t FoldByte(std::uint8_t c) {
+    if (c == '/') {
+        return '\\';
+    }
     return ((c >= 0x41 && c <= 0x5A) || (c >= 0xC0 && c <= 0xDE)) ? static_cast<std::uint8_t>(c + 0x20) : c;
 }
 
@@ -30,7 +34,7 @@ std::uint32_t EntryIndex::Child(std::uint32_t node, std::uint8_t byte) const {
 void EntryIndex::Add(std::string_view name, std::uint32_t position) {
     std::uint32_t node = 0;
     for (auto it = name.rbegin(); it != name.rend(); ++it) {
-        const auto byte = static_cast<std::uint8_t>(*it);
+        const auto byte = FoldByte(static_cast<std::uint8_t>(*it));
         std::uint32_t next = Child(node, byte);
         if (next == kNone) {
             next = static_cast<std::uint32_t>(firstPosition_.size());

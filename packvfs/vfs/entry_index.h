@@ -2,7 +2,8 @@
 // time that depends on the request's length, not on how many entries are mounted.
 //
 // Names are kept reversed in a trie; a request is walked from its last character backwards (case-folded the
-// way names are), and every node that ends a name offers that name's earliest table position.
+// way names are), and every node that ends a name offers that name's earliest table position. '/' and '\' are
+// one character on both sides, so "media/sand.bmp" finds the packed "media\sand.bmp".
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,10 @@ class EntryIndex {
 
     EntryIndex();
     void Clear();
-    // name is already case-folded. A position already present for the same name keeps the smaller one.
+    // name is already case-folded; its separators are folded here. A position already present for the same
+    // name keeps the smaller one.
     void Add(std::string_view name, std::uint32_t position);
-    // Smallest position whose name equals the case-folded tail of request, or kNone.
+    // Smallest position whose name equals the case-folded tail of request ('/' taken as '\'), or kNone.
     std::uint32_t Find(std::string_view request) const;
 
   private:

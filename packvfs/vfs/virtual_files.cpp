@@ -7,15 +7,19 @@ namespace packvfs {
 
 namespace {
 
-// Serials run out only after about 2^31 mounted entries; from then on mounts are refused.
-constexpr std::uint32_t kMaxSerial = 0x7FFFFFFF - kVirtualHandleBase;
+// Entries run out only after about 2^31 mounted names; from then on mounts are refused.
+constexpr std::uint32_t kMaxEntries = 0x7FFFFFFF;
+
+// The largest virtual handle read as a signed 32-bit value stays positive.
+constexpr std::uint32_t kLastVirtualHandle = 0x7FFFFFFF;
+constexpr std::uint32_t kHandleSlots = (kLastVirtualHandle - kFirstVirtualHandle) / 4 + 1;
 
 // What the real ReadFile reports for a buffer it cannot write to.
 constexpr std::uint32_t kErrorNoAccess = 998;
 
-// Virtual handles start at kVirtualHandleBase: anything below is real without looking at the tables.
+// Only values of the virtual form need a look at the tables; anything else is real.
 bool MayBeVirtual(FileHandle handle) {
-    return handle >= kVirtualHandleBase;
+    return handle >= kVirtualHandleBase && handle <= kLastVirtualHandle && (handle & 3) == kVirtualHandleTag;
 }
 
 } // namespace
@@ -34,7 +38,7 @@ std::uint32_t VirtualFileSystem::InsertPack(const char* packPath) {
     // Everything that allocates happens before the commit below, on copies, so running out of memory
     // anywhere here leaves the tables as they were.
     const std::lock_guard mountLock(mountMutex_);
-    if (records.size() > kMaxSerial - nextSerial_) {
+    if (records.size() > kMaxEntries - entries_.size()) {
         display_.ShowPackError(cannotRead);
         return kMountFailed;
     }
@@ -48,7 +52,6 @@ std::uint32_t VirtualFileSystem::InsertPack(const char* packPath) {
         auto entry = std::make_shared<VfsEntry>();
         entry->name = LowerName(record.name);
         entry->pack = packIndex;
-        entry->serial = nextSerial_ + static_cast<std::uint32_t>(added.size());
         entry->storedSize = record.storedSize;
         entry->size = record.size;
         entry->offset = record.offset;
@@ -66,7 +69,6 @@ std::uint32_t VirtualFileSystem::InsertPack(const char* packPath) {
         entries_.push_back(std::move(entry));
     }
     index_ = std::move(index);
-    nextSerial_ += static_cast<std::uint32_t>(records.size());
     return packIndex;
 }
 
@@ -107,26 +109,33 @@ VfsEntry VirtualFileSystem::EntryAt(std::size_t position) const {
 }
 
 bool VirtualFileSystem::IsVirtual(FileHandle handle) const {
-    return OpenEntry(handle) != nullptr;
+    return OpenStream(handle) != nullptr;
+}
+
+FileHandle VirtualFileSystem::AddStream(std::shared_ptr<Stream> stream) {
+    // Skips handles still open: after a wrap-around a long-lived stream keeps its number.
+    for (;;) {
+        const FileHandle handle = kFirstVirtualHandle + 4 * nextOpen_;
+        nextOpen_ = nextOpen_ + 1 == kHandleSlots ? 0 : nextOpen_ + 1;
+        if (open_.emplace(handle, stream).second) {
+            return handle;
+        }
+    }
 }
 
 FileHandle VirtualFileSystem::FindEntry(const char* requestedPath) {
     const std::string_view request = requestedPath ? std::string_view(requestedPath) : std::string_view();
+    auto stream = std::make_shared<Stream>();
     const std::lock_guard lock(mutex_);
     const std::uint32_t position = index_.Find(request);
     if (position == EntryIndex::kNone) {
         return 0;
     }
-    const auto& entry = entries_[position];
-    if (entry->handle == 0) {
-        const FileHandle handle = kVirtualHandleBase + entry->serial;
-        open_[handle] = entry;
-        entry->handle = handle;
-    }
-    return entry->handle;
+    stream->entry = entries_[position];
+    return AddStream(std::move(stream));
 }
 
-std::shared_ptr<VfsEntry> VirtualFileSystem::OpenEntry(FileHandle handle) const {
+std::shared_ptr<VirtualFileSystem::Stream> VirtualFileSystem::OpenStream(FileHandle handle) const {
     if (!MayBeVirtual(handle)) {
         return nullptr;
     }
@@ -136,29 +145,43 @@ std::shared_ptr<VfsEntry> VirtualFileSystem::OpenEntry(FileHandle handle) const 
 }
 
 std::uint32_t VirtualFileSystem::LoadEntryData(FileHandle handle) {
-    const std::shared_ptr<VfsEntry> entry = OpenEntry(handle);
-    if (!entry) {
+    const std::shared_ptr<Stream> stream = OpenStream(handle);
+    if (!stream) {
         return 0;
     }
+    VfsEntry& entry = *stream->entry;
     DirectoryRecord record;
     std::string packPath;
     {
         const std::lock_guard lock(mutex_);
-        record = {entry->storedSize, entry->size, entry->offset, entry->name};
-        packPath = packPaths_[entry->pack];
+        if (stream->load == Stream::Load::Loaded) {
+            return 1;
+        }
+        // Another stream of the entry holds its bytes: share them, the pack is not read again.
+        if (auto shared = entry.data.lock()) {
+            stream->data = std::move(shared);
+            stream->load = Stream::Load::Loaded;
+            return 1;
+        }
+        record = {entry.storedSize, entry.size, entry.offset, entry.name};
+        packPath = packPaths_[entry.pack];
     }
     // The pack is read and the error shown without the lock, so other threads' file calls go on meanwhile.
-    std::vector<std::uint8_t> data;
-    const bool loaded = packs_.LoadEntry(packPath, record, data) && data.size() == record.size;
+    auto data = std::make_shared<FileBytes>();
+    const bool loaded = packs_.LoadEntry(packPath, record, *data) && data->size() == record.size;
     {
         const std::lock_guard lock(mutex_);
-        if (entry->handle == handle) { // not closed meanwhile
-            if (loaded) {
-                entry->data.swap(data);
-            } else {
-                entry->data.clear();
+        if (loaded) {
+            // Two streams that loaded at once end up sharing whichever bytes were stored first.
+            std::shared_ptr<const FileBytes> shared = entry.data.lock();
+            if (!shared) {
+                shared = std::move(data);
+                entry.data = shared;
             }
-            entry->load = loaded ? VfsEntry::Load::Loaded : VfsEntry::Load::Failed;
+            stream->data = std::move(shared);
+            stream->load = Stream::Load::Loaded;
+        } else {
+            stream->load = Stream::Load::Failed;
         }
     }
     if (!loaded) {
@@ -168,18 +191,18 @@ std::uint32_t VirtualFileSystem::LoadEntryData(FileHandle handle) {
     return 1;
 }
 
-bool VirtualFileSystem::EnsureLoaded(FileHandle handle, const std::shared_ptr<VfsEntry>& entry) {
+bool VirtualFileSystem::EnsureLoaded(FileHandle handle, const std::shared_ptr<Stream>& stream) {
     // A read or seek before the type query loads first; a load that already failed is not shown again.
     bool unloaded = false;
     {
         const std::lock_guard lock(mutex_);
-        unloaded = entry->load == VfsEntry::Load::None;
+        unloaded = stream->load == Stream::Load::None;
     }
     if (unloaded) {
         LoadEntryData(handle);
     }
     const std::lock_guard lock(mutex_);
-    return entry->load == VfsEntry::Load::Loaded;
+    return stream->load == Stream::Load::Loaded;
 }
 
 FileHandle VirtualFileSystem::CreateFileA(const char* name, std::uint32_t access, std::uint32_t share,
@@ -192,7 +215,7 @@ FileHandle VirtualFileSystem::CreateFileA(const char* name, std::uint32_t access
 }
 
 std::uint32_t VirtualFileSystem::GetFileType(FileHandle handle) {
-    if (!OpenEntry(handle)) {
+    if (!OpenStream(handle)) {
         return real_.GetFileType(handle);
     }
     return LoadEntryData(handle);
@@ -200,11 +223,11 @@ std::uint32_t VirtualFileSystem::GetFileType(FileHandle handle) {
 
 std::uint32_t VirtualFileSystem::ReadFile(FileHandle handle, void* buffer, std::uint32_t count,
                                           std::uint32_t* countRead, void* overlapped) {
-    const std::shared_ptr<VfsEntry> entry = OpenEntry(handle);
-    if (!entry) {
+    const std::shared_ptr<Stream> stream = OpenStream(handle);
+    if (!stream) {
         return real_.ReadFile(handle, buffer, count, countRead, overlapped);
     }
-    if (!EnsureLoaded(handle, entry)) {
+    if (!EnsureLoaded(handle, stream)) {
         if (countRead) {
             *countRead = 0;
         }
@@ -214,21 +237,18 @@ std::uint32_t VirtualFileSystem::ReadFile(FileHandle handle, void* buffer, std::
     bool noBuffer = false;
     {
         const std::lock_guard lock(mutex_);
-        // The data may have gone with a close on another thread since EnsureLoaded looked.
-        if (entry->load == VfsEntry::Load::Loaded) {
-            // The count is lowered to what is left before the buffer is looked at: at or past the end a read
-            // succeeds with 0 bytes, buffer or not, and only bytes inside the loaded data are ever copied.
-            const std::int64_t available =
-                std::max<std::int64_t>(0, static_cast<std::int64_t>(entry->size) - entry->position);
-            copied = static_cast<std::uint32_t>(std::min<std::int64_t>(count, available));
-            if (copied != 0 && buffer == nullptr) {
-                // Like the real function, a buffer that is not there fails the read instead of being written.
-                noBuffer = true;
-                copied = 0;
-            } else if (copied != 0) {
-                std::memcpy(buffer, entry->data.data() + entry->position, copied);
-                entry->position += copied;
-            }
+        // The count is lowered to what is left before the buffer is looked at: at or past the end a read
+        // succeeds with 0 bytes, buffer or not, and only bytes inside the loaded data are ever copied.
+        const std::int64_t available =
+            std::max<std::int64_t>(0, static_cast<std::int64_t>(stream->data->size()) - stream->position);
+        copied = static_cast<std::uint32_t>(std::min<std::int64_t>(count, available));
+        if (copied != 0 && buffer == nullptr) {
+            // Like the real function, a buffer that is not there fails the read instead of being written.
+            noBuffer = true;
+            copied = 0;
+        } else if (copied != 0) {
+            std::memcpy(buffer, stream->data->data() + stream->position, copied);
+            stream->position += copied;
         }
     }
     if (noBuffer) {
@@ -246,11 +266,11 @@ std::uint32_t VirtualFileSystem::ReadFile(FileHandle handle, void* buffer, std::
 
 std::uint32_t VirtualFileSystem::SetFilePointer(FileHandle handle, std::int32_t distance,
                                                 std::int32_t* distanceHigh, std::uint32_t method) {
-    const std::shared_ptr<VfsEntry> entry = OpenEntry(handle);
-    if (!entry) {
+    const std::shared_ptr<Stream> stream = OpenStream(handle);
+    if (!stream) {
         return real_.SetFilePointer(handle, distance, distanceHigh, method);
     }
-    if (!EnsureLoaded(handle, entry)) {
+    if (!EnsureLoaded(handle, stream)) {
         real_.SetLastError(kErrorInvalidParameter);
         return kInvalidSetFilePointer;
     }
@@ -258,16 +278,16 @@ std::uint32_t VirtualFileSystem::SetFilePointer(FileHandle handle, std::int32_t 
     std::int64_t target = 0;
     {
         const std::lock_guard lock(mutex_);
-        target = entry->position;
+        target = stream->position;
         switch (method) {
         case 0:
             target = distance;
             break;
         case 1:
-            target = entry->position + distance;
+            target = stream->position + distance;
             break;
         case 2:
-            target = static_cast<std::int64_t>(entry->size) + distance;
+            target = static_cast<std::int64_t>(stream->entry->size) + distance;
             break;
         default:
             break;
@@ -279,7 +299,7 @@ std::uint32_t VirtualFileSystem::SetFilePointer(FileHandle handle, std::int32_t 
         } else if (target >= kInvalidSetFilePointer) {
             error = kErrorInvalidParameter;
         } else {
-            entry->position = target;
+            stream->position = target;
         }
     }
     if (error != 0) {
@@ -290,22 +310,18 @@ std::uint32_t VirtualFileSystem::SetFilePointer(FileHandle handle, std::int32_t 
 }
 
 std::uint32_t VirtualFileSystem::CloseHandle(FileHandle handle) {
-    std::shared_ptr<VfsEntry> entry;
+    std::shared_ptr<Stream> stream;
     if (MayBeVirtual(handle)) {
         const std::lock_guard lock(mutex_);
         if (auto it = open_.find(handle); it != open_.end()) {
-            entry = std::move(it->second);
+            stream = std::move(it->second);
             open_.erase(it);
-            entry->handle = 0;
-            entry->data.clear();
-            entry->data.shrink_to_fit();
-            entry->load = VfsEntry::Load::None;
-            entry->position = 0;
         }
     }
-    if (!entry) {
+    if (!stream) {
         return real_.CloseHandle(handle);
     }
+    // The last stream of an entry frees its bytes here, outside the lock.
     return 1;
 }
 

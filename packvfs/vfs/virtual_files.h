@@ -2,12 +2,18 @@
 //
 // Tables: packs are only ever appended (an index, once returned, always names the same pack); entries are
 // appended per mount in directory order and removed per unmount. A request matches the earliest entry whose
-// name its first 255 characters end with, case-folded.
+// name its first 255 characters end with, case-folded, '/' taken as '\\'.
 //
-// Handles: an entry opened by the runtime gets the virtual handle 65536 + its serial, a number fixed when the
-// entry was mounted and never reused. A value counts as virtual only while this library has it handed out and
-// not yet closed; every other value (real handles of 65536 and above included) goes to the real function.
-// An open entry that is unmounted stays readable through its handle until it is closed.
+// Streams: every open of a packed name is a stream of its own, with its own position, as two handles of a
+// real file are. The entry's plain bytes are loaded once, by the first stream that needs them, shared by
+// every stream of that entry and freed when the last of them is closed; a stream that holds them keeps them
+// even if the pack becomes unreadable meanwhile. An open entry that is unmounted stays readable through its
+// handles until they are closed.
+//
+// Handles: a stream's handle is 65536 + 4n + 1 for the n-th open (n counted from 0, starting again only after
+// about 2^29 opens, never on a handle still open). Real kernel handles are multiples of 4, so no real handle
+// ever equals one of ours: a value counts as virtual only while this library has it handed out and not yet
+// closed, and every other value (real handles of 65536 and above included) goes to the real function.
 //
 // Threads: every call may come from any thread. One lock guards the tables; it is never held while a real
 // function, a pack read or the error display runs, and a handle below 65536 (which can never be virtual)
@@ -31,6 +37,9 @@
 namespace packvfs {
 
 inline constexpr std::uint32_t kVirtualHandleBase = 65536;
+// The low two bits of every virtual handle: never those of a real kernel handle.
+inline constexpr std::uint32_t kVirtualHandleTag = 1;
+inline constexpr FileHandle kFirstVirtualHandle = kVirtualHandleBase + kVirtualHandleTag;
 
 // Where the library shows its error messages (the host window display).
 class ErrorDisplay {
@@ -39,19 +48,15 @@ class ErrorDisplay {
     virtual void ShowPackError(const std::string& message) = 0;
 };
 
-struct VfsEntry {
-    enum class Load { None, Loaded, Failed };
+using FileBytes = std::vector<std::uint8_t>;
 
+struct VfsEntry {
     std::string name; // LowerName of the record's name
     std::uint32_t pack = 0;
-    std::uint32_t serial = 0; // fixed at mount: the virtual handle is kVirtualHandleBase + serial
-    FileHandle handle = 0;    // the virtual handle while open, else 0
     std::uint32_t storedSize = 0;
     std::uint32_t size = 0;
     std::uint32_t offset = 0;
-    std::vector<std::uint8_t> data;
-    Load load = Load::None;
-    std::int64_t position = 0; // may lie beyond size after a seek; never below 0
+    std::weak_ptr<const FileBytes> data; // the plain bytes while any stream holds them
 };
 
 class VirtualFileSystem {
@@ -64,9 +69,11 @@ class VirtualFileSystem {
     // Takes the pack's entries out of the lookup. Unknown or already removed indices change nothing.
     void RemovePack(std::uint32_t packIndex);
 
-    // Opens the earliest matching entry and returns its virtual handle, or 0 when nothing matches.
+    // Opens a stream on the earliest matching entry and returns its virtual handle, or 0 when nothing
+    // matches.
     FileHandle FindEntry(const char* requestedPath);
-    // Loads the open entry's plain bytes: 1, or 0 after the error display.
+    // Gives the stream its entry's plain bytes, loading them unless another stream holds them already: 1, or
+    // 0 after the error display.
     std::uint32_t LoadEntryData(FileHandle handle);
 
     FileHandle CreateFileA(const char* name, std::uint32_t access, std::uint32_t share, void* security,
@@ -85,10 +92,20 @@ class VirtualFileSystem {
     bool IsVirtual(FileHandle handle) const;
 
   private:
-    // The open entry of a handle, or null when the handle is not one of ours.
-    std::shared_ptr<VfsEntry> OpenEntry(FileHandle handle) const;
-    // Loads the entry when nothing was loaded since it was opened; true when its data is loaded.
-    bool EnsureLoaded(FileHandle handle, const std::shared_ptr<VfsEntry>& entry);
+    struct Stream {
+        enum class Load { None, Loaded, Failed };
+        std::shared_ptr<VfsEntry> entry;
+        std::shared_ptr<const FileBytes> data; // set once loaded
+        Load load = Load::None;
+        std::int64_t position = 0; // may lie beyond size after a seek; never below 0
+    };
+
+    // The open stream of a handle, or null when the handle is not one of ours.
+    std::shared_ptr<Stream> OpenStream(FileHandle handle) const;
+    // Hands out the next free virtual handle for stream; the lock is held.
+    FileHandle AddStream(std::shared_ptr<Stream> stream);
+    // Loads the stream when nothing was loaded since it was opened; true when its data is loaded.
+    bool EnsureLoaded(FileHandle handle, const std::shared_ptr<Stream>& stream);
 
     RealFileFunctions& real_;
     PackSource& packs_;
@@ -97,9 +114,9 @@ class VirtualFileSystem {
     mutable std::mutex mutex_;                       // guards everything below
     std::vector<std::string> packPaths_;             // PackTable: paths exactly as passed
     std::vector<std::shared_ptr<VfsEntry>> entries_; // EntryTable
-    std::unordered_map<FileHandle, std::shared_ptr<VfsEntry>> open_;
+    std::unordered_map<FileHandle, std::shared_ptr<Stream>> open_;
     EntryIndex index_;
-    std::uint32_t nextSerial_ = 0;
+    std::uint32_t nextOpen_ = 0; // n of the next handle 65536 + 4n + 1
 };
 
 } // namespace packvfs

@@ -252,7 +252,8 @@ TEST_F(PackHost, PackedFilesReadThroughTheRuntimeByteForByte) {
     EXPECT_EQ(lib.Load("x\\data\\sub\\pic.bmp"), fx->pic);
     EXPECT_EQ(lib.Load("data\\empty.txt"), Bytes{});
     EXPECT_EQ(lib.Load("data\\b.txt"), fx->onlyTwo);
-    EXPECT_EQ(lib.Load("data/b.txt"), std::nullopt); // not a packed name, and no such real file
+    EXPECT_EQ(lib.Load("Data/B.txt"), fx->onlyTwo); // '/' is '\\'
+    EXPECT_EQ(lib.Load("data/c.txt"), std::nullopt); // not a packed name, and no such real file
 
     lib.remove(0);
     EXPECT_EQ(lib.Load("data\\a.txt"), fx->secondA);
@@ -303,7 +304,7 @@ TEST_F(PackHost, BlockThatFailsToDecodeGivesUnknownType) {
     WriteFileBytes(spoiled, pack);
     ASSERT_EQ(lib.insert(spoiled.c_str()), 0u);
     HANDLE h = lib.open("data\\a.txt");
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(h), 65536u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(h), 65537u); // the first virtual handle
     EXPECT_EQ(lib.type(h), 0u);
     char byte = 'q';
     DWORD got = 5;
@@ -375,7 +376,7 @@ TEST_F(PackHost, RealHandleAbove65535PassesThrough) {
     MakePacks();
     ASSERT_EQ(lib.insert(fx->pack1.c_str()), 0u);
     HANDLE open = lib.open("data\\a.txt"); // keep a virtual handle handed out meanwhile
-    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(open), 65536u);
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(open), 65537u);
 
     const std::string realPath = fx->root + "real.bin"; // a name no pack holds
     WriteFileBytes(realPath, fx->noise);
@@ -389,9 +390,8 @@ TEST_F(PackHost, RealHandleAbove65535PassesThrough) {
                                     DUPLICATE_SAME_ACCESS))
             << spares.size() << " error " << GetLastError() << " last "
             << (spares.empty() ? nullptr : spares.back());
-        // Above 65535, but not the value of the virtual handle that is open (the numbers cannot tell those
-        // apart).
-        if (reinterpret_cast<std::uintptr_t>(dup) > 65536) {
+        // Above 65535: the range of virtual handles, whose values real ones never take.
+        if (reinterpret_cast<std::uintptr_t>(dup) >= 65536) {
             high = dup;
         } else {
             spares.push_back(dup);
@@ -430,7 +430,8 @@ TEST_F(PackHost, ThreadsReadThroughTheSlotsWhileMountsComeAndGo) {
     for (const std::string& folder : {base, steady, moving}) {
         CreateDirectoryA(folder.c_str(), nullptr);
     }
-    // Names are per reader: threads that open the same entry would share its one read position.
+    // Names are per reader, and every reader also loads the one shared file: streams of the same entry on
+    // several threads at once.
     auto steadyName = [](int t, int k) {
         return "steady\\t" + std::to_string(t) + "_" + std::to_string(k) + ".txt";
     };
@@ -448,6 +449,9 @@ TEST_F(PackHost, ThreadsReadThroughTheSlotsWhileMountsComeAndGo) {
             WriteFileBytes(base + "\\" + movingName(t, k), movingBytes[t][k]);
         }
     }
+    const std::string sharedName = "steady\\shared.txt";
+    const Bytes sharedBytes = Prose(5000);
+    WriteFileBytes(base + "\\" + sharedName, sharedBytes);
     const Bytes mainBytes = Prose(1200);
     WriteFileBytes(moving + "\\main.txt", mainBytes);
     const std::string steadyPack = base + "\\steady.pak";
@@ -469,6 +473,9 @@ TEST_F(PackHost, ThreadsReadThroughTheSlotsWhileMountsComeAndGo) {
                     }
                     const std::optional<Bytes> got = lib.Load(movingName(t, k));
                     if (got && *got != movingBytes[t][k]) {
+                        ++wrong;
+                    }
+                    if (lib.Load(sharedName) != sharedBytes) {
                         ++wrong;
                     }
                 }

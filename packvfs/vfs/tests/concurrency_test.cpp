@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kReaders = 3;
 constexpr int kFilesPerReader = 8;
+constexpr char kSharedName[] = "data\\shared.txt";
 
 // Real functions that only count, safe for any number of threads. Handles they give out are real.
 struct CountingRealFiles final : RealFileFunctions {
@@ -69,6 +70,9 @@ struct TwoPacks final : PackSource {
                     directories[pack].push_back({size, size, 0, name});
                 }
             }
+            const std::string shared = LowerName(kSharedName);
+            const auto size = static_cast<std::uint32_t>(Contents(pack, shared).size());
+            directories[pack].push_back({size, size, 0, shared});
         }
     }
     MountStatus ReadDirectory(const std::string& path, std::vector<DirectoryRecord>& records) override {
@@ -104,14 +108,23 @@ TEST(VirtualFilesThreads, FileCallsOnManyThreadsWhileTheEngineMountsAndRemoves) 
     std::vector<std::thread> threads;
     for (int r = 0; r < kReaders; ++r) {
         threads.emplace_back([&, r] {
-            // Each reader has its own names, so no two threads share an open entry.
             for (int i = 0; !stop || i < 200; ++i) {
+                // Every reader also has the one shared file open across its own file's read: streams of the
+                // same entry on several threads at once, each with its own position over bytes loaded once.
+                const FileHandle shared = vfs.CreateFileA(kSharedName, 0, 0, nullptr, 3, 0, 0);
+                std::string sharedText(400, '\0');
+                std::uint32_t sharedGot = 0;
+                if (shared != 0x20000) {
+                    vfs.GetFileType(shared);
+                    vfs.ReadFile(shared, sharedText.data(), 100, &sharedGot, nullptr);
+                }
                 const std::string name = FileName(r, i % kFilesPerReader);
                 const FileHandle h = vfs.CreateFileA(name.c_str(), 0, 0, nullptr, 3, 0, 0);
                 if (h == 0x20000) { // not mounted at this moment: the real functions answer
                     std::uint32_t got = 1;
                     vfs.ReadFile(h, nullptr, 0, &got, nullptr);
                     vfs.CloseHandle(h);
+                    vfs.CloseHandle(shared);
                     continue;
                 }
                 vfs.GetFileType(h);
@@ -121,6 +134,18 @@ TEST(VirtualFilesThreads, FileCallsOnManyThreadsWhileTheEngineMountsAndRemoves) 
                 text.resize(got);
                 vfs.SetFilePointer(h, 0, nullptr, 0);
                 vfs.CloseHandle(h);
+                if (shared != 0x20000) {
+                    std::uint32_t rest = 0;
+                    vfs.ReadFile(shared, sharedText.data() + sharedGot, 300, &rest, nullptr);
+                    sharedText.resize(sharedGot + rest);
+                    vfs.CloseHandle(shared);
+                    const std::string sharedLower = LowerName(kSharedName);
+                    if (sharedText != Contents("a.pak", sharedLower) &&
+                        sharedText != Contents("b.pak", sharedLower)) {
+                        failures[r] = std::string(kSharedName) + " read as \"" + sharedText + "\"";
+                        return;
+                    }
+                }
                 // Plain calls on real handles in between, below and above the virtual range's start.
                 vfs.GetFileType(4);
                 vfs.SetFilePointer(0x30000, 0, nullptr, 0);
@@ -150,7 +175,7 @@ TEST(VirtualFilesThreads, FileCallsOnManyThreadsWhileTheEngineMountsAndRemoves) 
         EXPECT_EQ(failure, "");
     }
     EXPECT_GT(packedReads.load(), 0);
-    EXPECT_EQ(vfs.EntryCount(), static_cast<std::size_t>(kReaders * kFilesPerReader));
+    EXPECT_EQ(vfs.EntryCount(), static_cast<std::size_t>(kReaders * kFilesPerReader + 1));
 }
 
 } // namespace

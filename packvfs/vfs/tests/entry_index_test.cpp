@@ -10,19 +10,24 @@ namespace packvfs {
 namespace {
 
 // The first-match rule written out plainly, as the reference for random tables: earliest entry whose name
-// equals the folded tail of the first 255 characters of the request.
+// equals the folded tail of the first 255 characters of the request, '/' and '\' taken as one character.
 std::uint32_t FirstMatch(const std::vector<std::string>& names, std::string request) {
     request = request.substr(0, 255);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::size_t k = names[i].size();
         std::string tail = k >= request.size() ? request : request.substr(request.size() - k);
-        for (char& c : tail) {
-            const auto b = static_cast<unsigned char>(c);
-            if ((b >= 0x41 && b <= 0x5A) || (b >= 0xC0 && b <= 0xDE)) {
-                c = static_cast<char>(b + 0x20);
+        std::string name = names[i];
+        for (std::string* text : {&tail, &name}) {
+            for (char& c : *text) {
+                const auto b = static_cast<unsigned char>(c);
+                if ((b >= 0x41 && b <= 0x5A) || (b >= 0xC0 && b <= 0xDE)) {
+                    c = static_cast<char>(b + 0x20);
+                } else if (c == '/') {
+                    c = '\\';
+                }
             }
         }
-        if (tail == names[i]) {
+        if (tail == name) {
             return static_cast<std::uint32_t>(i);
         }
     }
@@ -48,7 +53,10 @@ TEST(EntryIndex, MatchesPathEndsCaseFolded) {
     const std::string longPrefix(245, 'p');
     const std::vector<LookupCase> cases = {
         {"folded full path", {"data\\readme.txt", "data\\sub\\pic.bmp"}, "C:\\Game\\DATA\\Sub\\Pic.BMP", 1},
-        {"forward slashes are not separators", {"data\\sub\\pic.bmp"}, "data/sub/pic.bmp", EntryIndex::kNone},
+        {"forward slashes are backslashes", {"data\\sub\\pic.bmp"}, "media/data/sub/pic.bmp", 0},
+        {"mixed separators", {"data\\sub\\pic.bmp"}, "C:\\game/DATA\\sub/Pic.bmp", 0},
+        {"a slash in a packed name too", {"data/sub\\pic.bmp"}, "x\\data\\sub/pic.bmp", 0},
+        {"a slash is no other character", {"data\\a.txt"}, "data.a.txt", EntryIndex::kNone},
         {"request shorter than name", {"data\\readme.txt"}, "readme.txt", EntryIndex::kNone},
         {"match need not start at a separator", {"data\\a.txt"}, "x:\\mydata\\a.txt", 0},
         {"earliest of two equal names", {"x\\b.txt", "data\\b.txt", "data\\b.txt"}, "DATA\\B.TXT", 1},
@@ -72,7 +80,7 @@ TEST(EntryIndex, MatchesPathEndsCaseFolded) {
 
 TEST(EntryIndex, AgreesWithFirstMatchRuleOnRandomTables) {
     std::mt19937 rng(12345);
-    const std::string alphabet = "aAbB\\.\xC0\xE0";
+    const std::string alphabet = "aAbB\\/.\xC0\xE0";
     auto randomText = [&](std::size_t maxLength) {
         std::string s(rng() % (maxLength + 1), ' ');
         for (char& c : s) {

@@ -62,15 +62,19 @@ TEST_F(VirtualFiles, DamagedPackIsRefusedLikeAMissingOneAndTablesStayUnchanged) 
 TEST_F(VirtualFiles, OpenReadsFromPackAndOthersGoToRealFunctions) {
     ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
     const FileHandle h = vfs.CreateFileA("C:\\Game\\DATA\\A.TXT", 0x80000000, 1, nullptr, 3, 0, 0);
-    EXPECT_EQ(h, kVirtualHandleBase); // the first entry of the first mount
+    EXPECT_EQ(h, kFirstVirtualHandle);
     EXPECT_TRUE(real.created.empty());
     EXPECT_EQ(packs.loads, 0); // the open does not touch the pack
     EXPECT_EQ(vfs.GetFileType(h), kFileTypeDisk);
     EXPECT_EQ(ReadAll(h), "alpha");
     EXPECT_EQ(vfs.CloseHandle(h), 1u);
 
-    EXPECT_EQ(vfs.CreateFileA("data/a.txt", 0, 0, nullptr, 3, 0, 0), real.nextHandle);
-    EXPECT_EQ(real.created, std::vector<std::string>{"data/a.txt"});
+    // Forward slashes find the packed file as backslashes do; a name that matches nothing goes on unchanged.
+    const FileHandle slashed = vfs.CreateFileA("game/data/a.txt", 0x80000000, 1, nullptr, 3, 0, 0);
+    EXPECT_NE(slashed, 0u);
+    EXPECT_EQ(ReadAll(slashed), "alpha");
+    EXPECT_EQ(vfs.CreateFileA("data/z.txt", 0, 0, nullptr, 3, 0, 0), real.nextHandle);
+    EXPECT_EQ(real.created, std::vector<std::string>{"data/z.txt"});
 }
 
 TEST_F(VirtualFiles, LongRequestFallsThroughWithItsFullName) {
@@ -180,31 +184,88 @@ TEST_F(VirtualFiles, ReadOrSeekBeforeTypeQueryLoadsFirst) {
     EXPECT_EQ(packs.loads, 2);
 }
 
-TEST_F(VirtualFiles, SharedOpenAndReopen) {
+TEST_F(VirtualFiles, EachOpenIsAStreamOfItsOwnOverDataLoadedOnce) {
     ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
-    const FileHandle h = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
-    ASSERT_EQ(vfs.GetFileType(h), kFileTypeDisk);
+    const FileHandle first = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    const FileHandle second = vfs.CreateFileA("x/DATA/a.txt", 0, 0, nullptr, 3, 0, 0);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    ASSERT_EQ(vfs.GetFileType(first), kFileTypeDisk);
+    ASSERT_EQ(vfs.GetFileType(second), kFileTypeDisk);
+    EXPECT_EQ(packs.loads, 1); // the second stream shares the first one's bytes
+
+    // Read in turns: each stream keeps its own position.
+    char c[8];
+    std::uint32_t got = 0;
+    ASSERT_EQ(vfs.ReadFile(first, c, 2, &got, nullptr), 1u);
+    EXPECT_EQ(std::string(c, got), "al");
+    ASSERT_EQ(vfs.ReadFile(second, c, 1, &got, nullptr), 1u);
+    EXPECT_EQ(std::string(c, got), "a");
+    EXPECT_EQ(vfs.SetFilePointer(second, 0, nullptr, 1), 1u);
+    EXPECT_EQ(vfs.SetFilePointer(first, 0, nullptr, 1), 2u);
+
+    // Closing one leaves the other reading; the bytes go with the last close.
+    EXPECT_EQ(vfs.CloseHandle(first), 1u);
+    EXPECT_FALSE(vfs.IsVirtual(first));
+    EXPECT_FALSE(vfs.EntryAt(0).data.expired());
+    EXPECT_EQ(ReadAll(second), "lpha");
+    EXPECT_EQ(vfs.CloseHandle(second), 1u);
+    EXPECT_TRUE(vfs.EntryAt(0).data.expired());
+    EXPECT_TRUE(real.closed.empty());
+
+    // Opened again after the last close: a fresh stream from position 0, loaded again.
+    const FileHandle again = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    EXPECT_NE(again, first);
+    EXPECT_NE(again, second);
+    EXPECT_EQ(ReadAll(again), "alpha");
+    EXPECT_EQ(packs.loads, 2);
+}
+
+TEST_F(VirtualFiles, AnEarlierStreamKeepsItsDataWhenThePackGoesAway) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    const FileHandle first = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    ASSERT_EQ(vfs.GetFileType(first), kFileTypeDisk);
     char c[2];
     std::uint32_t got = 0;
-    ASSERT_EQ(vfs.ReadFile(h, c, 2, &got, nullptr), 1u);
-    // A second open of the same name shares the handle; its type query reloads without moving the position.
-    EXPECT_EQ(vfs.CreateFileA("x\\DATA\\a.txt", 0, 0, nullptr, 3, 0, 0), h);
-    EXPECT_EQ(vfs.GetFileType(h), kFileTypeDisk);
-    EXPECT_EQ(ReadAll(h), "pha");
-    EXPECT_EQ(vfs.CloseHandle(h), 1u);
-    EXPECT_FALSE(vfs.IsVirtual(h));
-    const FileHandle again = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
-    ASSERT_EQ(vfs.GetFileType(again), kFileTypeDisk);
-    EXPECT_EQ(ReadAll(again), "alpha");
+    ASSERT_EQ(vfs.ReadFile(first, c, 2, &got, nullptr), 1u);
+
+    packs.unloadable.push_back("one.pak"); // the pack file is moved away
+    const FileHandle second = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    EXPECT_EQ(vfs.GetFileType(second), kFileTypeDisk); // served from the bytes the first stream holds
+    EXPECT_EQ(ReadAll(first), "pha");
+    EXPECT_EQ(ReadAll(second), "alpha");
+    EXPECT_TRUE(display.messages.empty());
+
+    // With no stream left holding them, the next open has to read the pack, and that fails.
+    vfs.CloseHandle(first);
+    vfs.CloseHandle(second);
+    const FileHandle third = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    EXPECT_EQ(vfs.GetFileType(third), kFileTypeUnknown);
+    EXPECT_EQ(display.messages, std::vector<std::string>{"Error loading file 'one.pak'"});
+}
+
+TEST_F(VirtualFiles, HandlesAreNeverThoseOfRealFilesNorReusedAtOnce) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    std::vector<FileHandle> seen;
+    for (int i = 0; i < 50; ++i) {
+        const FileHandle h = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+        EXPECT_GE(h, kVirtualHandleBase);
+        EXPECT_EQ(h % 4, kVirtualHandleTag); // kernel handles are multiples of 4
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), h), 0);
+        seen.push_back(h);
+        if (i % 2 == 0) {
+            vfs.CloseHandle(h);
+        }
+    }
 }
 
 TEST_F(VirtualFiles, OnlyHandedOutOpenHandlesAreVirtual) {
     ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
     const FileHandle open = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
-    ASSERT_EQ(open, kVirtualHandleBase);
-    // 65535, -1, and real handles at or above 65536 that this library never handed out.
-    const FileHandle others[] = {65535, 0xFFFFFFFF, kVirtualHandleBase + 1, kVirtualHandleBase + 2,
-                                 0x12340000};
+    ASSERT_EQ(open, kFirstVirtualHandle);
+    // 65535, -1, real handles at or above 65536, and a value of the virtual form never handed out.
+    const FileHandle others[] = {65535, 0xFFFFFFFF, kVirtualHandleBase, open - 1, open + 4, 0x12340000};
     for (FileHandle h : others) {
         std::uint32_t got = 0;
         char b;
@@ -250,8 +311,9 @@ TEST_F(VirtualFiles, SamePackTwiceFindsTheFirstCopy) {
     ASSERT_EQ(vfs.InsertPack("two.pak"), 1u);
     EXPECT_EQ(vfs.EntryCount(), 4u);
     const FileHandle h = vfs.CreateFileA("data\\b.txt", 0, 0, nullptr, 3, 0, 0);
-    EXPECT_EQ(vfs.EntryAt(1).handle, h);
-    EXPECT_EQ(vfs.EntryAt(3).handle, 0u);
+    ASSERT_EQ(vfs.GetFileType(h), kFileTypeDisk);
+    EXPECT_FALSE(vfs.EntryAt(1).data.expired());
+    EXPECT_TRUE(vfs.EntryAt(3).data.expired());
 }
 
 TEST_F(VirtualFiles, RemovingAnotherPackKeepsOpenHandlesOnTheirFiles) {
@@ -325,8 +387,8 @@ TEST_F(VirtualFiles, MountThatRunsOutOfMemoryChangesNothing) {
         ASSERT_EQ(vfs.EntryCount(), 3u) << n;
         ASSERT_EQ(vfs.FindEntry("data\\c.txt"), 0u) << n;
     }
-    // Failed attempts used up no entry serials either: c.txt follows one.pak's three entries.
-    EXPECT_EQ(vfs.FindEntry("data\\c.txt"), kVirtualHandleBase + 3);
+    EXPECT_EQ(vfs.EntryCount(), 5u);
+    EXPECT_EQ(ReadAll(vfs.FindEntry("data\\c.txt")), "charlie");
     EXPECT_EQ(ReadAll(vfs.FindEntry("data\\d.txt")), "delta");
     EXPECT_EQ(ReadAll(vfs.FindEntry("data\\a.txt")), "alpha");
 }
