@@ -115,6 +115,13 @@ Section "${DISPLAY_NAME} (required)" SectionProgram
   File "/oname=${SAVER}" "${SAVER_SOURCE}"
   !insertmacro InstallFolderFiles
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  ; The particle designer for engine programmers: a page beside the help page, in every account's Start menu.
+  ${If} ${FileExists} "$INSTDIR\Info\designer\index.html"
+    SetShellVarContext all
+    CreateDirectory "$SMPROGRAMS\${PRODUCT}"
+    CreateShortCut "$SMPROGRAMS\${PRODUCT}\Particle designer.lnk" "$INSTDIR\Info\designer\index.html"
+    SetShellVarContext current
+  ${EndIf}
 
   WriteRegStr HKCU "${SETTINGS_KEY}" "Path" "$INSTDIR"
 
@@ -171,6 +178,10 @@ Section "Uninstall"
   StrCpy $0 "$INSTDIR" "" 3
   !insertmacro RemoveRuntimeFiles "$LOCALAPPDATA\VirtualStore\$0"
   RMDir "$LOCALAPPDATA\VirtualStore\$0"
+  SetShellVarContext all
+  Delete "$SMPROGRAMS\${PRODUCT}\Particle designer.lnk"
+  RMDir "$SMPROGRAMS\${PRODUCT}"
+  SetShellVarContext current
   !insertmacro RemoveFolderFiles
   Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
   ; Last, so that a removed folder means a finished uninstall.

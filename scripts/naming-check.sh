@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 # The product: what ships and the tools that make or serve it; tests, benchmarks and fuzz targets are not.
-product='^'"$root"'/(dialog|engine|packvfs|saver|settings|sparkbank|tools)/((?!tests/).)*\.(cpp|c)$'
+product='^'"$root"'/(designer|dialog|engine|packvfs|pictures|saver|settings|sparkbank|tools)/((?!tests/).)*\.(cpp|c)$'
 
 status=0
 for build in native win32; do

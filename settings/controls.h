@@ -4,6 +4,8 @@
 // finds what changed by comparing values). Initial values are the controls' design state.
 #pragma once
 
+#include "settings/camera_speed.h"
+
 #include <cstdint>
 #include <string>
 
@@ -12,15 +14,6 @@ namespace settings {
 // The volume sliders are vertical track bars 0..100; the top end (position 0) is the loudest.
 inline constexpr int kVolumeSliderMin = 0;
 inline constexpr int kVolumeSliderMax = 100;
-
-// The camera-speed arrows: 0..100 in steps of 50, no wrap.
-inline constexpr int kSpeedArrowsMin = 0;
-inline constexpr int kSpeedArrowsMax = 100;
-inline constexpr int kSpeedArrowsStep = 50;
-
-inline const std::string kCaptionSlow = "Slow      ";
-inline const std::string kCaptionNormal = "Normal      ";
-inline const std::string kCaptionFast = "Fast    ";
 
 // The settings controls of the dialog, in their design state.
 struct AdjustmentControls {
@@ -33,16 +26,14 @@ struct AdjustmentControls {
     bool exitOnMouseMove = false;
     bool showFps = false;
     bool showClock = true;
-    std::uint8_t cameraSpeedPercent = 50; // the gradient indicator's byte percent
-    std::string cameraSpeedCaption = kCaptionNormal;
-    int cameraSpeedArrows = 50;
+    // The camera speed rests at Normal: the arrows' position, the caption, and the indicator where the arrows
+    // send it.
+    std::uint8_t cameraSpeedPercent =
+        RowOf(CameraSpeed::Normal).indicatorTarget; // the indicator's byte percent
+    std::string cameraSpeedCaption = std::string(RowOf(CameraSpeed::Normal).caption);
+    int cameraSpeedArrows = RowOf(CameraSpeed::Normal).arrows;
 
     friend bool operator==(const AdjustmentControls&, const AdjustmentControls&) = default;
 };
-
-enum class SpeedBand { None, Slow, Normal, Fast };
-
-// Band of the camera-speed percent: 0..10 Slow, 40..60 Normal, 90..100 Fast, else none.
-SpeedBand BandOf(int percent);
 
 } // namespace settings

@@ -1,135 +1,87 @@
 #include "settings/settings_model.h"
 
-#include "settings/whole_number.h"
-
 #include <algorithm>
 
 namespace settings {
 
-namespace {
-
-// Keys of "Controls.cfg", in the order they are written.
-const std::string kFpsKey = "fpsch_on";
-const std::string kClockKey = "clock_on";
-const std::string kMouseKey = "mouse_on";
-const std::string kMusicOnKey = "music_on";
-const std::string kSoundOnKey = "sound_on";
-const std::string kMusicVolumeKey = "music_vo";
-const std::string kSoundVolumeKey = "sound_vo";
-const std::string kSpeedModeKey = "speed_mo";
-
-// Keys of "ControlsAdj.cfg": each name has one blank before its dot.
-const std::string kMusicPositionKey = "TrackBar_Volume_Music .Position";
-const std::string kSoundPositionKey = "TrackBar_Volume_SoundFX .Position";
-const std::string kNoMusicKey = "CheckBox_NoMusic .Checked/UnChecked";
-const std::string kNoSoundKey = "CheckBox_NoSoundFX .Checked/UnChecked";
-const std::string kExitMouseKey = "CheckBox_ExitMouse .Checked/UnChecked";
-const std::string kShowFpsKey = "CheckBox_FPS .Checked/UnChecked";
-const std::string kShowTimeKey = "CheckBox_Time .Checked/UnChecked";
-const std::string kSpeedPercentKey = "glProgressBar_Volume_SceneSpeed .Percent";
-
-constexpr int kDefaultPosition = 65;
-constexpr int kPercentSlow = 1;
-constexpr int kPercentNormal = 55;
-constexpr int kPercentFast = 100;
-
-// The engine's volume scale is 10..99; the slider's top end is the loudest.
-int EngineVolume(int position) {
-    return std::clamp(kVolumeSliderMax - position, 10, 99);
-}
-
-} // namespace
-
 ConfigWriteError::ConfigWriteError(const std::string& fullPath)
     : std::runtime_error("Unable to write to " + fullPath) {}
 
-int SaveLoadConfig::ReadInteger(const std::string& key, int defaultValue) {
-    const auto text = store_.ReadString(files_.adjustmentPath, kAdjustmentSection, key);
-    if (!text) {
-        return defaultValue;
-    }
-    return ParseWholeNumber(*text).value_or(defaultValue);
+int SaveLoadConfig::Read(const SettingKey& key) {
+    const auto text = store_.ReadString(files_.adjustmentPath, adjustment_file::kSection, key.name);
+    return ReadSetting(key, text ? std::optional<std::string_view>(*text) : std::nullopt);
 }
 
-void SaveLoadConfig::WriteInteger(const std::string& file, const std::string& section, const std::string& key,
-                                  int value) {
-    if (!store_.WriteString(file, section, key, std::to_string(value))) {
+void SaveLoadConfig::Write(const std::string& file, const char* section, const SettingKey& key, int value) {
+    if (!store_.WriteString(file, section, key.name, std::to_string(value))) {
         throw ConfigWriteError(file);
     }
 }
 
 void SaveLoadConfig::LoadConfig() {
+    namespace keys = adjustment_file;
     AdjustmentControls& c = controls_;
     // The track bars keep their positions inside their range.
     c.musicVolumePosition =
-        std::clamp(ReadInteger(kMusicPositionKey, kDefaultPosition), kVolumeSliderMin, kVolumeSliderMax);
+        std::clamp(Read(keys::kMusicPosition), keys::kMusicPosition.min, keys::kMusicPosition.max);
     c.soundFxVolumePosition =
-        std::clamp(ReadInteger(kSoundPositionKey, kDefaultPosition), kVolumeSliderMin, kVolumeSliderMax);
+        std::clamp(Read(keys::kSoundPosition), keys::kSoundPosition.min, keys::kSoundPosition.max);
     c.musicVolumeReadout = std::to_string(kVolumeSliderMax - c.musicVolumePosition);
     c.soundFxVolumeReadout = std::to_string(kVolumeSliderMax - c.soundFxVolumePosition);
-    c.muteMusic = ReadInteger(kNoMusicKey, 0) != 0;
-    c.muteSoundFx = ReadInteger(kNoSoundKey, 0) != 0;
-    c.exitOnMouseMove = ReadInteger(kExitMouseKey, 0) != 0;
-    c.showFps = ReadInteger(kShowFpsKey, 0) != 0;
-    c.showClock = ReadInteger(kShowTimeKey, 1) != 0;
+    c.muteMusic = Read(keys::kNoMusic) != 0;
+    c.muteSoundFx = Read(keys::kNoSound) != 0;
+    c.exitOnMouseMove = Read(keys::kExitMouse) != 0;
+    c.showFps = Read(keys::kShowFps) != 0;
+    c.showClock = Read(keys::kShowTime) != 0;
 
-    // Only the three saved speeds are known; anything else leaves the speed controls as they are.
-    struct Speed {
-        int percent;
-        int arrows;
-        const std::string& caption;
-    };
-    const Speed speeds[] = {{kPercentSlow, 0, kCaptionSlow},
-                            {kPercentNormal, 50, kCaptionNormal},
-                            {kPercentFast, 100, kCaptionFast}};
-    const int stored = ReadInteger(kSpeedPercentKey, kPercentNormal);
-    for (const Speed& s : speeds) {
-        if (stored == s.percent) {
-            c.cameraSpeedPercent = static_cast<std::uint8_t>(s.percent);
-            c.cameraSpeedArrows = s.arrows;
-            c.cameraSpeedCaption = s.caption;
-        }
+    // Only the saved speeds are known; anything else leaves the speed controls as they are.
+    if (const CameraSpeedRow* speed = RowSavedAs(Read(keys::kSpeedPercent))) {
+        c.cameraSpeedPercent = static_cast<std::uint8_t>(speed->savedPercent);
+        c.cameraSpeedArrows = speed->arrows;
+        c.cameraSpeedCaption = speed->caption;
     }
 }
 
 void SaveLoadConfig::SaveConfig() {
     const AdjustmentControls& c = controls_;
-    const SpeedBand band = BandOf(c.cameraSpeedPercent);
+    // Between the bands (the indicator still moving) neither file gets a speed.
+    const CameraSpeedRow* speed = BandOf(c.cameraSpeedPercent);
 
-    const std::string& engine = files_.controlsPath;
-    WriteInteger(engine, kControlsSection, kFpsKey, c.showFps ? 1 : 0);
-    WriteInteger(engine, kControlsSection, kClockKey, c.showClock ? 1 : 0);
-    WriteInteger(engine, kControlsSection, kMouseKey, c.exitOnMouseMove ? 1 : 0);
-    WriteInteger(engine, kControlsSection, kMusicOnKey, c.muteMusic ? 0 : 1);
-    WriteInteger(engine, kControlsSection, kSoundOnKey, c.muteSoundFx ? 0 : 1);
-    WriteInteger(engine, kControlsSection, kMusicVolumeKey, EngineVolume(c.musicVolumePosition));
-    WriteInteger(engine, kControlsSection, kSoundVolumeKey, EngineVolume(c.soundFxVolumePosition));
-    if (band != SpeedBand::None) {
-        const int mode = band == SpeedBand::Slow ? 0 : band == SpeedBand::Normal ? 1 : 2;
-        WriteInteger(engine, kControlsSection, kSpeedModeKey, mode);
+    {
+        namespace keys = controls_file;
+        const std::string& file = files_.controlsPath;
+        Write(file, keys::kSection, keys::kShowFps, c.showFps ? 1 : 0);
+        Write(file, keys::kSection, keys::kShowClock, c.showClock ? 1 : 0);
+        Write(file, keys::kSection, keys::kQuitOnMouse, c.exitOnMouseMove ? 1 : 0);
+        Write(file, keys::kSection, keys::kMusicOn, c.muteMusic ? 0 : 1);
+        Write(file, keys::kSection, keys::kSoundOn, c.muteSoundFx ? 0 : 1);
+        Write(file, keys::kSection, keys::kMusicVolume, EngineVolume(c.musicVolumePosition));
+        Write(file, keys::kSection, keys::kSoundVolume, EngineVolume(c.soundFxVolumePosition));
+        if (speed != nullptr) {
+            Write(file, keys::kSection, keys::kSpeedMode, static_cast<int>(speed->speed));
+        }
     }
-
-    const std::string& dialog = files_.adjustmentPath;
-    WriteInteger(dialog, kAdjustmentSection, kMusicPositionKey, c.musicVolumePosition);
-    WriteInteger(dialog, kAdjustmentSection, kSoundPositionKey, c.soundFxVolumePosition);
-    WriteInteger(dialog, kAdjustmentSection, kNoMusicKey, c.muteMusic ? 1 : 0);
-    WriteInteger(dialog, kAdjustmentSection, kNoSoundKey, c.muteSoundFx ? 1 : 0);
-    WriteInteger(dialog, kAdjustmentSection, kExitMouseKey, c.exitOnMouseMove ? 1 : 0);
-    WriteInteger(dialog, kAdjustmentSection, kShowFpsKey, c.showFps ? 1 : 0);
-    WriteInteger(dialog, kAdjustmentSection, kShowTimeKey, c.showClock ? 1 : 0);
-    if (band != SpeedBand::None) {
-        const int percent = band == SpeedBand::Slow     ? kPercentSlow
-                            : band == SpeedBand::Normal ? kPercentNormal
-                                                        : kPercentFast;
-        WriteInteger(dialog, kAdjustmentSection, kSpeedPercentKey, percent);
+    {
+        namespace keys = adjustment_file;
+        const std::string& file = files_.adjustmentPath;
+        Write(file, keys::kSection, keys::kMusicPosition, c.musicVolumePosition);
+        Write(file, keys::kSection, keys::kSoundPosition, c.soundFxVolumePosition);
+        Write(file, keys::kSection, keys::kNoMusic, c.muteMusic ? 1 : 0);
+        Write(file, keys::kSection, keys::kNoSound, c.muteSoundFx ? 1 : 0);
+        Write(file, keys::kSection, keys::kExitMouse, c.exitOnMouseMove ? 1 : 0);
+        Write(file, keys::kSection, keys::kShowFps, c.showFps ? 1 : 0);
+        Write(file, keys::kSection, keys::kShowTime, c.showClock ? 1 : 0);
+        if (speed != nullptr) {
+            Write(file, keys::kSection, keys::kSpeedPercent, speed->savedPercent);
+        }
     }
 }
 
 void SaveLoadConfig::EraseConfig() {
-    if (!store_.EraseSection(files_.controlsPath, kControlsSection)) {
+    if (!store_.EraseSection(files_.controlsPath, controls_file::kSection)) {
         throw ConfigWriteError(files_.controlsPath);
     }
-    if (!store_.EraseSection(files_.adjustmentPath, kAdjustmentSection)) {
+    if (!store_.EraseSection(files_.adjustmentPath, adjustment_file::kSection)) {
         throw ConfigWriteError(files_.adjustmentPath);
     }
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "settings/controls.h"
+#include "settings/settings_table.h"
 
 #include <optional>
 #include <stdexcept>
@@ -37,9 +38,6 @@ class ConfigWriteError : public std::runtime_error {
     explicit ConfigWriteError(const std::string& fullPath);
 };
 
-inline const std::string kControlsSection = "FullScreen behaviour Control";
-inline const std::string kAdjustmentSection = "Adjustment Form Control Panel Settings";
-
 // Where the two files live: installPath + the names from the program's string resources.
 struct SettingsFiles {
     std::string controlsPath;   // e.g. installPath + "Controls.cfg"
@@ -63,8 +61,8 @@ class SaveLoadConfig {
     const SettingsFiles& Files() const { return files_; }
 
   private:
-    int ReadInteger(const std::string& key, int defaultValue);
-    void WriteInteger(const std::string& file, const std::string& section, const std::string& key, int value);
+    int Read(const SettingKey& key);
+    void Write(const std::string& file, const char* section, const SettingKey& key, int value);
 
     ProfileStore& store_;
     SettingsFiles files_;

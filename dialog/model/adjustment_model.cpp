@@ -1,17 +1,11 @@
 #include "dialog/model/adjustment_model.h"
 
+#include "settings/camera_speed.h"
+
 #include <algorithm>
 #include <exception>
 
 namespace dialog {
-
-namespace {
-// The speed target per arrow position: the indicator stops one step past it, inside the band that is saved.
-constexpr std::uint8_t kTargetSlow = 3;
-constexpr std::uint8_t kTargetNormal = 50;
-constexpr std::uint8_t kTargetFast = 98;
-constexpr std::uint8_t kSpeedStep = 2;
-} // namespace
 
 AdjustmentModel::AdjustmentModel(DialogHost& host, settings::ProfileStore& store,
                                  settings::SettingsFiles files, DialogPaths paths, SystemInfo& systemInfo)
@@ -178,24 +172,11 @@ void AdjustmentModel::StepCameraSpeed(Arrow arrow) {
         std::clamp(arrows + (arrow == Arrow::Up ? settings::kSpeedArrowsStep : -settings::kSpeedArrowsStep),
                    settings::kSpeedArrowsMin, settings::kSpeedArrowsMax);
     EnableRestoreApply();
-    switch (arrows) {
-    case 0:
-        controls_.cameraSpeedCaption = settings::kCaptionSlow;
-        speed_.target = kTargetSlow;
-        speed_.downTimer = true;
-        break;
-    case 50:
-        controls_.cameraSpeedCaption = settings::kCaptionNormal;
-        speed_.target = kTargetNormal;
+    if (const settings::CameraSpeedRow* speed = settings::RowAtArrows(arrows)) {
+        // The indicator stops one step past the target, inside the band that is saved.
+        controls_.cameraSpeedCaption = speed->caption;
+        speed_.target = speed->indicatorTarget;
         (arrow == Arrow::Up ? speed_.upTimer : speed_.downTimer) = true;
-        break;
-    case 100:
-        controls_.cameraSpeedCaption = settings::kCaptionFast;
-        speed_.target = kTargetFast;
-        speed_.upTimer = true;
-        break;
-    default:
-        break;
     }
 }
 
@@ -206,7 +187,7 @@ void AdjustmentModel::RaiseSpeedIndicator() {
         speed_.upTimer = false;
         return;
     }
-    percent = static_cast<std::uint8_t>(percent + kSpeedStep);
+    percent = static_cast<std::uint8_t>(percent + settings::kIndicatorStep);
 }
 
 void AdjustmentModel::LowerSpeedIndicator() {
@@ -215,7 +196,7 @@ void AdjustmentModel::LowerSpeedIndicator() {
         speed_.downTimer = false;
         return;
     }
-    percent = static_cast<std::uint8_t>(percent - kSpeedStep);
+    percent = static_cast<std::uint8_t>(percent - settings::kIndicatorStep);
 }
 
 void AdjustmentModel::ClockTick() {

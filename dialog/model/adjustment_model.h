@@ -11,6 +11,7 @@
 #pragma once
 
 #include "dialog/model/about_page.h"
+#include "dialog/model/dialog_basics.h"
 #include "settings/settings_model.h"
 
 #include <cstdint>
@@ -20,11 +21,6 @@ namespace dialog {
 
 // How the shell shows an opened document.
 enum class ShowMode { Normal, Hide, Maximized };
-
-struct Rgb {
-    std::uint8_t red, green, blue;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 inline constexpr Rgb kLinkBlue{0, 0, 255};
 inline constexpr Rgb kLinkFuchsia{255, 0, 255};

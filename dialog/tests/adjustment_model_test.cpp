@@ -228,13 +228,13 @@ TEST_F(DialogTest, CameraSpeedArrowsStepTheIndicatorToTheirBand) {
         EXPECT_EQ(C().cameraSpeedCaption, c.caption);
         EXPECT_GE(Percent(), c.low);
         EXPECT_LE(Percent(), c.high);
-        EXPECT_NE(settings::BandOf(Percent()), settings::SpeedBand::None);
+        EXPECT_NE(settings::BandOf(Percent()), nullptr);
     }
 }
 
 TEST_F(DialogTest, QuickUpArrowsFromSlowEndAtFastWithOneTimer) {
-    store.WriteString(kDialogFile, settings::kAdjustmentSection, "glProgressBar_Volume_SceneSpeed .Percent",
-                      "1");
+    store.WriteString(kDialogFile, settings::adjustment_file::kSection,
+                      "glProgressBar_Volume_SceneSpeed .Percent", "1");
     run = Start();
     ASSERT_EQ(Percent(), 1);
     Model().StepCameraSpeed(Arrow::Up);
@@ -282,7 +282,8 @@ TEST_F(DialogTest, ApplyBetweenBandsWritesNoSpeedAndTheNextStartShowsNormal) {
 }
 
 TEST_F(DialogTest, SliderTheLoadLeavesInPlaceKeepsItsDesignIndicator) {
-    store.WriteString(kDialogFile, settings::kAdjustmentSection, "TrackBar_Volume_Music .Position", "50");
+    store.WriteString(kDialogFile, settings::adjustment_file::kSection, "TrackBar_Volume_Music .Position",
+                      "50");
     run = Start();
     EXPECT_EQ(C().musicVolumeReadout, "50") << "the load writes the readout itself";
     EXPECT_EQ(Model().Volume(VolumeChannel::Music).indicatorPercent, 50)

@@ -1,5 +1,6 @@
 #include "dialog/win32/adjustment_form.h"
 
+#include "dialog/win32/colour.h"
 #include "dialog/win32/form_layout.h"
 #include "dialog/win32/picture_control.h"
 #include "dialog/win32/window_class.h"
@@ -20,10 +21,6 @@ constexpr UINT_PTR kTimerSpeedDown = 2; // the speed indicator falling
 constexpr UINT_PTR kTimerClock = 3;     // the About page clock
 constexpr UINT kSpeedTimerMs = 1;
 constexpr UINT kClockTimerMs = 1000;
-
-COLORREF ToColorref(Rgb colour) {
-    return RGB(colour.red, colour.green, colour.blue);
-}
 
 void SetTextIfChanged(HWND window, const std::string& text) {
     char current[512];
@@ -305,21 +302,6 @@ void AdjustmentForm::OnCommand(int id, int code) {
     case HelpButton:
         m.OpenHelp();
         break;
-    case ExitOnMouseMoveBox:
-        m.ToggleOption(Option::ExitOnMouseMove);
-        break;
-    case ShowFpsBox:
-        m.ToggleOption(Option::ShowFps);
-        break;
-    case ShowClockBox:
-        m.ToggleOption(Option::ShowClock);
-        break;
-    case MuteMusicBox:
-        m.ToggleOption(Option::MuteMusic);
-        break;
-    case MuteSoundFxBox:
-        m.ToggleOption(Option::MuteSoundFx);
-        break;
     case MusicVolumeLabel:
         m.ResetVolume(VolumeChannel::Music);
         break;
@@ -333,6 +315,11 @@ void AdjustmentForm::OnCommand(int id, int code) {
         m.OpenHomePage();
         break;
     default:
+        // A check box toggles the option its row binds it to.
+        if (const ControlSpec* spec = FindControl(static_cast<FormItem>(id));
+            spec != nullptr && spec->option) {
+            m.ToggleOption(*spec->option);
+        }
         break;
     }
 }
@@ -367,7 +354,7 @@ LRESULT AdjustmentForm::OnColourStatic(HDC dc, HWND control) {
         break;
     case MusicVolumeLabel:
     case SoundFxVolumeLabel:
-        SetTextColor(dc, RGB(0, 0, 255));
+        SetTextColor(dc, ToColorref(kLinkBlue));
         break;
     case ClockLabel:
         SetTextColor(dc, RGB(128, 0, 128));
@@ -461,16 +448,13 @@ void AdjustmentForm::Sync() {
     EnableWindow(Item(RestoreButton), m.RestoreEnabled());
     ShowIfChanged(Item(PageControl), m.PagesVisible());
 
-    struct Box {
-        FormItem id;
-        Option option;
-    };
-    for (const Box& b : {Box{ExitOnMouseMoveBox, Option::ExitOnMouseMove}, Box{ShowFpsBox, Option::ShowFps},
-                         Box{ShowClockBox, Option::ShowClock}, Box{MuteMusicBox, Option::MuteMusic},
-                         Box{MuteSoundFxBox, Option::MuteSoundFx}}) {
-        const WPARAM state = m.OptionChecked(b.option) ? BST_CHECKED : BST_UNCHECKED;
-        if (static_cast<WPARAM>(SendMessageA(Item(b.id), BM_GETCHECK, 0, 0)) != state) {
-            SendMessageA(Item(b.id), BM_SETCHECK, state, 0);
+    for (const ControlSpec& spec : FormLayout()) {
+        if (!spec.option) {
+            continue;
+        }
+        const WPARAM state = m.OptionChecked(*spec.option) ? BST_CHECKED : BST_UNCHECKED;
+        if (static_cast<WPARAM>(SendMessageA(Item(spec.id), BM_GETCHECK, 0, 0)) != state) {
+            SendMessageA(Item(spec.id), BM_SETCHECK, state, 0);
         }
     }
 
@@ -532,7 +516,7 @@ void AdjustmentForm::Sync() {
         }
     }
     if (about.PictureLoaded() && GetPicture(Item(MoleculePicture)) == nullptr) {
-        SetPicture(Item(MoleculePicture), LoadPicture(instance_, "Molecula3C_ANE01"), kPictureKeyGreen);
+        SetPicture(Item(MoleculePicture), LoadPicture(instance_, "Molecula3C_ANE01"), ToColorref(kKeyGreen));
     }
 }
 

@@ -19,8 +19,6 @@
 
 namespace dialog::win32 {
 
-inline constexpr int kFinalWidth = 789;
-inline constexpr int kFinalHeight = 554;
 inline constexpr char kFormClass[] = "TAdjustment_Form";
 inline constexpr char kFormCaption[] = "Frostvale 3D Screensaver Settings";
 inline constexpr char kApplicationTitle[] = "Frostvale 3D Screensaver";

@@ -4,15 +4,6 @@
 
 namespace dialog::win32 {
 
-FormSetup SetupFor(const DialogStart& start) {
-    FormSetup setup;
-    setup.instance = start.instance;
-    setup.store = start.store;
-    setup.files = start.files;
-    setup.paths = start.paths;
-    return setup;
-}
-
 int RunMessageLoop(AdjustmentForm& form) {
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

@@ -2,6 +2,7 @@
 // need more than a window their set-up (tabs, ranges, colours, pictures).
 #include "dialog/win32/adjustment_form.h"
 
+#include "dialog/win32/colour.h"
 #include "dialog/win32/date_picker_look.h"
 #include "dialog/win32/form_layout.h"
 #include "dialog/win32/picture_control.h"
@@ -85,7 +86,7 @@ HFONT AdjustmentForm::Font(FontRole role) const {
 
 HWND AdjustmentForm::Add(const ControlSpec& spec) {
     HWND parent = spec.parent == kFormWindow ? window_ : Item(spec.parent);
-    ControlPlace place = spec.place;
+    Box place = spec.place;
     if (spec.kind == ControlKind::Sheet) {
         // A page fills the page control's display area.
         RECT area;
@@ -95,7 +96,7 @@ HWND AdjustmentForm::Add(const ControlSpec& spec) {
     }
     const char* windowClass = WindowClassOf(spec.kind);
     HWND control = CreateWindowExA(
-        spec.exStyle, windowClass, spec.text, WS_CHILD | spec.style, place.x, place.y, place.width,
+        spec.exStyle, windowClass, spec.text, WS_CHILD | spec.style, place.left, place.top, place.width,
         place.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
     if (control == nullptr) {
         throw std::runtime_error(std::string("The control ") + windowClass + " cannot be created");
@@ -149,7 +150,7 @@ void AdjustmentForm::SetUp(const ControlSpec& spec, HWND control) {
         // The arrows draw unthemed and keep their design size (the control narrows itself to the usual 16
         // pixels).
         SetWindowTheme(control, L" ", L" ");
-        SetWindowPos(control, nullptr, spec.place.x, spec.place.y, spec.place.width, spec.place.height,
+        SetWindowPos(control, nullptr, spec.place.left, spec.place.top, spec.place.width, spec.place.height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageA(control, UDM_SETRANGE32, settings::kSpeedArrowsMin, settings::kSpeedArrowsMax);
         UDACCEL step{0, settings::kSpeedArrowsStep};
@@ -181,7 +182,7 @@ void AdjustmentForm::SetUp(const ControlSpec& spec, HWND control) {
         break;
     case ControlKind::Picture:
         SetPicture(control, spec.picture != nullptr ? LoadPicture(instance_, spec.picture) : nullptr,
-                   kPictureKeyGreen);
+                   ToColorref(kKeyGreen));
         break;
     case ControlKind::DatePicker:
         DressDatePicker(control, kDatePickerCream, kDatePickerTeal);

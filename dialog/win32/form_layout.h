@@ -1,13 +1,16 @@
 // The settings window's layout as data: every control with its kind, parent, caption, style, place and font,
-// listed in the order that gives the pages their tab order and stacking; and what the layout and the message
-// routing share: the roles a subclassed control reports besides its own behaviour, and the links box's
-// colour.
+// what the skin does with it (drag, theme) and the option a check box is bound to, listed in the order that
+// gives the pages their tab order and stacking; and what the layout and the message routing share: the roles
+// a subclassed control reports besides its own behaviour, and the links box's colour.
 #pragma once
 
+#include "dialog/model/adjustment_model.h"
+#include "dialog/model/dialog_basics.h"
 #include "dialog/win32/form_items.h"
 
 #include <windows.h>
 
+#include <optional>
 #include <span>
 
 namespace dialog::win32 {
@@ -46,8 +49,11 @@ enum class ControlKind {
 
 enum class FontRole { Form, Button, Link, Bold, Clock };
 
-struct ControlPlace {
-    int x, y, width, height;
+// What the skin does with a control.
+enum Trait : UINT {
+    TraitNone = 0,
+    TraitDrags = 1,  // a press on it drags the window
+    TraitThemed = 2, // a group box in the colour theme's gradient
 };
 
 struct ControlSpec {
@@ -56,16 +62,20 @@ struct ControlSpec {
     ControlKind kind;
     const char* text;
     DWORD style; // besides WS_CHILD
-    ControlPlace place;
+    Box place;
     FontRole font;
     DWORD exStyle;
     UINT_PTR roles;      // subclass roles, RoleNone for none
     const char* hint;    // tooltip text, or nothing
     const char* picture; // bitmap resource of a Picture, or nothing
+    UINT traits;
+    std::optional<Option> option; // the option a check box shows and toggles
 };
 
 // The controls in creation order.
 std::span<const ControlSpec> FormLayout();
+// The row of control id; nothing for a window the table does not make.
+const ControlSpec* FindControl(FormItem id);
 
 // The page control's tab captions at creation, and the sound page's caption once the pages exist.
 inline constexpr const char* kPageCaptions[] = {"Main Controls", " Music FX ", "About "};

@@ -1,4 +1,6 @@
 #include "dialog/win32/picture_control.h"
+
+#include "dialog/win32/colour.h"
 #include "dialog/win32/window_class.h"
 
 namespace dialog::win32 {
@@ -7,7 +9,7 @@ namespace {
 
 struct PictureState {
     HBITMAP bitmap = nullptr;
-    COLORREF transparent = kPictureKeyGreen;
+    COLORREF transparent = ToColorref(kKeyGreen);
 };
 
 PictureState* StateOf(HWND window) {

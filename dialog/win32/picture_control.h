@@ -7,8 +7,6 @@
 namespace dialog::win32 {
 
 inline constexpr char kPictureClass[] = "Frostvale_Picture";
-// The transparent colour of the form's pictures: pure green.
-inline constexpr COLORREF kPictureKeyGreen = RGB(0, 255, 0);
 
 // Registers the class once per process.
 void RegisterPictureClass(HINSTANCE instance);

@@ -68,7 +68,7 @@ std::int32_t IniText::Int(std::string_view section, std::string_view key, std::i
     if (!value) {
         return fallback;
     }
-    return ParseWholeNumber(*value).value_or(fallback);
+    return settings::ParseWholeNumber(*value).value_or(fallback);
 }
 
 double IniText::Number(std::string_view section, std::string_view key, double fallback) const {

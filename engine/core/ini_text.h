@@ -28,7 +28,4 @@ class IniText {
     std::vector<Entry> entries_;
 };
 
-// Whole-number text as the settings files write it; nullopt when it is not one.
-using settings::ParseWholeNumber;
-
 } // namespace engine

@@ -6,40 +6,27 @@
 
 namespace engine {
 
+namespace controls = settings::controls_file;
+
 EngineSettings ParseControls(std::string_view fileText) {
     const IniText ini(fileText);
-    constexpr std::string_view kSection = "FullScreen behaviour Control";
+    const auto read = [&ini](const settings::SettingKey& key) {
+        const auto text = ini.Value(controls::kSection, key.name);
+        return settings::ReadSetting(key, text ? std::optional<std::string_view>(*text) : std::nullopt);
+    };
     EngineSettings s;
-    s.showFps = ini.Int(kSection, "fpsch_on", 0) != 0;
-    s.showClock = ini.Int(kSection, "clock_on", 1) != 0;
-    s.quitOnMouse = ini.Int(kSection, "mouse_on", 0) != 0;
-    s.music = ini.Int(kSection, "music_on", 1) != 0;
-    s.sound = ini.Int(kSection, "sound_on", 1) != 0;
-    s.musicVolume = std::clamp(ini.Int(kSection, "music_vo", 35), 0, 100);
-    s.soundVolume = std::clamp(ini.Int(kSection, "sound_vo", 35), 0, 100);
-    switch (ini.Int(kSection, "speed_mo", 1)) {
-    case 0:
-        s.speed = CameraSpeed::Slow;
-        break;
-    case 2:
-        s.speed = CameraSpeed::Fast;
-        break;
-    default:
-        s.speed = CameraSpeed::Normal;
-        break;
+    s.showFps = read(controls::kShowFps) != 0;
+    s.showClock = read(controls::kShowClock) != 0;
+    s.quitOnMouse = read(controls::kQuitOnMouse) != 0;
+    s.music = read(controls::kMusicOn) != 0;
+    s.sound = read(controls::kSoundOn) != 0;
+    // A hand-edited volume is taken anywhere on the mixer's percent scale, beyond what the dialog writes.
+    s.musicVolume = std::clamp(read(controls::kMusicVolume), 0, 100);
+    s.soundVolume = std::clamp(read(controls::kSoundVolume), 0, 100);
+    if (const settings::CameraSpeedRow* row = settings::RowOfMode(read(controls::kSpeedMode))) {
+        s.speed = row->speed;
     }
     return s;
-}
-
-double SpeedFactor(CameraSpeed speed) {
-    switch (speed) {
-    case CameraSpeed::Slow:
-        return 0.5;
-    case CameraSpeed::Fast:
-        return 2.0;
-    default:
-        return 1.0;
-    }
 }
 
 } // namespace engine

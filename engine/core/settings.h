@@ -1,27 +1,27 @@
-// The engine's view of "Controls.cfg", section "FullScreen behaviour Control". Missing or malformed values
-// read as the dialog's defaults.
+// The engine's view of "Controls.cfg", read through the settings files' table (settings/settings_table.h):
+// missing or malformed values read as the table's defaults, which are what the dialog writes at its own.
 #pragma once
+
+#include "settings/camera_speed.h"
+#include "settings/settings_table.h"
 
 #include <string_view>
 
 namespace engine {
 
-enum class CameraSpeed { Slow = 0, Normal = 1, Fast = 2 };
-
 struct EngineSettings {
-    bool showFps = false;                    // "fpsch_on"
-    bool showClock = true;                   // "clock_on"
-    bool quitOnMouse = false;                // "mouse_on"
-    bool music = true;                       // "music_on"
-    bool sound = true;                       // "sound_on"
-    int musicVolume = 35;                    // "music_vo", 0..100
-    int soundVolume = 35;                    // "sound_vo", 0..100
-    CameraSpeed speed = CameraSpeed::Normal; // "speed_mo"; absent or unknown values mean Normal
+    bool showFps = settings::controls_file::kShowFps.defaultValue != 0;
+    bool showClock = settings::controls_file::kShowClock.defaultValue != 0;
+    bool quitOnMouse = settings::controls_file::kQuitOnMouse.defaultValue != 0;
+    bool music = settings::controls_file::kMusicOn.defaultValue != 0;
+    bool sound = settings::controls_file::kSoundOn.defaultValue != 0;
+    int musicVolume = settings::controls_file::kMusicVolume.defaultValue; // 0..100
+    int soundVolume = settings::controls_file::kSoundVolume.defaultValue; // 0..100
+    // Unknown modes read as the default.
+    settings::CameraSpeed speed =
+        settings::RowOfMode(settings::controls_file::kSpeedMode.defaultValue)->speed;
 };
 
 EngineSettings ParseControls(std::string_view fileText);
-
-// How far the camera travels per second relative to Normal.
-double SpeedFactor(CameraSpeed speed);
 
 } // namespace engine

@@ -1,6 +1,6 @@
 // The camera's projection and the flight around the lake.
 #include "engine/core/camera.h"
-#include "engine/core/settings.h"
+#include "settings/camera_speed.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,9 @@ TEST(Flight, IsSmoothPeriodicAndScaledBySpeed) {
         EXPECT_NEAR(again.position.z, a.position.z, 1e-2f) << t;
     }
     // Slow covers in two seconds what Normal covers in one; Fast in half a second.
-    for (CameraSpeed speed : {CameraSpeed::Slow, CameraSpeed::Fast}) {
-        const Pose scaled = PoseAt(plan, 40.0 / SpeedFactor(speed), SpeedFactor(speed));
+    for (settings::CameraSpeed speed : {settings::CameraSpeed::Slow, settings::CameraSpeed::Fast}) {
+        const double factor = settings::RowOf(speed).factor;
+        const Pose scaled = PoseAt(plan, 40.0 / factor, factor);
         const Pose normal = PoseAt(plan, 40.0, 1.0);
         EXPECT_NEAR(scaled.position.x, normal.position.x, 1e-3f);
         EXPECT_NEAR(scaled.yaw, normal.yaw, 1e-5f);

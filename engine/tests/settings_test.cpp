@@ -2,6 +2,8 @@
 #include "engine/core/ini_text.h"
 #include "engine/core/render_size.h"
 #include "engine/core/settings.h"
+#include "settings/settings_model.h"
+#include "settings/tests/support/memory_profile_store.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,7 @@ TEST(Settings, DefaultsForMissingOrMalformedValues) {
         EXPECT_TRUE(s.sound) << text;
         EXPECT_EQ(s.musicVolume, 35) << text;
         EXPECT_EQ(s.soundVolume, 35) << text;
-        EXPECT_EQ(s.speed, CameraSpeed::Normal) << text;
+        EXPECT_EQ(s.speed, settings::CameraSpeed::Normal) << text;
     }
 }
 
@@ -35,21 +37,22 @@ TEST(Settings, ReadsTheFileTheDialogWrites) {
     EXPECT_FALSE(s.sound);
     EXPECT_EQ(s.musicVolume, 99);
     EXPECT_EQ(s.soundVolume, 10);
-    EXPECT_EQ(s.speed, CameraSpeed::Fast);
+    EXPECT_EQ(s.speed, settings::CameraSpeed::Fast);
 }
 
 TEST(Settings, ValueForms) {
     struct Case {
         const char* line;
         bool fps;
-        CameraSpeed speed;
+        settings::CameraSpeed speed;
         int volume;
     } cases[] = {
-        {"fpsch_on=2\nspeed_mo=0\nmusic_vo=150", true, CameraSpeed::Slow, 100},
-        {"FPSCH_ON = -1\nSpeed_Mo=0x2\nmusic_vo=-5", true, CameraSpeed::Fast, 0},
-        {"fpsch_on=0x0\nspeed_mo=7\nmusic_vo=0x1E", false, CameraSpeed::Normal, 30},
-        {"fpsch_on=0x\nspeed_mo=1\nmusic_vo=+40", false, CameraSpeed::Normal, 40},
-        {"; fpsch_on=1\nfpsch_on=1\nfpsch_on=0", true, CameraSpeed::Normal, 35}, // the first key wins
+        {"fpsch_on=2\nspeed_mo=0\nmusic_vo=150", true, settings::CameraSpeed::Slow, 100},
+        {"FPSCH_ON = -1\nSpeed_Mo=0x2\nmusic_vo=-5", true, settings::CameraSpeed::Fast, 0},
+        {"fpsch_on=0x0\nspeed_mo=7\nmusic_vo=0x1E", false, settings::CameraSpeed::Normal, 30},
+        {"fpsch_on=0x\nspeed_mo=1\nmusic_vo=+40", false, settings::CameraSpeed::Normal, 40},
+        {"; fpsch_on=1\nfpsch_on=1\nfpsch_on=0", true, settings::CameraSpeed::Normal,
+         35}, // the first key wins
     };
     for (const Case& c : cases) {
         const EngineSettings s = ParseControls(std::string("[fullscreen BEHAVIOUR control]\n") + c.line);
@@ -57,11 +60,42 @@ TEST(Settings, ValueForms) {
         EXPECT_EQ(s.speed, c.speed) << c.line;
         EXPECT_EQ(s.musicVolume, c.volume) << c.line;
     }
-    EXPECT_EQ(ParseWholeNumber("0xFFFFFFFF"), -1);
-    EXPECT_EQ(ParseWholeNumber("2147483648"), std::nullopt);
-    EXPECT_EQ(ParseWholeNumber("-2147483648"), INT32_MIN);
-    EXPECT_EQ(ParseWholeNumber("12 "), std::nullopt);
-    EXPECT_DOUBLE_EQ(SpeedFactor(CameraSpeed::Slow) * 4, SpeedFactor(CameraSpeed::Fast));
+}
+
+// What the saver writes for each speed and switch, through the system's file text, is what the engine reads.
+TEST(Settings, ReadsWhatTheSaverWrites) {
+    struct Case {
+        int speedPercent;
+        bool fps, clock, mouse, muteMusic;
+        int musicPosition;
+        settings::CameraSpeed speed;
+        int musicVolume;
+    } cases[] = {
+        {1, true, false, true, false, 0, settings::CameraSpeed::Slow, 99},
+        {52, false, true, false, true, 65, settings::CameraSpeed::Normal, 35},
+        {100, true, true, false, false, 100, settings::CameraSpeed::Fast, 10},
+        {30, false, false, true, true, 40, settings::CameraSpeed::Normal, 60}, // no speed saved
+    };
+    for (const Case& c : cases) {
+        settings::testing::MemoryProfileStore store;
+        settings::AdjustmentControls controls;
+        controls.cameraSpeedPercent = static_cast<std::uint8_t>(c.speedPercent);
+        controls.showFps = c.fps;
+        controls.showClock = c.clock;
+        controls.exitOnMouseMove = c.mouse;
+        controls.muteMusic = c.muteMusic;
+        controls.musicVolumePosition = c.musicPosition;
+        settings::SaveLoadConfig(store, {"Controls.cfg", "ControlsAdj.cfg"}, controls).ApplySettings();
+        const EngineSettings s = ParseControls(store.Text("Controls.cfg"));
+        EXPECT_EQ(s.speed, c.speed) << c.speedPercent;
+        EXPECT_EQ(s.showFps, c.fps) << c.speedPercent;
+        EXPECT_EQ(s.showClock, c.clock) << c.speedPercent;
+        EXPECT_EQ(s.quitOnMouse, c.mouse) << c.speedPercent;
+        EXPECT_EQ(s.music, !c.muteMusic) << c.speedPercent;
+        EXPECT_TRUE(s.sound) << c.speedPercent;
+        EXPECT_EQ(s.musicVolume, c.musicVolume) << c.speedPercent;
+        EXPECT_EQ(s.soundVolume, 50) << c.speedPercent; // the slider's design position
+    }
 }
 
 TEST(RenderSize, StartsNearNineSixtyWideAndShrinksWhileSlow) {

@@ -145,7 +145,7 @@ int Run(HINSTANCE instance) {
     engine::ParticleSystem particles(memory, sparks, assets->plan);
     const engine::Valley valley(assets->plan);
     engine::RenderSize renderSize(window.ScreenWidth(), window.ScreenHeight());
-    const double speed = engine::SpeedFactor(settings.speed);
+    const double speed = settings::RowOf(settings.speed).factor;
     const long lifetimeMs = std::atol(engine::win32::Environment("FROSTVALE_ZERO_LIFETIME_MS").c_str());
     // FROSTVALE_ZERO_SIZE=WxH fixes the internal size: small frames are quick even under an emulator.
     int fixedWidth = 0, fixedHeight = 0;

@@ -17,7 +17,7 @@ namespace {
 void SaveWindow(HWND window, const std::string& path) {
     RECT r;
     GetWindowRect(window, &r);
-    const int w = dialog::skin::kFinalWidth, h = dialog::skin::kFinalHeight;
+    const int w = dialog::kFinalWidth, h = dialog::kFinalHeight;
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     BITMAPINFO info{};

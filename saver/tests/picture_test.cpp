@@ -1,5 +1,5 @@
 #include "saver/core/preview_picture.h"
-#include "settings/picture.h"
+#include "pictures/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(PreviewPictures, FiveBaselineJfifPicturesOf152By112) {
         EXPECT_EQ(jpeg[1], 0xD8);
         EXPECT_EQ(std::string(jpeg.begin() + 6, jpeg.begin() + 11), std::string("JFIF\0", 5)) << n;
         EXPECT_TRUE(HasMarker(jpeg, 0xC0)) << "not baseline: " << n;
-        const auto picture = settings::DecodeJpeg(jpeg.data(), jpeg.size());
+        const auto picture = pictures::DecodeJpeg(jpeg.data(), jpeg.size());
         ASSERT_TRUE(picture) << n;
         EXPECT_EQ(picture->width, 152);
         EXPECT_EQ(picture->height, 112);
@@ -60,20 +60,20 @@ TEST(PreviewPictures, FiveBaselineJfifPicturesOf152By112) {
 
 TEST(PreviewPictures, BadDataIsRefused) {
     const std::uint8_t junk[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05};
-    EXPECT_FALSE(settings::DecodeJpeg(junk, sizeof junk));
-    EXPECT_FALSE(settings::DecodeJpeg(nullptr, 0));
+    EXPECT_FALSE(pictures::DecodeJpeg(junk, sizeof junk));
+    EXPECT_FALSE(pictures::DecodeJpeg(nullptr, 0));
     auto jpeg = PreviewJpeg(0);
     jpeg.resize(jpeg.size() / 2);
     jpeg[20] ^= 0xFF; // a broken header
-    EXPECT_FALSE(settings::DecodeJpeg(jpeg.data(), 40));
+    EXPECT_FALSE(pictures::DecodeJpeg(jpeg.data(), 40));
 }
 
 TEST(PreviewPictures, OnlyExactlyPureBlueIsPaintedWhite) {
-    settings::Picture picture{
-        3, 2, {settings::kPureBlue, 0x0000FE, 0x0100FF, 0x000100FF, 0x123456, settings::kPureBlue}};
-    settings::ReplacePureBlue(picture);
-    EXPECT_EQ(picture.pixels, (std::vector<std::uint32_t>{settings::kWhite, 0x0000FE, 0x0100FF, 0x000100FF,
-                                                          0x123456, settings::kWhite}));
+    pictures::Picture picture{
+        3, 2, {pictures::kPureBlue, 0x0000FE, 0x0100FF, 0x000100FF, 0x123456, pictures::kPureBlue}};
+    pictures::ReplacePureBlue(picture);
+    EXPECT_EQ(picture.pixels, (std::vector<std::uint32_t>{pictures::kWhite, 0x0000FE, 0x0100FF, 0x000100FF,
+                                                          0x123456, pictures::kWhite}));
 }
 
 } // namespace

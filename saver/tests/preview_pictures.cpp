@@ -11,8 +11,8 @@ namespace saver::testing {
 
 using test_support::ProgramFolder;
 
-std::vector<settings::Picture> ExpectedPreviews() {
-    std::vector<settings::Picture> pictures;
+std::vector<pictures::Picture> ExpectedPreviews() {
+    std::vector<pictures::Picture> pictures;
     HMODULE module =
         LoadLibraryExA((ProgramFolder() + "frostvale3d.scr").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (module == nullptr) {
@@ -34,7 +34,7 @@ std::vector<std::uint32_t> GrabScreen(const RECT& area) {
                                             area.bottom - area.top);
 }
 
-int ShownPicture(const std::vector<std::uint32_t>& pixels, const std::vector<settings::Picture>& pictures) {
+int ShownPicture(const std::vector<std::uint32_t>& pixels, const std::vector<pictures::Picture>& pictures) {
     for (std::size_t n = 0; n < pictures.size(); ++n) {
         if (pictures[n].pixels == pixels) {
             return static_cast<int>(n);

@@ -54,13 +54,13 @@ TEST(PreviewPictures, TheProgramPaintsExactlyItsPureBlueWhite) {
     for (int n = 0; n < kPreviewPictureCount; ++n) {
         const auto jpeg = ResourceBytes(module, PreviewResourceName(n).c_str(), "JPEG");
         ASSERT_TRUE(jpeg) << n;
-        const auto raw = settings::DecodeJpeg(jpeg->data(), jpeg->size());
+        const auto raw = pictures::DecodeJpeg(jpeg->data(), jpeg->size());
         ASSERT_TRUE(raw) << n;
-        const settings::Picture shown = win32::LoadPreviewPicture(n, module);
+        const pictures::Picture shown = win32::LoadPreviewPicture(n, module);
         ASSERT_EQ(shown.pixels.size(), raw->pixels.size()) << n;
         for (std::size_t i = 0; i < raw->pixels.size(); ++i) {
             const std::uint32_t expected =
-                raw->pixels[i] == settings::kPureBlue ? settings::kWhite : raw->pixels[i];
+                raw->pixels[i] == pictures::kPureBlue ? pictures::kWhite : raw->pixels[i];
             ASSERT_EQ(shown.pixels[i], expected) << "picture " << n << ", pixel " << i;
         }
     }
@@ -68,7 +68,7 @@ TEST(PreviewPictures, TheProgramPaintsExactlyItsPureBlueWhite) {
 }
 
 TEST(PreviewPainting, ThePictureIsStretched) {
-    settings::Picture picture{2, 2, {settings::kWhite, 0x0000FE, 0x102030, 0xFF0000}};
+    pictures::Picture picture{2, 2, {pictures::kWhite, 0x0000FE, 0x102030, 0xFF0000}};
 
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -81,8 +81,8 @@ TEST(PreviewPainting, ThePictureIsStretched) {
     GdiFlush();
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
     auto at = [&](int x, int y) { return pixels[y * 4 + x] & 0xFFFFFF; };
-    EXPECT_EQ(at(0, 0), settings::kWhite);
-    EXPECT_EQ(at(1, 1), settings::kWhite);
+    EXPECT_EQ(at(0, 0), pictures::kWhite);
+    EXPECT_EQ(at(1, 1), pictures::kWhite);
     EXPECT_EQ(at(2, 0), 0x0000FEu);
     EXPECT_EQ(at(3, 1), 0x0000FEu);
     EXPECT_EQ(at(0, 2), 0x102030u);

@@ -16,7 +16,7 @@ using namespace test_support;
 struct PreviewWatch {
     HWND host = nullptr;
     RECT area{};
-    std::vector<settings::Picture> pictures;
+    std::vector<pictures::Picture> pictures;
     std::vector<int> shown; // picture index seen on each check
     int ticks = 0;
 } watch;

@@ -1,7 +1,7 @@
 // The real frostvale3d.scr, started as Windows starts a screen saver: its resources, preview in a host window
 // made here, full-screen mode with the stand-in engine, configuration mode, and the unhandled-error report.
 #include "saver/tests/preview_pictures.h"
-#include "settings/picture.h"
+#include "pictures/picture.h"
 #include "tests/support/win32/child_process.h"
 #include "tests/support/win32/file_contents.h"
 #include "tests/support/win32/install_value_override.h"
@@ -71,7 +71,7 @@ TEST(SaverProgram, CarriesItsResources) {
 
     const auto pictures = ExpectedPreviews();
     ASSERT_EQ(pictures.size(), 5u);
-    for (const settings::Picture& p : pictures) {
+    for (const pictures::Picture& p : pictures) {
         EXPECT_EQ(p.width, 152);
         EXPECT_EQ(p.height, 112);
     }

@@ -5,6 +5,8 @@
 #include "dialog/skin/win32/skinned_dialog.h"
 #include "saver_resources/resource_ids.h"
 
+#include <utility>
+
 namespace saver::win32 {
 
 namespace {
@@ -18,13 +20,13 @@ settings::SettingsFiles SettingsFilesFor(const StartupState& state) {
 int ConfigurationMode(const StartupState& state) {
     // The settings window is the program's only visible window: it carries the taskbar button and title.
     settings::win32::Win32ProfileStore store;
-    dialog::win32::DialogStart start;
-    start.instance = GetModuleHandleA(nullptr);
-    start.store = &store;
-    start.files = SettingsFilesFor(state);
-    start.paths = {state.infoPath, LoadStringResource(IDS_HELP_FILE), state.homePageAddress,
+    dialog::win32::FormSetup setup;
+    setup.instance = GetModuleHandleA(nullptr);
+    setup.store = &store;
+    setup.files = SettingsFilesFor(state);
+    setup.paths = {state.infoPath, LoadStringResource(IDS_HELP_FILE), state.homePageAddress,
                    state.supportPageAddress};
-    return dialog::skin::win32::RunSkinnedDialog(start);
+    return dialog::skin::win32::RunSkinnedDialog(std::move(setup));
 }
 
 } // namespace saver::win32

@@ -1,7 +1,7 @@
 #include "saver/win32/preview_mode.h"
 
 #include "saver/core/preview_picture.h"
-#include "settings/win32/jpeg_resource.h"
+#include "pictures/win32/jpeg_resource.h"
 #include "saver/win32/saver_windows.h"
 
 #include <cstdlib>
@@ -9,14 +9,14 @@
 
 namespace saver::win32 {
 
-void PaintPreviewPicture(HDC dc, const settings::Picture& picture, int destWidth, int destHeight) {
-    settings::win32::StretchPicture(dc, picture, destWidth, destHeight);
+void PaintPreviewPicture(HDC dc, const pictures::Picture& picture, int destWidth, int destHeight) {
+    pictures::win32::StretchPicture(dc, picture, destWidth, destHeight);
 }
 
-settings::Picture LoadPreviewPicture(int n, HMODULE module) {
-    settings::Picture picture = settings::win32::LoadJpegResource(module, PreviewResourceName(n));
+pictures::Picture LoadPreviewPicture(int n, HMODULE module) {
+    pictures::Picture picture = pictures::win32::LoadJpegResource(module, PreviewResourceName(n));
     // The brush is solid white: pure blue is painted in it. Doing it once here keeps every tick a plain copy.
-    settings::ReplacePureBlue(picture);
+    pictures::ReplacePureBlue(picture);
     return picture;
 }
 
@@ -26,7 +26,7 @@ void PreviewMode(const StartupState& state) {
         return; // nothing to draw into, and nothing that would ever end the mode
     }
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    const settings::Picture picture = LoadPreviewPicture(std::rand() % kPreviewPictureCount);
+    const pictures::Picture picture = LoadPreviewPicture(std::rand() % kPreviewPictureCount);
 
     RECT hostRect{};
     GetWindowRect(host, &hostRect);

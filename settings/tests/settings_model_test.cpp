@@ -12,13 +12,13 @@ using namespace settings::testing;
 class SettingsFiles : public ::testing::Test {
   protected:
     std::string EngineValue(const std::string& key) {
-        return store.ReadString(kEngineFile, kControlsSection, key).value_or("(absent)");
+        return store.ReadString(kEngineFile, controls_file::kSection, key).value_or("(absent)");
     }
     std::string DialogValue(const std::string& key) {
-        return store.ReadString(kDialogFile, kAdjustmentSection, key).value_or("(absent)");
+        return store.ReadString(kDialogFile, adjustment_file::kSection, key).value_or("(absent)");
     }
     void PutDialog(const std::string& key, const std::string& value) {
-        store.Put(kDialogFile, kAdjustmentSection, key, value);
+        store.Put(kDialogFile, adjustment_file::kSection, key, value);
     }
 
     MemoryProfileStore store;
@@ -43,7 +43,7 @@ TEST_F(SettingsFiles, FirstStartShowsDefaultsAndApplyWritesThemInOrder) {
 
     // Stale content is gone: Apply deletes both files before writing.
     store.Put(kEngineFile, "Other", "x", "1");
-    store.Put(kDialogFile, kAdjustmentSection, "Stale", "1");
+    store.Put(kDialogFile, adjustment_file::kSection, "Stale", "1");
     config.ApplySettings();
     EXPECT_EQ(store.Text(kEngineFile), kDefaultEngineText);
     EXPECT_EQ(store.Text(kDialogFile), kDefaultDialogText);

@@ -6,6 +6,7 @@ keys on the test's X display and checks what they wrote and drew.
     engine_client.py [options] programs   copy the kit, compile the examples and the test programs
     engine_client.py [options] packs      packs made by the tool and by a program, read, unmounted, missing
     engine_client.py [options] particles  particles drawn by the engine, frame by frame
+    engine_client.py [options] designer   the particle designer's exported code of every preset
 
 Exit code 0 when every check passes. Screenshots go to <work>/screenshots (the guide's pictures come from there).
 """
@@ -483,18 +484,23 @@ def run_particles(client):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("case", choices=["programs", "packs", "particles"])
+    parser.add_argument("case", choices=["programs", "packs", "particles", "designer"])
     parser.add_argument("--kit", required=True, help="the engine's compiler kit (read only)")
     parser.add_argument("--source", required=True, help="the repository")
     parser.add_argument("--bin", required=True, help="the win32 build's bin folder")
     parser.add_argument("--work", required=True, help="a folder of the build tree for the kit and the runs")
     parser.add_argument("--runner", required=True, help="scripts/wine-run.sh")
+    parser.add_argument("--page", help="the particle designer's page (designer)")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.kit, "bin", "blitzcc.exe")):
         print(f"the engine's compiler kit is not at {args.kit}", file=sys.stderr)
         return 1
     client = Client(args)
-    {"programs": run_programs, "packs": run_packs, "particles": run_particles}[args.case](client)
+    if args.case == "designer":
+        import designer_exports
+        designer_exports.run(client, check, args.page)
+    else:
+        {"programs": run_programs, "packs": run_packs, "particles": run_particles}[args.case](client)
     if failures:
         print(f"{len(failures)} check(s) failed")
         return 1

@@ -5,6 +5,7 @@
 //
 // The log goes to FROSTVALE_ZERO_LOG when set, else to "zero.log" in the working folder.
 #include "engine/zero_log/zero_log.h"
+#include "settings/settings_table.h"
 
 #include <windows.h>
 
@@ -20,7 +21,7 @@ constexpr UINT_PTR kLifetimeTimer = 1;
 zero_log::ZeroLog runLog;
 bool exitOnMouse = false;
 POINT startCursor{};
-int settings[4] = {}; // fpsch_on, clock_on, music_vo, sound_vo, for the picture
+int shownSettings[4] = {}; // fpsch_on, clock_on, music_vo, sound_vo, for the picture
 
 void Quit(HWND window, const char* reason) {
     runLog.Field("quit_reason", reason);
@@ -63,7 +64,6 @@ void RecordStart() {
     runLog.Field("start_tick", std::to_string(GetTickCount()));
 
     const std::string controls = std::string(folder) + "\\Controls.cfg";
-    const char* section = "FullScreen behaviour Control";
     std::string text;
     if (FILE* f = std::fopen(controls.c_str(), "rb")) {
         char buffer[4096];
@@ -74,11 +74,15 @@ void RecordStart() {
     } else {
         runLog.Field("controls_cfg", "missing");
     }
-    exitOnMouse = GetPrivateProfileIntA(section, "mouse_on", 0, controls.c_str()) == 1;
-    settings[0] = GetPrivateProfileIntA(section, "fpsch_on", 0, controls.c_str());
-    settings[1] = GetPrivateProfileIntA(section, "clock_on", 1, controls.c_str());
-    settings[2] = GetPrivateProfileIntA(section, "music_vo", 35, controls.c_str());
-    settings[3] = GetPrivateProfileIntA(section, "sound_vo", 35, controls.c_str());
+    const auto read = [&controls](const settings::SettingKey& key) {
+        return static_cast<int>(GetPrivateProfileIntA(settings::controls_file::kSection, key.name,
+                                                      key.defaultValue, controls.c_str()));
+    };
+    exitOnMouse = read(settings::controls_file::kQuitOnMouse) == 1;
+    shownSettings[0] = read(settings::controls_file::kShowFps);
+    shownSettings[1] = read(settings::controls_file::kShowClock);
+    shownSettings[2] = read(settings::controls_file::kMusicVolume);
+    shownSettings[3] = read(settings::controls_file::kSoundVolume);
     // The file's bytes, line ends kept, between two marker lines.
     runLog.Line("controls_cfg_begin");
     runLog.Raw(text);
@@ -109,8 +113,8 @@ void Paint(HWND window) {
     std::snprintf(text, sizeof text,
                   "Frostvale 3D - stand-in engine\n\nfps %s, clock %s, music volume %d, sound volume %d\n"
                   "press a key to quit%s",
-                  settings[0] ? "on" : "off", settings[1] ? "on" : "off", settings[2], settings[3],
-                  exitOnMouse ? " (or move the mouse)" : "");
+                  shownSettings[0] ? "on" : "off", shownSettings[1] ? "on" : "off", shownSettings[2],
+                  shownSettings[3], exitOnMouse ? " (or move the mouse)" : "");
     RECT box = area;
     box.top = area.bottom / 3;
     DrawTextA(dc, text, -1, &box, DT_CENTER | DT_NOPREFIX);

@@ -40,7 +40,7 @@ OpeningSteps StepTableB(int random3) {
     return s;
 }
 
-WindowBox OpeningAnimation::Start(const OpeningSteps& chosen) {
+Box OpeningAnimation::Start(const OpeningSteps& chosen) {
     steps = chosen;
     window_ = {curLeft, curTop, curWidth, curHeight};
     setUp_ = true;
@@ -48,7 +48,7 @@ WindowBox OpeningAnimation::Start(const OpeningSteps& chosen) {
     return window_;
 }
 
-WindowBox OpeningAnimation::OpeningSetupCentre(const ScreenMetrics& screen, int random4) {
+Box OpeningAnimation::OpeningSetupCentre(const ScreenMetrics& screen, int random4) {
     curWidth = 2;
     curLeft = screen.halfWorkWidth;
     curHeight = 2;
@@ -56,7 +56,7 @@ WindowBox OpeningAnimation::OpeningSetupCentre(const ScreenMetrics& screen, int 
     return Start(StepTableA(random4));
 }
 
-WindowBox OpeningAnimation::OpeningSetupTopFixed(const ScreenMetrics& screen, int random4) {
+Box OpeningAnimation::OpeningSetupTopFixed(const ScreenMetrics& screen, int random4) {
     topFixed = true;
     curWidth = 2;
     curLeft = screen.halfWorkWidth;
@@ -65,7 +65,7 @@ WindowBox OpeningAnimation::OpeningSetupTopFixed(const ScreenMetrics& screen, in
     return Start(StepTableA(random4));
 }
 
-WindowBox OpeningAnimation::OpeningSetupFullHeight(const ScreenMetrics& screen, int random3) {
+Box OpeningAnimation::OpeningSetupFullHeight(const ScreenMetrics& screen, int random3) {
     curWidth = 2;
     curLeft = screen.halfWorkWidth;
     curHeight = kFinalHeight;
@@ -73,7 +73,7 @@ WindowBox OpeningAnimation::OpeningSetupFullHeight(const ScreenMetrics& screen, 
     return Start(StepTableB(random3));
 }
 
-WindowBox OpeningAnimation::OpeningSetup(OpeningKind kind, const ScreenMetrics& screen, int randomSteps) {
+Box OpeningAnimation::OpeningSetup(OpeningKind kind, const ScreenMetrics& screen, int randomSteps) {
     switch (kind) {
     case OpeningKind::FullHeight:
         return OpeningSetupFullHeight(screen, randomSteps);
@@ -85,7 +85,7 @@ WindowBox OpeningAnimation::OpeningSetup(OpeningKind kind, const ScreenMetrics& 
     return OpeningSetupCentre(screen, randomSteps);
 }
 
-WindowBox OpeningAnimation::OpeningStep() {
+Box OpeningAnimation::OpeningStep() {
     if (!Running())
         return window_;
     // "Not greater than" on purpose: a value that lands exactly on the final size grows once more, so both

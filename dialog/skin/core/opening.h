@@ -5,10 +5,9 @@
 // rectangle that OpeningStep returns to the window.
 #pragma once
 
-namespace dialog::skin {
+#include "dialog/model/dialog_basics.h"
 
-inline constexpr int kFinalWidth = 789;
-inline constexpr int kFinalHeight = 554;
+namespace dialog::skin {
 
 // Only the work area's width and height are used: positions count from the screen's corner, so a taskbar at
 // the left or top shifts the window off the work area's centre.
@@ -39,28 +38,21 @@ OpeningSteps StepTableA(int random4);
 // Table B (FullHeight), chosen by random(3).
 OpeningSteps StepTableB(int random3);
 
-// The window rectangle to apply: sizes are already clamped to the final size, and Top is the last top that
-// was applied (a negative top is never applied while growing).
-struct WindowBox {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
 class OpeningAnimation {
   public:
     // Each set-up fixes the start and the steps. random is random(4) for Centre and TopFixed, random(3) for
     // FullHeight. The returned box is the starting rectangle, applied as it stands.
-    WindowBox OpeningSetupCentre(const ScreenMetrics& screen, int random4);
-    WindowBox OpeningSetupTopFixed(const ScreenMetrics& screen, int random4);
-    WindowBox OpeningSetupFullHeight(const ScreenMetrics& screen, int random3);
+    Box OpeningSetupCentre(const ScreenMetrics& screen, int random4);
+    Box OpeningSetupTopFixed(const ScreenMetrics& screen, int random4);
+    Box OpeningSetupFullHeight(const ScreenMetrics& screen, int random3);
     // Picks the set-up for a random(3) draw and passes it the second draw (random(4) or random(3)).
-    WindowBox OpeningSetup(OpeningKind kind, const ScreenMetrics& screen, int randomSteps);
+    Box OpeningSetup(OpeningKind kind, const ScreenMetrics& screen, int randomSteps);
 
     // One growth step: grow each axis that has not passed its final size, move the edges, clamp. Finished()
     // turns true on the step that reaches the full size. Once finished or abandoned it changes nothing.
-    WindowBox OpeningStep();
+    // The window rectangle to apply: sizes are already clamped to the final size, and its top is the last top
+    // that was applied (a negative top is never applied while growing).
+    Box OpeningStep();
 
     // The dialog closed while growing: no later step may touch the window.
     void Abandon() { abandoned_ = true; }
@@ -69,7 +61,7 @@ class OpeningAnimation {
     bool Abandoned() const { return abandoned_; }
     // True while steps still have to be applied to the window.
     bool Running() const { return setUp_ && !finished_ && !abandoned_; }
-    WindowBox Window() const { return window_; }
+    Box Window() const { return window_; }
 
     int curWidth = 0;
     int curHeight = 0;
@@ -79,9 +71,9 @@ class OpeningAnimation {
     bool topFixed = false;
 
   private:
-    WindowBox Start(const OpeningSteps& chosen);
+    Box Start(const OpeningSteps& chosen);
 
-    WindowBox window_;
+    Box window_;
     bool setUp_ = false;
     bool finished_ = false;
     bool abandoned_ = false;

@@ -2,20 +2,13 @@
 // so redrawn art of other sizes still fits together.
 #pragma once
 
+#include "dialog/model/dialog_basics.h"
+
 namespace dialog::skin {
 
 struct Size {
     int width = 0;
     int height = 0;
-};
-
-struct Box {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    int Right() const { return left + width; }
-    int Bottom() const { return top + height; }
 };
 
 // The loaded pictures' sizes (and the two design sizes the rules also use).

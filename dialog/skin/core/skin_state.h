@@ -2,26 +2,18 @@
 // which close picture is in front; plus the names of the pictures the skin loads.
 #pragma once
 
+#include "dialog/model/dialog_basics.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace dialog::skin {
 
-struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
 // Gradient end colours of the background and the group boxes, chosen by random(5).
 inline constexpr std::array<Rgb, 5> kThemeColours = {
     Rgb{140, 200, 120}, Rgb{160, 220, 120}, Rgb{192, 220, 192}, Rgb{192, 192, 192}, Rgb{166, 202, 240}};
 Rgb ThemeColour(int random5);
-
-// Skin pictures keyed by pure green; the ball picture keys on its own bottom-left pixel instead.
-inline constexpr Rgb kTransparentColour{0, 255, 0};
 
 inline constexpr int kTopVariants = 7;
 // "Title_Left_Image_top_0" / "Title_Right_Image_top_0" followed by random(7) + 1.

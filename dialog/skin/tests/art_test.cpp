@@ -161,11 +161,11 @@ TEST(Art, OutlinesHaveTheirCountsBoundsAndFirstPoints) {
 // The composed skin's opaque pixels in window coordinates, with one left and one right top variant.
 Mask ComposeSkin(int variant) {
     const auto layout = dialog::skin::SkinPlace(dialog::skin::SkinSizes{});
-    Mask opaque(dialog::skin::kFinalWidth, dialog::skin::kFinalHeight);
+    Mask opaque(dialog::kFinalWidth, dialog::kFinalHeight);
     const std::string v = "0" + std::to_string(variant);
     struct Piece {
         std::string name;
-        dialog::skin::Box box;
+        dialog::Box box;
         bool ownKey;
     };
     const Piece pieces[] = {
@@ -249,7 +249,7 @@ Fit CheckFit(const Mask& region, const Mask& opaque) {
 TEST(Art, AppOutlineTracesTheComposedSkin) {
     const auto outline = LoadOutline("pApp_X", "pApp_Y");
     const Mask region =
-        dialog::skin::testing::FillPolygon(outline, dialog::skin::kFinalWidth, dialog::skin::kFinalHeight);
+        dialog::skin::testing::FillPolygon(outline, dialog::kFinalWidth, dialog::kFinalHeight);
     for (int variant = 1; variant <= 7; ++variant) {
         const Mask opaque = ComposeSkin(variant);
         const Fit f = CheckFit(region, opaque);
@@ -257,8 +257,8 @@ TEST(Art, AppOutlineTracesTheComposedSkin) {
         EXPECT_EQ(f.marginInside, 0) << "variant " << variant;
     }
     // The check has teeth: the same outline three pixels off misses the skin on both counts.
-    const Mask shifted = dialog::skin::testing::FillPolygon(outline, dialog::skin::kFinalWidth,
-                                                            dialog::skin::kFinalHeight, 3, 3);
+    const Mask shifted =
+        dialog::skin::testing::FillPolygon(outline, dialog::kFinalWidth, dialog::kFinalHeight, 3, 3);
     const Fit off = CheckFit(shifted, ComposeSkin(1));
     EXPECT_GT(off.opaqueOutside, 0);
     EXPECT_GT(off.marginInside, 0);
@@ -266,12 +266,12 @@ TEST(Art, AppOutlineTracesTheComposedSkin) {
 
 // The TV-out panel's shape lies inside the window's shape where the panel sits.
 TEST(Art, TvOutlineSitsInsideTheWindowOutline) {
-    const auto app = dialog::skin::testing::FillPolygon(
-        LoadOutline("pApp_X", "pApp_Y"), dialog::skin::kFinalWidth, dialog::skin::kFinalHeight);
+    const auto app = dialog::skin::testing::FillPolygon(LoadOutline("pApp_X", "pApp_Y"), dialog::kFinalWidth,
+                                                        dialog::kFinalHeight);
     const auto panel = dialog::skin::SkinPlace(dialog::skin::SkinSizes{}).mainTvOutPanel;
     const auto tv =
-        dialog::skin::testing::FillPolygon(LoadOutline("pTVOut_X", "pTVOut_Y"), dialog::skin::kFinalWidth,
-                                           dialog::skin::kFinalHeight, panel.left, panel.top);
+        dialog::skin::testing::FillPolygon(LoadOutline("pTVOut_X", "pTVOut_Y"), dialog::kFinalWidth,
+                                           dialog::kFinalHeight, panel.left, panel.top);
     int tvPixels = 0, outside = 0;
     for (int y = 0; y < tv.height; ++y)
         for (int x = 0; x < tv.width; ++x)

@@ -6,12 +6,12 @@
 
 namespace {
 
-using dialog::skin::kFinalHeight;
-using dialog::skin::kFinalWidth;
+using dialog::Box;
+using dialog::kFinalHeight;
+using dialog::kFinalWidth;
 using dialog::skin::OpeningAnimation;
 using dialog::skin::OpeningKind;
 using dialog::skin::ScreenMetrics;
-using dialog::skin::WindowBox;
 
 // A 1920 x 1080 display with a 40-pixel taskbar at the bottom.
 const ScreenMetrics kFullHd = dialog::skin::MeasureScreen(1920, 0, 0, 1920, 1040);
@@ -22,12 +22,12 @@ struct Growth {
     int heightSteps = 0; // calls that grew the height
     int leftAtFullWidth = 0;
     int topAtFullHeight = 0;
-    WindowBox last;
+    Box last;
 };
 
 Growth RunToEnd(OpeningAnimation& a) {
     Growth run;
-    WindowBox before = a.Window();
+    Box before = a.Window();
     int prevCurW = a.curWidth;
     int prevCurH = a.curHeight;
     while (!a.Finished()) {

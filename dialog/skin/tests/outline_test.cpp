@@ -73,8 +73,8 @@ TEST(SkinState, SlidesCycleFromAnyStart) {
 TEST(SkinState, VariantNamesAndTheme) {
     EXPECT_EQ(dialog::skin::LeftTopName(0), "Title_Left_Image_top_01");
     EXPECT_EQ(dialog::skin::RightTopName(6), "Title_Right_Image_top_07");
-    EXPECT_EQ(dialog::skin::ThemeColour(4), (dialog::skin::Rgb{166, 202, 240}));
-    EXPECT_EQ(dialog::skin::ThemeColour(0), (dialog::skin::Rgb{140, 200, 120}));
+    EXPECT_EQ(dialog::skin::ThemeColour(4), (dialog::Rgb{166, 202, 240}));
+    EXPECT_EQ(dialog::skin::ThemeColour(0), (dialog::Rgb{140, 200, 120}));
 }
 
 // The hover picture stays in front until the pointer crosses the form or a skin picture again.

@@ -9,7 +9,7 @@ TEST(SkinLayout, ShippedSizesGiveTheDesignPlaces) {
     const auto l = dialog::skin::SkinPlace(dialog::skin::SkinSizes{});
     struct Row {
         const char* name;
-        dialog::skin::Box box;
+        dialog::Box box;
         int left, top;
     };
     const Row rows[] = {

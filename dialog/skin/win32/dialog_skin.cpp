@@ -1,6 +1,8 @@
 #include "dialog/skin/win32/dialog_skin.h"
 
+#include "dialog/win32/colour.h"
 #include "dialog/win32/form_items.h"
+#include "dialog/win32/form_layout.h"
 #include "dialog/win32/gl_controls.h"
 #include "dialog/win32/window_class.h"
 #include "dialog/skin/win32/skin_parts.h"
@@ -101,7 +103,7 @@ void DialogSkin::Create() {
     ApplyColourTheme();
     AttachDrag();
     const OpeningKind kind = OpeningKindFor(hooks_.random(3));
-    const WindowBox start =
+    const Box start =
         opening_.OpeningSetup(kind, screen_, hooks_.random(kind == OpeningKind::FullHeight ? 3 : 4));
     SetWindowPos(window_, nullptr, start.left, start.top, start.width, start.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -181,12 +183,10 @@ void DialogSkin::ApplyColourTheme() {
     backgroundColour_ = ThemeColour(hooks_.random(5));
     hooks_.reseed();
     boxColour_ = ThemeColour(hooks_.random(5));
-    const FormItem boxes[] = {OptionsGroup,       CameraSpeedGroup, MuteGroup,  MusicVolumeGroup,
-                              SoundFxVolumeGroup, ClockGroup,       TodayGroup, CpuGroup,
-                              VideoGroup,         MemoryGroup,      LinksGroup, MonitoringStrip};
-    for (FormItem id : boxes) {
-        if (HWND box = form_.Item(id))
-            SetGlColours(box, {RGB(255, 255, 255), ToColorref(boxColour_), Gradient::Horizontal});
+    for (const ControlSpec& spec : FormLayout()) {
+        if (HWND box = form_.Item(spec.id); box != nullptr && (spec.traits & TraitThemed) != 0)
+            SetGlColours(box,
+                         {RGB(255, 255, 255), dialog::win32::ToColorref(boxColour_), Gradient::Horizontal});
     }
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

@@ -14,7 +14,7 @@
 #include "dialog/skin/win32/marquee_progress_bar.h"
 #include "dialog/skin/win32/skin_resources.h"
 #include "dialog/win32/adjustment_form.h"
-#include "settings/picture.h"
+#include "pictures/picture.h"
 #include "win32_gdi/gdi_handles.h"
 
 #include <windows.h>
@@ -115,7 +115,7 @@ class DialogSkin {
     mutable win32_gdi::BitmapHandle backdrop_;
 
     HWND tvPanel_ = nullptr;
-    settings::Picture slide_;
+    pictures::Picture slide_;
     win32_gdi::BitmapHandle screenPicture_; // slide_ stretched to the panel's size
     int slideIndex_ = 0;
     bool slideTimer_ = false;

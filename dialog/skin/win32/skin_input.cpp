@@ -4,6 +4,7 @@
 
 #include "dialog/skin/win32/skin_parts.h"
 #include "dialog/win32/form_items.h"
+#include "dialog/win32/form_layout.h"
 
 #include <commctrl.h>
 
@@ -14,37 +15,9 @@ namespace dialog::skin::win32 {
 using namespace dialog::win32;
 
 void DialogSkin::AttachDrag() {
-    // The pages, group boxes, indicators and panels of the form drag the window too; buttons, check boxes,
-    // sliders, arrows, the date picker, the links and the pictures that open the home page do not.
-    const FormItem draggers[] = {MainSheet,
-                                 SoundSheet,
-                                 AboutSheet,
-                                 OptionsGroup,
-                                 CameraSpeedGroup,
-                                 MuteGroup,
-                                 MusicVolumeGroup,
-                                 SoundFxVolumeGroup,
-                                 LinksGroup,
-                                 LinksBox,
-                                 MonitoringStrip,
-                                 AboutGroup,
-                                 ProductPanel,
-                                 ProductBevel,
-                                 ClockGroup,
-                                 TodayGroup,
-                                 CpuGroup,
-                                 VideoGroup,
-                                 MemoryGroup,
-                                 CameraSpeedIndicator,
-                                 MusicVolumeIndicator,
-                                 SoundFxVolumeIndicator,
-                                 MuteMusicPicture,
-                                 MuteSoundFxPicture,
-                                 MusicGroupPicture,
-                                 SoundFxGroupPicture,
-                                 PageControl};
-    for (FormItem id : draggers) {
-        if (HWND item = form_.Item(id))
+    // The controls the layout table marks drag the window, and so does the marquee bar.
+    for (const ControlSpec& spec : FormLayout()) {
+        if (HWND item = form_.Item(spec.id); item != nullptr && (spec.traits & TraitDrags) != 0)
             draggers_.push_back(item);
     }
     draggers_.push_back(marquee_->Window());

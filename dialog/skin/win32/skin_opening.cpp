@@ -41,7 +41,7 @@ void DialogSkin::OpeningStep() {
         opening_.Abandon();
         return;
     }
-    const WindowBox box = opening_.OpeningStep();
+    const Box box = opening_.OpeningStep();
     SetWindowPos(window_, nullptr, box.left, box.top, box.width, box.height, SWP_NOZORDER | SWP_NOACTIVATE);
     if (opening_.Finished())
         FinishOpening();

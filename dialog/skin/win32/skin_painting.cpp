@@ -2,8 +2,9 @@
 #include "dialog/skin/win32/dialog_skin.h"
 
 #include "dialog/skin/win32/skin_parts.h"
+#include "dialog/win32/colour.h"
 #include "dialog/win32/gl_controls.h"
-#include "settings/win32/jpeg_resource.h"
+#include "pictures/win32/jpeg_resource.h"
 #include "win32_gdi/gdi_handles.h"
 
 namespace dialog::skin::win32 {
@@ -21,7 +22,7 @@ void DrawPicture(HDC target, HDC scratch, const SkinBitmap& picture, const Box& 
         return;
     HGDIOBJ old = SelectObject(scratch, picture.Handle());
     // The ball keys on its bottom-left pixel; every other picture on pure green.
-    const COLORREF key = ownKey ? GetPixel(scratch, 0, picture.Height() - 1) : kKeyGreen;
+    const COLORREF key = ownKey ? GetPixel(scratch, 0, picture.Height() - 1) : ToColorref(kKeyGreen);
     TransparentBlt(target, at.left, at.top, picture.Width(), picture.Height(), scratch, 0, 0, picture.Width(),
                    picture.Height(), key);
     SelectObject(scratch, old);
@@ -37,7 +38,7 @@ void GradientText(HDC dc, const char* text, int x, int y, Rgb from, Rgb to) {
         const Rgb c{static_cast<std::uint8_t>(from.red + (to.red - from.red) * t / 255),
                     static_cast<std::uint8_t>(from.green + (to.green - from.green) * t / 255),
                     static_cast<std::uint8_t>(from.blue + (to.blue - from.blue) * t / 255)};
-        SetTextColor(dc, ToColorref(c));
+        SetTextColor(dc, dialog::win32::ToColorref(c));
         RECT band{x, y + row, x + size.cx, y + row + 2};
         ExtTextOutA(dc, x, y, ETO_CLIPPED, &band, text, lstrlenA(text), nullptr);
     }
@@ -162,7 +163,7 @@ void DialogSkin::StretchSlide() {
     SetStretchBltMode(dc.Get(), HALFTONE);
     SetBrushOrgEx(dc.Get(), 0, 0, nullptr);
     // The 286 x 215 slide stretches over the whole panel.
-    settings::win32::StretchPicture(dc.Get(), slide_, area.right, area.bottom);
+    pictures::win32::StretchPicture(dc.Get(), slide_, area.right, area.bottom);
 }
 
 void DialogSkin::ForgetScreenPicture() {

@@ -1,5 +1,5 @@
 // What the skin's parts (building, painting, input, the opening) share: its timer and subclass identities,
-// the pure-green picture key and small conversions between the skin's geometry and the system's.
+// and small conversions between the skin's geometry and the system's.
 #pragma once
 
 #include "dialog/model/adjustment_model.h"
@@ -15,11 +15,6 @@ namespace dialog::skin::win32 {
 
 inline constexpr UINT_PTR kDragSubclassId = 0x5C2;
 inline constexpr UINT_PTR kSshotsChangerTimer = 1;
-inline constexpr COLORREF kKeyGreen = RGB(0, 255, 0);
-
-inline COLORREF ToColorref(Rgb c) {
-    return RGB(c.red, c.green, c.blue);
-}
 
 inline bool Inside(const Box& box, POINT at) {
     return at.x >= box.left && at.x < box.Right() && at.y >= box.top && at.y < box.Bottom();

@@ -1,7 +1,7 @@
 #include "dialog/skin/win32/skin_resources.h"
 
 #include "dialog/skin/core/skin_state.h"
-#include "settings/win32/jpeg_resource.h"
+#include "pictures/win32/jpeg_resource.h"
 
 #include <stdexcept>
 
@@ -33,8 +33,8 @@ dialog::skin::Outline LoadOutline(HINSTANCE module, const char* xName, const cha
                                      ResourceBytes(module, yName, dialog::skin::kPointsResourceType));
 }
 
-settings::Picture LoadSlide(HINSTANCE module, int n) {
-    return settings::win32::LoadJpegResource(module, dialog::skin::SlideName(n));
+pictures::Picture LoadSlide(HINSTANCE module, int n) {
+    return pictures::win32::LoadJpegResource(module, dialog::skin::SlideName(n));
 }
 
 } // namespace dialog::skin::win32

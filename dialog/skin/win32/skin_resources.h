@@ -3,7 +3,7 @@
 #pragma once
 
 #include "dialog/skin/core/outline.h"
-#include "settings/picture.h"
+#include "pictures/picture.h"
 #include "win32_gdi/gdi_handles.h"
 
 #include <windows.h>
@@ -34,6 +34,6 @@ std::string ResourceBytes(HINSTANCE module, const std::string& name, const char*
 dialog::skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName);
 
 // Decodes slide n ("MySCR_sshot_" n, type "JPEG").
-settings::Picture LoadSlide(HINSTANCE module, int n);
+pictures::Picture LoadSlide(HINSTANCE module, int n);
 
 } // namespace dialog::skin::win32

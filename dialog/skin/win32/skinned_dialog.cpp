@@ -1,14 +1,14 @@
 #include "dialog/skin/win32/skinned_dialog.h"
 
 #include "dialog/skin/win32/dialog_skin.h"
+#include "dialog/win32/dialog_entry.h"
 
 #include <exception>
 #include <memory>
 
 namespace dialog::skin::win32 {
 
-int RunSkinnedDialog(const dialog::win32::DialogStart& start) {
-    dialog::win32::FormSetup setup = dialog::win32::SetupFor(start);
+int RunSkinnedDialog(dialog::win32::FormSetup setup) {
     std::unique_ptr<DialogSkin> skin;
     setup.hooks.firstShow = [&skin](dialog::win32::AdjustmentForm& form) {
         if (skin)

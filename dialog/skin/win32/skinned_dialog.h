@@ -2,12 +2,13 @@
 // application's message loop until the dialog ends the application.
 #pragma once
 
-#include "dialog/win32/dialog_entry.h"
+#include "dialog/win32/adjustment_form.h"
 
 namespace dialog::skin::win32 {
 
-// Returns the program's exit code: 0, or 1 when the skin could not be built from a damaged resource (the
-// error has then been shown in a message box).
-int RunSkinnedDialog(const dialog::win32::DialogStart& start);
+// Makes the form from setup (its first-show hook becomes the skin's opening). Returns the program's exit
+// code: 0, or 1 when the skin could not be built from a damaged resource (the error has then been shown in a
+// message box).
+int RunSkinnedDialog(dialog::win32::FormSetup setup);
 
 } // namespace dialog::skin::win32

@@ -144,8 +144,8 @@ TEST_F(SkinTest, OpensGrowsToFullSizeAndLoadsSettingsAfterwards) {
     PumpUntilOpened();
     ASSERT_TRUE(skin->Opening().Finished());
     const RECT end = WindowRect();
-    EXPECT_EQ(end.right - end.left, dialog::skin::kFinalWidth);
-    EXPECT_EQ(end.bottom - end.top, dialog::skin::kFinalHeight);
+    EXPECT_EQ(end.right - end.left, dialog::kFinalWidth);
+    EXPECT_EQ(end.bottom - end.top, dialog::kFinalHeight);
     EXPECT_EQ(end.left, skin->Opening().curLeft); // grew from the work area's middle
     // Loaded after the growth: the settings store has been read, the pages and the slide show are on.
     EXPECT_GT(store.Reads(), 0);
@@ -201,8 +201,8 @@ TEST_F(SkinTest, SlidesStartAtTheDrawnIndexAndCycle) {
 TEST_F(SkinTest, ThemeColoursComeFromTheTable) {
     draws = {0, 0, 0, 4, 2}; // background theme 4, boxes theme 2
     Create();
-    EXPECT_EQ(skin->BackgroundColour(), (dialog::skin::Rgb{166, 202, 240}));
-    EXPECT_EQ(skin->BoxColour(), (dialog::skin::Rgb{192, 220, 192}));
+    EXPECT_EQ(skin->BackgroundColour(), (dialog::Rgb{166, 202, 240}));
+    EXPECT_EQ(skin->BoxColour(), (dialog::Rgb{192, 220, 192}));
     const auto colours = dialog::win32::GetGlColours(form->Item(dialog::win32::LinksGroup));
     EXPECT_EQ(colours.to, RGB(192, 220, 192));
     EXPECT_EQ(colours.from, RGB(255, 255, 255));
@@ -211,7 +211,7 @@ TEST_F(SkinTest, ThemeColoursComeFromTheTable) {
 COLORREF PaintedAt(DialogSkin& skin, int x, int y) {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, dialog::skin::kFinalWidth, dialog::skin::kFinalHeight);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, dialog::kFinalWidth, dialog::kFinalHeight);
     HGDIOBJ old = SelectObject(dc, bitmap);
     skin.Paint(dc);
     const COLORREF c = GetPixel(dc, x, y);
@@ -446,7 +446,7 @@ class SkinPainted {
     explicit SkinPainted(const DialogSkin& skin) {
         HDC screen = GetDC(nullptr);
         dc_ = CreateCompatibleDC(screen);
-        bitmap_ = CreateCompatibleBitmap(screen, dialog::skin::kFinalWidth, dialog::skin::kFinalHeight);
+        bitmap_ = CreateCompatibleBitmap(screen, dialog::kFinalWidth, dialog::kFinalHeight);
         ReleaseDC(nullptr, screen);
         old_ = SelectObject(dc_, bitmap_);
         skin.Paint(dc_);

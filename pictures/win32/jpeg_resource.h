@@ -2,13 +2,13 @@
 // context: the saver's preview and the dialog's slide show both go through here.
 #pragma once
 
-#include "settings/picture.h"
+#include "pictures/picture.h"
 
 #include <windows.h>
 
 #include <string>
 
-namespace settings::win32 {
+namespace pictures::win32 {
 
 // Decodes the "JPEG" resource name of module. Throws std::runtime_error naming the resource when it is
 // missing ("Resource <name> not found") or not a JPEG the decoder reads.
@@ -17,4 +17,4 @@ Picture LoadJpegResource(HMODULE module, const std::string& name);
 // Stretches the whole picture over (0, 0, width, height) of dc with the dc's own stretch mode.
 void StretchPicture(HDC dc, const Picture& picture, int width, int height);
 
-} // namespace settings::win32
+} // namespace pictures::win32

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace settings {
+namespace pictures {
 
 // Top-down rows of 32-bit pixels, byte order blue, green, red, unused (a 32-bit DIB's layout).
 struct Picture {
@@ -25,4 +25,4 @@ std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size);
 // Paints exactly pure-blue pixels in the brush colour (white); every other colour stays.
 void ReplacePureBlue(Picture& picture, std::uint32_t brushColour = kWhite);
 
-} // namespace settings
+} // namespace pictures

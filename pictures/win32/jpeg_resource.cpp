@@ -1,8 +1,8 @@
-#include "settings/win32/jpeg_resource.h"
+#include "pictures/win32/jpeg_resource.h"
 
 #include <stdexcept>
 
-namespace settings::win32 {
+namespace pictures::win32 {
 
 Picture LoadJpegResource(HMODULE module, const std::string& name) {
     HRSRC found = FindResourceA(module, name.c_str(), "JPEG");
@@ -30,4 +30,4 @@ void StretchPicture(HDC dc, const Picture& picture, int width, int height) {
                   DIB_RGB_COLORS, SRCCOPY);
 }
 
-} // namespace settings::win32
+} // namespace pictures::win32

@@ -1,4 +1,4 @@
-#include "settings/picture.h"
+#include "pictures/picture.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include <jpeglib.h>
 
-namespace settings {
+namespace pictures {
 
 namespace {
 
@@ -73,4 +73,4 @@ void ReplacePureBlue(Picture& picture, std::uint32_t brushColour) {
     }
 }
 
-} // namespace settings
+} // namespace pictures
