@@ -205,10 +205,14 @@
       sim.Restart(scene, 7);
       sim.Step();
       for (let i = 0; i < 10; i++) sim.Step(); // warm-up
-      const started = performance.now();
-      for (let i = 0; i < updates; i++) sim.Step();
-      const ms = performance.now() - started;
-      return { live: sim.live, nsPerParticle: (ms * 1e6) / (updates * sim.live), msPerUpdate: ms / updates };
+      // The best of three rounds, as the native benchmark takes.
+      let ms = Infinity;
+      for (let round = 0; round < 3; round++) {
+        const started = performance.now();
+        for (let i = 0; i < updates; i++) sim.Step();
+        ms = Math.min(ms, (performance.now() - started) / updates);
+      }
+      return { live: sim.live, nsPerParticle: (ms * 1e6) / sim.live, msPerUpdate: ms };
     },
   };
   document.body.dataset.ready = "true";
