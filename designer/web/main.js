@@ -47,6 +47,7 @@
       return false;
     }
     problem.hidden = true;
+    if (source !== "the preset") presetList.selectedIndex = -1; // not one of the presets (as far as we know)
     controls.Show(result.effect);
     Apply(result.effect, true);
     announce("Loaded " + result.effect.name + " from " + source + ".");
@@ -132,6 +133,7 @@
   // The effect to start with: the page's address when it holds one, else the first preset.
   const fromHash = Designer.EffectFromHash(location.hash);
   if (fromHash && !fromHash.error) {
+    presetList.selectedIndex = -1;
     controls.Show(fromHash.effect);
     Apply(fromHash.effect, true);
   } else {
