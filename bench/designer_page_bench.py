@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.join(root, "designer", "tests"))
 from page_driver import Browser  # noqa: E402
 
 COUNTS = (10000, 50000)
-UPDATES = 200
+UPDATES = 100  # a round; the page and the native benchmark each take the best of three
 
 
 def main():

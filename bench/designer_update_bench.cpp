@@ -1,9 +1,11 @@
 // The particle update natively on each math path, over the designer page's bank and the scene the page's
 // benchmark times in the browser (bench/designer_page_bench.py): N immortal particles spread through a cloud
-// that the viewer sees from outside. Prints ns per particle and ms per update for each path.
+// that the viewer sees from outside. Prints ns per particle and ms per update for each path (best of three
+// rounds).
 //   designer_update_bench [N ...]      default 10000 50000
 #include "designer/core/page_bank.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,8 @@
 namespace {
 
 constexpr int kWarmUpdates = 10;
-constexpr int kTimedUpdates = 200;
+constexpr int kTimedUpdates = 100;
+constexpr int kRounds = 3;
 
 sparkbank::Emission CloudParticle(std::mt19937& random) {
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
@@ -52,12 +55,18 @@ double TimeUpdates(std::int32_t count, sparkbank::MathPath path) {
     for (int i = 0; i < kWarmUpdates; ++i) {
         bank.Update();
     }
-    const auto started = std::chrono::steady_clock::now();
-    for (int i = 0; i < kTimedUpdates; ++i) {
-        bank.Update();
+    // The best of a few rounds: a machine shared with other work slows some rounds, never speeds one up.
+    double best = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto started = std::chrono::steady_clock::now();
+        for (int i = 0; i < kTimedUpdates; ++i) {
+            bank.Update();
+        }
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
+        const double ms = elapsed.count() / kTimedUpdates;
+        best = round == 0 ? ms : std::min(best, ms);
     }
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
-    return elapsed.count() / kTimedUpdates;
+    return best;
 }
 
 } // namespace

@@ -47,6 +47,7 @@
       return false;
     }
     problem.hidden = true;
+    if (source !== "the preset") presetList.selectedIndex = -1; // not one of the presets (as far as we know)
     controls.Show(result.effect);
     Apply(result.effect, true);
     announce("Loaded " + result.effect.name + " from " + source + ".");
@@ -132,6 +133,7 @@
   // The effect to start with: the page's address when it holds one, else the first preset.
   const fromHash = Designer.EffectFromHash(location.hash);
   if (fromHash && !fromHash.error) {
+    presetList.selectedIndex = -1;
     controls.Show(fromHash.effect);
     Apply(fromHash.effect, true);
   } else {
@@ -205,10 +207,14 @@
       sim.Restart(scene, 7);
       sim.Step();
       for (let i = 0; i < 10; i++) sim.Step(); // warm-up
-      const started = performance.now();
-      for (let i = 0; i < updates; i++) sim.Step();
-      const ms = performance.now() - started;
-      return { live: sim.live, nsPerParticle: (ms * 1e6) / (updates * sim.live), msPerUpdate: ms / updates };
+      // The best of three rounds, as the native benchmark takes.
+      let ms = Infinity;
+      for (let round = 0; round < 3; round++) {
+        const started = performance.now();
+        for (let i = 0; i < updates; i++) sim.Step();
+        ms = Math.min(ms, (performance.now() - started) / updates);
+      }
+      return { live: sim.live, nsPerParticle: (ms * 1e6) / sim.live, msPerUpdate: ms };
     },
   };
   document.body.dataset.ready = "true";

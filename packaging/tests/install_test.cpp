@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -115,6 +117,15 @@ std::string SystemFolder() {
     return std::string(path, n);
 }
 
+// The particle designer's shortcut, in the Start menu of every account.
+std::string DesignerShortcutPath() {
+    char path[MAX_PATH];
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path))) {
+        return {};
+    }
+    return std::string(path) + "\\Frostvale 3D\\Particle designer.lnk";
+}
+
 // Where 32-bit savers really live: what the screen-saver setting must name.
 std::string SaverSettingPath() {
     char path[MAX_PATH];
@@ -204,9 +215,11 @@ TEST_F(InstalledRelease, SilentInstallPutsTheFilesInPlace) {
         EXPECT_EQ(ReadFile(installFolder_ + "\\" + name), ReadFile(ProgramFolder() + name)) << name;
     }
     for (const char* name : {"zero.exe", "runtime.dll", "frostvale.pak", "Info\\help.html", "packvfs.decls",
-                             "sparkbank.decls", "readme.txt", "uninstall.exe"}) {
+                             "sparkbank.decls", "readme.txt", "uninstall.exe", "Info\\designer\\index.html",
+                             "Info\\designer\\sparkbank_wasm.js", "Info\\designer\\designer.md"}) {
         EXPECT_TRUE(FileExists(installFolder_ + "\\" + name)) << name;
     }
+    EXPECT_TRUE(FileExists(DesignerShortcutPath())) << DesignerShortcutPath();
     EXPECT_FALSE(FileExists(installFolder_ + "\\" + kSaverName))
         << "the saver belongs in the system folder only";
 }
@@ -354,6 +367,7 @@ TEST_F(InstalledRelease, SilentUninstallLeavesNothingOfOurs) {
 
     EXPECT_FALSE(FileExists(SaverSettingPath()));
     EXPECT_FALSE(FileExists(SystemFolder() + "\\" + kSaverName));
+    EXPECT_FALSE(FileExists(DesignerShortcutPath())) << DesignerShortcutPath();
     EXPECT_FALSE(ReadText(HKEY_CURRENT_USER, kDesktopKey, kSaverValue));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettingsKey));
     EXPECT_EQ(KeyExists(HKEY_CURRENT_USER, kCompanyKey), companyKeyExisted_);
