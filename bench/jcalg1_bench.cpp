@@ -5,6 +5,7 @@
 //   jcalg1_bench [--quick | --sizes]   (--quick: the 2 KB and 64 KB windows only; --sizes: every window,
 //                                       sizes only, no decode timing)
 #include "packvfs/codec/jcalg1.h"
+#include "packvfs/format/pack_writer.h"
 
 #include <zlib.h>
 
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const bool sizesOnly = argc > 1 && std::strcmp(argv[1], "--sizes") == 0;
     const double minDecodeSeconds = sizesOnly ? 0.0 : 0.2; // CPU time per decode figure
-    std::vector<std::uint32_t> windows = {2048, 4096, 8192, 16384, 32768, 40960, 57344, 65536};
+    std::vector<std::uint32_t> windows(packvfs::kLevelWindows.begin(), packvfs::kLevelWindows.end());
     if (quick) {
         windows = {2048, 65536};
     }

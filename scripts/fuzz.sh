@@ -16,7 +16,7 @@ flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-lin
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFROSTVALE_FUZZ=ON \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DFROSTVALE_ONLY="packvfs;fuzz" >/dev/null
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 
 targets=$(sed -n 's/^[[:space:]]*frostvale_add_fuzzer([[:space:]]*\([A-Za-z0-9_]*\).*/\1/p' "$root"/fuzz/*.cmake | sort -u)
 if [ -z "$targets" ]; then

@@ -18,15 +18,15 @@ class Valley {
     // The whole background for the camera, every pixel of the frame written; `seconds` animates the sky.
     void Draw(FrameView frame, const Camera& camera, double seconds) const;
 
-    struct Tree {
-        float x, z, height;
-        float shade; // 0.8 .. 1.1, a little variety in colour
-    };
-    const std::vector<Tree>& Trees() const { return trees_; }
     // Whether a ground point lies on the ice.
     bool OnLake(float x, float z) const;
 
   private:
+    struct Tree {
+        float x, z, height;
+        float shade; // 0.8 .. 1.1, a little variety in colour
+    };
+
     void DrawSky(FrameView frame, const Camera& camera) const;
     void DrawStars(FrameView frame, const Camera& camera, double seconds) const;
     void DrawMoon(FrameView frame, const Camera& camera) const;

@@ -5,7 +5,7 @@
 #include "packvfs/dll/resource_ids.h"
 #include "packvfs/format/pack_writer.h"
 #include "packvfs/packvfs.h"
-#include "packvfs/vfs/progress_layout.h"
+#include "packvfs/format/progress_layout.h"
 #include "win32_gdi/gdi_handles.h"
 #include "win32_gdi/scoped_dc.h"
 

@@ -8,6 +8,8 @@
 // 2^31.
 #pragma once
 
+#include "packvfs/codec/jcalg1.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +23,10 @@ namespace packvfs {
 inline constexpr std::size_t kTrailerSize = 8;
 inline constexpr std::size_t kRecordHeaderSize = 12; // storedSize, size, offset; then the name and its NUL
 inline constexpr std::size_t kMaxNameLength = 255;   // the writer budgets 268 bytes per record
+// The directory block's compressor window, whatever the level: the codec's largest.
 inline constexpr std::uint32_t kDirectoryWindow = 64 * 1024;
+static_assert(kDirectoryWindow >= jcalg1::kMinWindow && kDirectoryWindow <= jcalg1::kMaxWindow,
+              "the directory window must be one the codec has");
 inline constexpr std::uint32_t kMaxFieldValue = 0x7FFFFFFF; // sizes and offsets are signed 32-bit
 static_assert(kRecordHeaderSize + kMaxNameLength + 1 == 268);
 

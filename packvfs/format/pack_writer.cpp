@@ -9,11 +9,11 @@
 namespace packvfs {
 
 std::uint32_t WindowForLevel(int level) {
-    static constexpr std::uint32_t kWindowKb[8] = {2, 4, 8, 16, 32, 40, 56, 64};
     if (level <= 0) {
         return 0;
     }
-    return kWindowKb[level > 8 ? 7 : level - 1] * 1024;
+    const std::size_t topLevel = kLevelWindows.size();
+    return kLevelWindows[std::min(static_cast<std::size_t>(level), topLevel) - 1];
 }
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "packvfs/format/pack_format.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -53,7 +55,15 @@ class PackProgress {
     virtual void Advance(std::uint32_t inputRead, std::uint32_t outputWritten) = 0;
 };
 
-// Compressor window of a level: 0 (stored) for level <= 0; 2, 4, 8, 16, 32, 40, 56 KB for 1..7; 64 KB above.
+// The compressor window of each level from 1 on, growing to the codec's largest; higher levels use the last.
+inline constexpr std::array<std::uint32_t, 8> kLevelWindows = {2 * 1024,  4 * 1024,  8 * 1024,  16 * 1024,
+                                                               32 * 1024, 40 * 1024, 56 * 1024, 64 * 1024};
+static_assert(kLevelWindows.front() >= jcalg1::kMinWindow && kLevelWindows.back() == jcalg1::kMaxWindow,
+              "the levels run up to the codec's largest window");
+static_assert(std::ranges::is_sorted(kLevelWindows));
+static_assert(kDirectoryWindow <= kLevelWindows.back(), "the directory window is one of the codec's");
+
+// Compressor window of a level: 0 (stored) for level <= 0, else its entry of kLevelWindows.
 std::uint32_t WindowForLevel(int level);
 
 struct PackWriterOptions {

@@ -2,6 +2,7 @@
 #include "packvfs/codec/tests/codec_test_data.h"
 
 #include "packvfs/codec/jcalg1.h"
+#include "packvfs/format/pack_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,8 @@
 namespace jcalg1::test {
 namespace {
 
-const std::uint32_t kWindows[] = {2048, 4096, 8192, 16384, 32768, 40960, 57344, 65536};
+// Every window a pack uses.
+constexpr const auto& kWindows = packvfs::kLevelWindows;
 
 // Encodes and checks the block: header fields, whole words, and an exact checked decode.
 Bytes RoundTrip(const Bytes& data, std::uint32_t window) {

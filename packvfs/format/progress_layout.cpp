@@ -1,4 +1,4 @@
-#include "packvfs/vfs/progress_layout.h"
+#include "packvfs/format/progress_layout.h"
 
 #include <algorithm>
 #include <cstdio>
