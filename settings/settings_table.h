@@ -7,6 +7,7 @@
 #include "settings/controls.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -60,7 +61,26 @@ inline constexpr SettingKey kSoundVolume{"sound_vo",
                                          EngineVolume(adjustment_file::kSoundPosition.defaultValue),
                                          kEngineVolumeMin, kEngineVolumeMax};
 inline constexpr SettingKey kSpeedMode{
-    "speed_mo", static_cast<int>(RowSavedAs(adjustment_file::kSpeedPercent.defaultValue)->speed), 0, 2};
+    "speed_mo", static_cast<int>(RowSavedAs(adjustment_file::kSpeedPercent.defaultValue)->speed),
+    static_cast<int>(CameraSpeed::Slow), static_cast<int>(CameraSpeed::Fast)};
 } // namespace controls_file
+
+// Every default is a value the key can hold.
+constexpr bool DefaultsInRange(std::initializer_list<SettingKey> keys) {
+    for (const SettingKey& key : keys) {
+        if (key.defaultValue < key.min || key.defaultValue > key.max) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(DefaultsInRange({adjustment_file::kMusicPosition, adjustment_file::kSoundPosition,
+                               adjustment_file::kNoMusic, adjustment_file::kNoSound,
+                               adjustment_file::kExitMouse, adjustment_file::kShowFps,
+                               adjustment_file::kShowTime, adjustment_file::kSpeedPercent}));
+static_assert(DefaultsInRange({controls_file::kShowFps, controls_file::kShowClock,
+                               controls_file::kQuitOnMouse, controls_file::kMusicOn, controls_file::kSoundOn,
+                               controls_file::kMusicVolume, controls_file::kSoundVolume,
+                               controls_file::kSpeedMode}));
 
 } // namespace settings

@@ -49,7 +49,9 @@ enum class ControlKind {
 
 enum class FontRole { Form, Button, Link, Bold, Clock };
 
-// What the skin does with a control.
+// What the skin does with a control. Pages, group boxes, panels, indicators and the decorative pictures drag
+// the window; what the user works with (buttons, boxes, sliders, arrows, the date picker, the links, the
+// pictures that open the home page) does not.
 enum Trait : UINT {
     TraitNone = 0,
     TraitDrags = 1,  // a press on it drags the window
@@ -65,10 +67,10 @@ struct ControlSpec {
     Box place;
     FontRole font;
     DWORD exStyle;
-    UINT_PTR roles;      // subclass roles, RoleNone for none
-    const char* hint;    // tooltip text, or nothing
-    const char* picture; // bitmap resource of a Picture, or nothing
-    UINT traits;
+    UINT_PTR roles;               // subclass roles, RoleNone for none
+    const char* hint;             // tooltip text, or nothing
+    const char* picture;          // bitmap resource of a Picture, or nothing
+    UINT traits;                  // Trait bits
     std::optional<Option> option; // the option a check box shows and toggles
 };
 

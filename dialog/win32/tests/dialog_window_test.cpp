@@ -12,6 +12,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <functional>
 
 namespace dialog::win32::testing {
@@ -238,6 +240,29 @@ TEST_F(WindowTest, ApplyKeepsTheWindowOpenAndRestoreThenCancelWritesTheDefaults)
     Click(CancelButton);
     EXPECT_EQ(ReadFile(EngineFile()).value_or(""), kDefaultEngineText);
     EXPECT_EQ(ReadFile(DialogFile()).value_or(""), kDefaultDialogText);
+}
+
+// Each check box toggles its own option and no other, and shows it.
+TEST_F(WindowTest, EachCheckBoxTogglesItsOwnOption) {
+    Start();
+    const std::pair<FormItem, Option> boxes[] = {{ExitOnMouseMoveBox, Option::ExitOnMouseMove},
+                                                 {ShowFpsBox, Option::ShowFps},
+                                                 {ShowClockBox, Option::ShowClock},
+                                                 {MuteMusicBox, Option::MuteMusic},
+                                                 {MuteSoundFxBox, Option::MuteSoundFx}};
+    for (const auto& [box, option] : boxes) {
+        std::map<Option, bool> before;
+        for (const auto& [other, otherOption] : boxes) {
+            before[otherOption] = form->Model().OptionChecked(otherOption);
+        }
+        Click(box);
+        for (const auto& [other, otherOption] : boxes) {
+            const bool expected = otherOption == option ? !before[otherOption] : before[otherOption];
+            EXPECT_EQ(form->Model().OptionChecked(otherOption), expected) << "after a click on box " << box;
+            EXPECT_EQ(SendMessageA(Item(other), BM_GETCHECK, 0, 0) == BST_CHECKED, expected)
+                << "after a click on box " << box;
+        }
+    }
 }
 
 TEST_F(WindowTest, UpArrowClicksMoveTheSpeedIndicatorToFast) {
