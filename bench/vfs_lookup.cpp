@@ -42,6 +42,17 @@ struct PosixFiles final : RealFileFunctions {
     std::uint32_t GetFileType(FileHandle) override { return kFileTypeDisk; }
     std::uint32_t CloseHandle(FileHandle h) override { return ::close(static_cast<int>(h) - 1) == 0; }
     void SetLastError(std::uint32_t) override {}
+    // Not measured here.
+    std::uint32_t GetFileAttributesA(const char*) override { return kInvalidFileAttributes; }
+    FileHandle FindFirstFileA(const char*, FindData*) override { return kInvalidHandleValue; }
+    std::uint32_t FindNextFileA(FileHandle, FindData*) override { return 0; }
+    std::uint32_t FindClose(FileHandle) override { return 0; }
+    std::uint32_t CopyFileA(const char*, const char*, std::uint32_t) override { return 0; }
+    std::uint32_t WriteFile(FileHandle, const void*, std::uint32_t, std::uint32_t*) override { return 0; }
+    std::uint32_t AddFontResourceA(const char*) override { return 0; }
+    std::uint32_t RemoveFontResourceA(const char*) override { return 0; }
+    std::uint32_t AddFontMemory(const void*, std::uint32_t, std::uint32_t*) override { return 0; }
+    std::uint32_t RemoveFontMemory(std::uint32_t) override { return 0; }
 };
 
 // Directories of n entries spread over folders; only names matter for the lookup.
@@ -95,6 +106,16 @@ void BM_OpenUnpacked(benchmark::State& state) {
         std::uint32_t GetFileType(FileHandle) override { return 0; }
         std::uint32_t CloseHandle(FileHandle) override { return 1; }
         void SetLastError(std::uint32_t) override {}
+        std::uint32_t GetFileAttributesA(const char*) override { return kInvalidFileAttributes; }
+        FileHandle FindFirstFileA(const char*, FindData*) override { return kInvalidHandleValue; }
+        std::uint32_t FindNextFileA(FileHandle, FindData*) override { return 0; }
+        std::uint32_t FindClose(FileHandle) override { return 0; }
+        std::uint32_t CopyFileA(const char*, const char*, std::uint32_t) override { return 0; }
+        std::uint32_t WriteFile(FileHandle, const void*, std::uint32_t, std::uint32_t*) override { return 0; }
+        std::uint32_t AddFontResourceA(const char*) override { return 0; }
+        std::uint32_t RemoveFontResourceA(const char*) override { return 0; }
+        std::uint32_t AddFontMemory(const void*, std::uint32_t, std::uint32_t*) override { return 0; }
+        std::uint32_t RemoveFontMemory(std::uint32_t) override { return 0; }
     } real;
     SyntheticPacks packs;
     NoDisplay display;

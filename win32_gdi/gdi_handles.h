@@ -1,6 +1,6 @@
 // Owners for the GDI objects our windows and displays make (fonts, brushes, bitmaps, regions, memory device
-// contexts): each deletes its object once, whatever path leaves the scope. Shared by the settings window, its
-// skin and the pack library's progress and error displays.
+// contexts): each deletes its object once, whatever path leaves the scope. Shared by every Windows binding
+// that draws.
 #pragma once
 
 #include <windows.h>

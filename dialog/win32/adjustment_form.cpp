@@ -3,7 +3,8 @@
 #include "dialog/win32/colour.h"
 #include "dialog/win32/form_layout.h"
 #include "dialog/win32/picture_control.h"
-#include "dialog/win32/window_class.h"
+
+#include "win32_gdi/window_class.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -77,7 +78,7 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.hIcon = LoadIcon(instance, MAKEINTRESOURCE(100));
     wc.lpszClassName = kFormClass;
-    if (!RegisterClassOnce(wc)) {
+    if (!win32_gdi::RegisterClassOnce(wc)) {
         throw std::runtime_error("The settings window class cannot be registered");
     }
 }
@@ -125,7 +126,7 @@ AdjustmentForm::AdjustmentForm(FormSetup setup)
 
 AdjustmentForm::~AdjustmentForm() {
     if (window_ != nullptr) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        win32_gdi::ForgetWindowObject(window_);
         DestroyWindow(window_);
     }
 }
@@ -209,11 +210,7 @@ void AdjustmentForm::ShowError(const std::string& message) {
 }
 
 LRESULT CALLBACK AdjustmentForm::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<AdjustmentForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = win32_gdi::WindowObject<AdjustmentForm>(window, message, lparam);
     if (self == nullptr || self->window_ == nullptr) {
         return DefWindowProcA(window, message, wparam, lparam);
     }

@@ -1,5 +1,7 @@
 #include "dialog/win32/date_picker_look.h"
 
+#include "win32_gdi/scoped_dc.h"
+
 #include <commctrl.h>
 
 namespace dialog::win32 {
@@ -30,7 +32,7 @@ void PaintField(HWND picker, HDC dc, const PickerLook& look) {
         GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &date, nullptr, text, sizeof text);
     }
     RECT field{client.left + 2, client.top, button.left - 1, client.bottom};
-    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(picker, WM_GETFONT, 0, 0)));
+    const win32_gdi::SelectedObject font(dc, reinterpret_cast<HFONT>(SendMessageA(picker, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, look.text);
     const bool rightToLeft = (GetWindowLongA(picker, GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
@@ -43,7 +45,6 @@ void PaintField(HWND picker, HDC dc, const PickerLook& look) {
         InflateRect(&focus, 1, 0);
         DrawFocusRect(dc, &focus);
     }
-    SelectObject(dc, oldFont);
 }
 
 LRESULT CALLBACK LookProc(HWND picker, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
@@ -51,13 +52,9 @@ LRESULT CALLBACK LookProc(HWND picker, UINT message, WPARAM wparam, LPARAM lpara
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(picker, &paint);
-        PaintField(picker, dc, *look);
-        EndPaint(picker, &paint);
+    case WM_PAINT:
+        PaintField(picker, win32_gdi::PaintDc(picker).Get(), *look);
         return 0;
-    }
     case WM_PRINTCLIENT:
         PaintField(picker, reinterpret_cast<HDC>(wparam), *look);
         return 0;

@@ -1,5 +1,7 @@
 #include "dialog/win32/gl_controls.h"
-#include "dialog/win32/window_class.h"
+#include "win32_gdi/gdi_handles.h"
+#include "win32_gdi/scoped_dc.h"
+#include "win32_gdi/window_class.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,17 +19,17 @@ struct GlProps {
 };
 
 GlProps& Props(HWND window) {
-    auto* props = reinterpret_cast<GlProps*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* props = win32_gdi::WindowObject<GlProps>(window);
     if (props == nullptr) {
         props = new GlProps;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(props));
+        win32_gdi::KeepWindowObject(window, props);
     }
     return *props;
 }
 
 void FreeProps(HWND window) {
-    delete reinterpret_cast<GlProps*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    delete win32_gdi::WindowObject<GlProps>(window);
+    win32_gdi::ForgetWindowObject(window);
 }
 
 COLORREF Blend(COLORREF from, COLORREF to, int step, int steps) {
@@ -115,7 +117,7 @@ void PaintGroupBox(HWND window, HDC dc) {
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
     RECT bar{client.left + 2, client.top, client.right - 2, client.top + kCaptionBarHeight};
     FillGradient(dc, bar, Props(window).colours);
-    HGDIOBJ oldFont = SelectObject(dc, FontOf(window));
+    const win32_gdi::SelectedObject font(dc, FontOf(window));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 128));
     const std::string text = TextOf(window);
@@ -123,7 +125,6 @@ void PaintGroupBox(HWND window, HDC dc) {
     textRect.left += 4;
     // The captions are padded with blanks to fill the bar; what does not fit is clipped, never shortened.
     DrawTextA(dc, text.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    SelectObject(dc, oldFont);
 }
 
 // Text filled with a gradient: the text is drawn once per band of rows, each clipped to its band.
@@ -133,7 +134,7 @@ void PaintLabel(HWND window, HDC dc) {
     PaintBackground(window, dc, client);
     const GlColours colours = Props(window).colours;
     const std::string text = TextOf(window);
-    HGDIOBJ oldFont = SelectObject(dc, FontOf(window));
+    const win32_gdi::SelectedObject font(dc, FontOf(window));
     SetBkMode(dc, TRANSPARENT);
     const bool vertical = colours.orientation != Gradient::Horizontal;
     const int steps = vertical ? client.bottom : client.right;
@@ -147,7 +148,6 @@ void PaintLabel(HWND window, HDC dc) {
         SelectClipRgn(dc, nullptr);
         DeleteObject(clip);
     }
-    SelectObject(dc, oldFont);
 }
 
 void PaintBevel(HWND window, HDC dc) {
@@ -180,8 +180,8 @@ void PaintProgressBar(HWND window, HDC dc) {
 
     const std::string caption = TextOf(window);
     if (!caption.empty()) {
-        HFONT font = DerivedFont(FontOf(window), true, true);
-        HGDIOBJ oldFont = SelectObject(dc, font);
+        const win32_gdi::FontHandle font(DerivedFont(FontOf(window), true, true));
+        const win32_gdi::SelectedObject selected(dc, font.Get());
         SetBkMode(dc, TRANSPARENT);
         RECT shadow = client;
         OffsetRect(&shadow, 1, 1);
@@ -190,8 +190,6 @@ void PaintProgressBar(HWND window, HDC dc) {
         SetTextColor(dc, RGB(255, 255, 255));
         RECT textRect = client;
         DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
-        SelectObject(dc, oldFont);
-        DeleteObject(font);
     }
 }
 
@@ -207,14 +205,13 @@ void PaintContainer(HWND window, HDC dc) {
         frame.top += 7;
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
         const std::string text = TextOf(window);
-        HGDIOBJ oldFont = SelectObject(dc, FontOf(window));
+        const win32_gdi::SelectedObject font(dc, FontOf(window));
         SIZE size{};
         GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
         SetBkMode(dc, OPAQUE);
         SetBkColor(dc, Props(window).background != kNoColour ? Props(window).background
                                                              : GetSysColor(COLOR_BTNFACE));
         TextOutA(dc, 8, 0, text.c_str(), static_cast<int>(text.size()));
-        SelectObject(dc, oldFont);
     }
 }
 
@@ -226,13 +223,9 @@ LRESULT CALLBACK GlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        Paint(window, dc);
-        EndPaint(window, &ps);
+    case WM_PAINT:
+        Paint(window, win32_gdi::PaintDc(window).Get());
         return 0;
-    }
     case WM_PRINTCLIENT:
         Paint(window, reinterpret_cast<HDC>(wparam));
         return 0;
@@ -302,7 +295,7 @@ void RegisterGlClasses(HINSTANCE instance) {
         wc.hInstance = instance;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = c.name;
-        RegisterClassOnce(wc);
+        win32_gdi::RegisterClassOnce(wc);
     }
 }
 

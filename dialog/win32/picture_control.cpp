@@ -1,7 +1,9 @@
 #include "dialog/win32/picture_control.h"
 
 #include "dialog/win32/colour.h"
-#include "dialog/win32/window_class.h"
+#include "win32_gdi/gdi_handles.h"
+#include "win32_gdi/scoped_dc.h"
+#include "win32_gdi/window_class.h"
 
 namespace dialog::win32 {
 
@@ -13,48 +15,37 @@ struct PictureState {
 };
 
 PictureState* StateOf(HWND window) {
-    return reinterpret_cast<PictureState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return win32_gdi::WindowObject<PictureState>(window);
 }
 
 void PaintPicture(HWND window, HDC target) {
     RECT client;
     GetClientRect(window, &client);
     // Composed off screen, so the background never shows on its own between the two steps.
-    HDC buffer = CreateCompatibleDC(target);
-    HBITMAP canvas = CreateCompatibleBitmap(target, client.right, client.bottom);
-    HGDIOBJ oldCanvas = SelectObject(buffer, canvas);
-    PaintParentBackground(window, buffer);
+    const win32_gdi::BitmapHandle canvas(CreateCompatibleBitmap(target, client.right, client.bottom));
+    const win32_gdi::MemoryDc buffer(target, canvas.Get());
+    PaintParentBackground(window, buffer.Get());
     const PictureState* state = StateOf(window);
     if (state != nullptr && state->bitmap != nullptr) {
         BITMAP size{};
         GetObjectA(state->bitmap, sizeof size, &size);
-        HDC source = CreateCompatibleDC(target);
-        HGDIOBJ oldSource = SelectObject(source, state->bitmap);
-        TransparentBlt(buffer, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, size.bmWidth, size.bmHeight,
-                       state->transparent);
-        SelectObject(source, oldSource);
-        DeleteDC(source);
+        const win32_gdi::MemoryDc source(target, state->bitmap);
+        TransparentBlt(buffer.Get(), 0, 0, size.bmWidth, size.bmHeight, source.Get(), 0, 0, size.bmWidth,
+                       size.bmHeight, state->transparent);
     }
-    BitBlt(target, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-    SelectObject(buffer, oldCanvas);
-    DeleteObject(canvas);
-    DeleteDC(buffer);
+    BitBlt(target, 0, 0, client.right, client.bottom, buffer.Get(), 0, 0, SRCCOPY);
 }
 
 LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_NCCREATE:
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new PictureState));
+        win32_gdi::KeepWindowObject(window, new PictureState);
         break;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        PaintPicture(window, dc);
-        EndPaint(window, &paint);
+    case WM_PAINT:
+        PaintPicture(window, win32_gdi::PaintDc(window).Get());
         return 0;
-    }
     case WM_PRINTCLIENT:
         PaintPicture(window, reinterpret_cast<HDC>(wparam));
         return 0;
@@ -64,7 +55,7 @@ LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
                 DeleteObject(state->bitmap);
             }
             delete state;
-            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+            win32_gdi::ForgetWindowObject(window);
         }
         break;
     default:
@@ -81,7 +72,7 @@ void RegisterPictureClass(HINSTANCE instance) {
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kPictureClass;
-    RegisterClassOnce(wc);
+    win32_gdi::RegisterClassOnce(wc);
 }
 
 void SetPicture(HWND picture, HBITMAP bitmap, COLORREF transparent) {

@@ -1,5 +1,8 @@
 #include "engine/win32/engine_window.h"
 
+#include "win32_gdi/scoped_dc.h"
+#include "win32_gdi/window_class.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -19,7 +22,7 @@ EngineWindow::EngineWindow(HINSTANCE instance) {
     windowClass.hInstance = instance;
     windowClass.lpszClassName = kWindowClass;
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    RegisterClassA(&windowClass);
+    win32_gdi::RegisterClassOnce(windowClass);
     // Every monitor: the virtual screen's origin is the top-left of the leftmost and topmost one, and the
     // primary monitor starts at (0, 0) on it.
     bounds_ = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
@@ -32,10 +35,7 @@ EngineWindow::EngineWindow(HINSTANCE instance) {
               -bounds_.top + GetSystemMetrics(SM_CYSCREEN)};
     window_ = CreateWindowExA(WS_EX_TOPMOST, kWindowClass, "Frostvale 3D", WS_POPUP | WS_VISIBLE,
                               bounds_.left, bounds_.top, bounds_.right - bounds_.left,
-                              bounds_.bottom - bounds_.top, nullptr, nullptr, instance, nullptr);
-    // The window finds its object through its own user data; messages sent while it is being created take
-    // the default path, as the object has no window yet.
-    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+                              bounds_.bottom - bounds_.top, nullptr, nullptr, instance, this);
     PaintDark();
     SetForegroundWindow(window_);
     ShowCursor(FALSE);
@@ -44,9 +44,6 @@ EngineWindow::EngineWindow(HINSTANCE instance) {
 
 EngineWindow::~EngineWindow() {
     ReleaseFrame();
-    if (font_) {
-        DeleteObject(font_);
-    }
     if (window_) {
         DestroyWindow(window_);
     }
@@ -54,15 +51,8 @@ EngineWindow::~EngineWindow() {
 }
 
 void EngineWindow::ReleaseFrame() {
-    if (frameDc_) {
-        SelectObject(frameDc_, previousBitmap_);
-        DeleteDC(frameDc_);
-        frameDc_ = nullptr;
-    }
-    if (frameBitmap_) {
-        DeleteObject(frameBitmap_);
-        frameBitmap_ = nullptr;
-    }
+    frameDc_.reset(); // gives the bitmap back before it goes
+    frameBitmap_.Reset();
     frame_ = {};
 }
 
@@ -80,21 +70,19 @@ engine::FrameView EngineWindow::Frame(int width, int height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC screen = GetDC(window_);
-    frameBitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    frameDc_ = CreateCompatibleDC(screen);
-    ReleaseDC(window_, screen);
-    if (!frameBitmap_ || !frameDc_) {
+    {
+        const win32_gdi::WindowDc screen(window_);
+        frameBitmap_.Reset(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        frameDc_ = std::make_unique<win32_gdi::MemoryDc>(screen.Get());
+    }
+    if (!frameBitmap_ || !frameDc_->Get()) {
         ReleaseFrame();
         return {};
     }
-    previousBitmap_ = SelectObject(frameDc_, frameBitmap_);
-    if (font_) {
-        DeleteObject(font_);
-    }
-    font_ = CreateFontA(-std::max(10, height / 24), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                        DEFAULT_PITCH | FF_SWISS, "Arial");
+    frameDc_->Select(frameBitmap_.Get());
+    font_.Reset(CreateFontA(-std::max(10, height / 24), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                            DEFAULT_PITCH | FF_SWISS, "Arial"));
     frame_ = {static_cast<std::uint32_t*>(bits), width, height, width};
     return frame_;
 }
@@ -104,29 +92,29 @@ void EngineWindow::Present(const std::string& topLeft, const std::string& topRig
         return;
     }
     if (!topLeft.empty() || !topRight.empty()) {
-        HGDIOBJ oldFont = SelectObject(frameDc_, font_);
-        SetBkMode(frameDc_, TRANSPARENT);
+        const HDC frame = frameDc_->Get();
+        const win32_gdi::SelectedObject font(frame, font_.Get());
+        SetBkMode(frame, TRANSPARENT);
         const int margin = std::max(4, frame_.height / 60);
         RECT area{margin, margin, frame_.width - margin, frame_.height - margin};
         for (int shadow = 1; shadow >= 0; --shadow) {
-            SetTextColor(frameDc_, shadow ? RGB(0, 10, 30) : RGB(225, 238, 255));
+            SetTextColor(frame, shadow ? RGB(0, 10, 30) : RGB(225, 238, 255));
             RECT r = area;
             OffsetRect(&r, shadow, shadow);
-            DrawTextA(frameDc_, topLeft.c_str(), -1, &r, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
-            DrawTextA(frameDc_, topRight.c_str(), -1, &r, DT_RIGHT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
+            DrawTextA(frame, topLeft.c_str(), -1, &r, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
+            DrawTextA(frame, topRight.c_str(), -1, &r, DT_RIGHT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
         }
-        SelectObject(frameDc_, oldFont);
     }
-    HDC dc = GetDC(window_);
+    const win32_gdi::WindowDc window(window_);
+    const HDC dc = window.Get();
     const int width = scene_.right - scene_.left, height = scene_.bottom - scene_.top;
     if (width == frame_.width && height == frame_.height) {
-        BitBlt(dc, scene_.left, scene_.top, width, height, frameDc_, 0, 0, SRCCOPY);
+        BitBlt(dc, scene_.left, scene_.top, width, height, frameDc_->Get(), 0, 0, SRCCOPY);
     } else {
         SetStretchBltMode(dc, COLORONCOLOR);
-        StretchBlt(dc, scene_.left, scene_.top, width, height, frameDc_, 0, 0, frame_.width, frame_.height,
-                   SRCCOPY);
+        StretchBlt(dc, scene_.left, scene_.top, width, height, frameDc_->Get(), 0, 0, frame_.width,
+                   frame_.height, SRCCOPY);
     }
-    ReleaseDC(window_, dc);
 }
 
 // The monitors around the scene's: black, painted when the window appears and whenever the system asks.
@@ -134,12 +122,11 @@ void EngineWindow::PaintDark() {
     if (!window_) {
         return;
     }
-    HDC dc = GetDC(window_);
+    const win32_gdi::WindowDc dc(window_);
     RECT client;
     GetClientRect(window_, &client);
-    ExcludeClipRect(dc, scene_.left, scene_.top, scene_.right, scene_.bottom);
-    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    ReleaseDC(window_, dc);
+    ExcludeClipRect(dc.Get(), scene_.left, scene_.top, scene_.right, scene_.bottom);
+    FillRect(dc.Get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
 bool EngineWindow::Pump() {
@@ -162,7 +149,8 @@ void EngineWindow::RequestQuit(const char* reason) {
 }
 
 LRESULT CALLBACK EngineWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<EngineWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    // Messages sent while the window is being created take the default path: the object has no window yet.
+    auto* self = win32_gdi::WindowObject<EngineWindow>(window, message, lParam);
     if (self && self->window_ == window) {
         return self->Handle(message, wParam, lParam);
     }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "engine/core/frame.h"
+#include "win32_gdi/gdi_handles.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 namespace engine::win32 {
@@ -50,10 +52,9 @@ class EngineWindow {
     bool quitOnMouse_ = false;
     POINT startCursor_{};
     std::string quitReason_;
-    HDC frameDc_ = nullptr;
-    HBITMAP frameBitmap_ = nullptr;
-    HGDIOBJ previousBitmap_ = nullptr;
-    HFONT font_ = nullptr;
+    std::unique_ptr<win32_gdi::MemoryDc> frameDc_; // holds frameBitmap_ while a frame exists
+    win32_gdi::BitmapHandle frameBitmap_;
+    win32_gdi::FontHandle font_;
     engine::FrameView frame_;
 };
 

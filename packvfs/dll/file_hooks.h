@@ -1,16 +1,16 @@
-// Redirection of the host runtime's five KERNEL32 file-function slots to the virtual-file functions, and what
-// they need from load to unload (kept in the library's state object, dll_state.h).
+// Redirection of the host runtime's file-function slots (the redirection table, redirected_functions.h) to
+// the virtual-file functions, and what they need from load to unload (kept in the library's state object,
+// dll_state.h).
 //
-// Lifecycle: InstallFileHooks (at load) finds the host window and module, takes the real addresses, scans
-// for the slots and points every slot it found at its replacement; RemoveFileHooks (at unload) writes the
-// real addresses back into those same slots. A slot that was not found is never written.
+// Lifecycle: InstallFileHooks (at load) finds the host window and module, takes the real addresses, finds the
+// slots (the five file functions by the data scan, the others in the import table) and points every slot it
+// found at its replacement; RemoveFileHooks (at unload) writes the real addresses back into those same slots,
+// each only while it still holds our replacement. A slot that was not found is never written.
 #pragma once
 
-#include "packvfs/vfs/slot_scan.h"
 #include "packvfs/vfs/virtual_files.h"
 
 #include <cstdint>
-#include <windows.h>
 
 namespace packvfs {
 
@@ -23,14 +23,8 @@ bool PatchImportSlot(std::uint32_t slot, std::uint32_t value);
 // The mounted packs; null before InstallFileHooks and after RemoveFileHooks.
 VirtualFileSystem* Vfs();
 
-} // namespace packvfs
+// The real function of a row of the redirection table (what its slot held before); 0 when the library is not
+// loaded or the runtime does not import it.
+std::uint32_t RealAddressOf(std::size_t row);
 
-extern "C" {
-HANDLE WINAPI VfsCreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
-                             DWORD disposition, DWORD flags, HANDLE templateFile);
-BOOL WINAPI VfsReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD countRead,
-                        LPOVERLAPPED overlapped);
-DWORD WINAPI VfsSetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD method);
-DWORD WINAPI VfsGetFileType(HANDLE handle);
-BOOL WINAPI VfsCloseHandle(HANDLE handle);
-}
+} // namespace packvfs

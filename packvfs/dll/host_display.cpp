@@ -4,6 +4,7 @@
 #include "packvfs/dll/dll_state.h"
 #include "packvfs/dll/resource_ids.h"
 #include "win32_gdi/gdi_handles.h"
+#include "win32_gdi/scoped_dc.h"
 
 namespace packvfs {
 
@@ -37,15 +38,12 @@ void BlitToHostWindow(HBITMAP picture, int width, int height) {
     }
     const int x = (outer.right - outer.left - width) / 2;
     const int y = (outer.bottom - outer.top - height) / 2;
-    HDC windowDc = GetWindowDC(window);
+    const win32_gdi::WindowDc windowDc(window, win32_gdi::WindowDc::Area::WholeWindow);
     if (!windowDc) {
         return;
     }
-    {
-        win32_gdi::MemoryDc memory(windowDc, picture);
-        BitBlt(windowDc, x, y, width, height, memory.Get(), 0, 0, SRCCOPY);
-    }
-    ReleaseDC(window, windowDc);
+    win32_gdi::MemoryDc memory(windowDc.Get(), picture);
+    BitBlt(windowDc.Get(), x, y, width, height, memory.Get(), 0, 0, SRCCOPY);
 }
 
 void ShowPackError(const std::string& message) {

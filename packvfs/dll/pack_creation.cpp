@@ -7,6 +7,7 @@
 #include "packvfs/packvfs.h"
 #include "packvfs/format/progress_layout.h"
 #include "win32_gdi/gdi_handles.h"
+#include "win32_gdi/scoped_dc.h"
 
 #include <cctype>
 #include <ctime>
@@ -95,9 +96,7 @@ class WindowsPackOutput final : public PackOutput {
 };
 
 HFONT CreateProgressFont() {
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(7, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
+    const int height = -MulDiv(7, GetDeviceCaps(win32_gdi::WindowDc(nullptr).Get(), LOGPIXELSY), 72);
     return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Comic Sans MS");
 }
@@ -114,9 +113,8 @@ class ProgressDisplay final : public PackProgress {
         : level_(level), background_(LoadPicture(IDB_PROGRESS_BACKGROUND)),
           inputBar_(LoadPicture(IDB_PROGRESS_INPUT)), outputBar_(LoadPicture(IDB_PROGRESS_OUTPUT)),
           percentFont_(CreateProgressFont()), pathFont_(CreateProgressFont()), start_(std::time(nullptr)) {
-        HDC screen = GetDC(nullptr);
-        canvas_.Reset(CreateCompatibleBitmap(screen, kProgressWidth, kProgressHeight));
-        ReleaseDC(nullptr, screen);
+        const win32_gdi::WindowDc screen(nullptr);
+        canvas_.Reset(CreateCompatibleBitmap(screen.Get(), kProgressWidth, kProgressHeight));
     }
 
     void FileStarted(const std::string& walkedPath, std::uint32_t length) override {
@@ -149,14 +147,16 @@ class ProgressDisplay final : public PackProgress {
                 win32_gdi::MemoryDc picture(dc, background_.Get());
                 BitBlt(dc, 0, 0, kProgressWidth, kProgressHeight, picture.Get(), 0, 0, SRCCOPY);
             }
-            HGDIOBJ previousFont = SelectObject(dc, pathFont_.Get());
-            TextOutA(dc, 3, 14, walkedPath_.c_str(), static_cast<int>(walkedPath_.size()));
+            {
+                const win32_gdi::SelectedObject font(dc, pathFont_.Get());
+                TextOutA(dc, 3, 14, walkedPath_.c_str(), static_cast<int>(walkedPath_.size()));
+            }
             if (layout.InputBarWidth() > 0) {
                 win32_gdi::MemoryDc bar(dc, inputBar_.Get());
                 StretchBlt(dc, layout.InputBarX(), kBarTop, layout.InputBarWidth(), kBarHeight, bar.Get(), 0,
                            0, 1, kBarHeight, SRCCOPY);
             }
-            SelectObject(dc, percentFont_.Get());
+            const win32_gdi::SelectedObject font(dc, percentFont_.Get());
             int x = 0;
             if (layout.SourceTextX(TextWidth(dc, layout.sourceText), x)) {
                 SetTextColor(dc, RGB(255, 255, 255));
@@ -176,7 +176,6 @@ class ProgressDisplay final : public PackProgress {
             TextOutA(dc, 4, 1, status.c_str(), static_cast<int>(status.size()));
             SetTextColor(dc, RGB(255, 255, 255));
             TextOutA(dc, 4, 0, status.c_str(), static_cast<int>(status.size()));
-            SelectObject(dc, previousFont);
             GdiFlush();
         }
         BlitToHostWindow(canvas_.Get(), kProgressWidth, kProgressHeight);

@@ -4,18 +4,13 @@
 
 namespace packvfs {
 
-namespace {
-
-// The same fixed folding as LowerName, one byte at a time, with '/' taken as '\\': Windows and the engine
-// treat the two separators alike, and packed names keep backslashes.
-std::uint8_t FoldByte(std::uint8_t c) {
+// Windows and the engine treat the two separators alike, and packed names keep backslashes.
+std::uint8_t FoldNameByte(std::uint8_t c) {
     if (c == '/') {
         return '\\';
     }
     return ((c >= 0x41 && c <= 0x5A) || (c >= 0xC0 && c <= 0xDE)) ? static_cast<std::uint8_t>(c + 0x20) : c;
 }
-
-} // namespace
 
 EntryIndex::EntryIndex() {
     Clear();
@@ -34,7 +29,7 @@ std::uint32_t EntryIndex::Child(std::uint32_t node, std::uint8_t byte) const {
 void EntryIndex::Add(std::string_view name, std::uint32_t position) {
     std::uint32_t node = 0;
     for (auto it = name.rbegin(); it != name.rend(); ++it) {
-        const auto byte = FoldByte(static_cast<std::uint8_t>(*it));
+        const auto byte = FoldNameByte(static_cast<std::uint8_t>(*it));
         std::uint32_t next = Child(node, byte);
         if (next == kNone) {
             next = static_cast<std::uint32_t>(firstPosition_.size());
@@ -51,13 +46,32 @@ std::uint32_t EntryIndex::Find(std::string_view request) const {
     std::uint32_t best = firstPosition_[0]; // an empty name ends every request
     std::uint32_t node = 0;
     for (std::size_t i = length; i-- > 0;) {
-        node = Child(node, FoldByte(static_cast<std::uint8_t>(request[i])));
+        node = Child(node, FoldNameByte(static_cast<std::uint8_t>(request[i])));
         if (node == kNone) {
             break;
         }
         best = std::min(best, firstPosition_[node]);
     }
     return best;
+}
+
+std::vector<std::uint32_t> EntryIndex::FindAll(std::string_view request) const {
+    std::vector<std::uint32_t> found;
+    if (firstPosition_[0] != kNone) {
+        found.push_back(firstPosition_[0]);
+    }
+    const std::size_t length = std::min(request.size(), kMaxRequestLength);
+    std::uint32_t node = 0;
+    for (std::size_t i = length; i-- > 0;) {
+        node = Child(node, FoldNameByte(static_cast<std::uint8_t>(request[i])));
+        if (node == kNone) {
+            break;
+        }
+        if (firstPosition_[node] != kNone) {
+            found.push_back(firstPosition_[node]);
+        }
+    }
+    return found;
 }
 
 } // namespace packvfs

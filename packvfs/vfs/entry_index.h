@@ -13,6 +13,9 @@
 
 namespace packvfs {
 
+// One byte of a name as matching sees it: A-Z and 0xC0-0xDE lower-cased the way LowerName does, '/' as '\\'.
+std::uint8_t FoldNameByte(std::uint8_t c);
+
 class EntryIndex {
   public:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
@@ -26,6 +29,8 @@ class EntryIndex {
     void Add(std::string_view name, std::uint32_t position);
     // Smallest position whose name equals the case-folded tail of request ('/' taken as '\'), or kNone.
     std::uint32_t Find(std::string_view request) const;
+    // The positions of every name the case-folded request ends with, shortest name first.
+    std::vector<std::uint32_t> FindAll(std::string_view request) const;
 
   private:
     std::uint32_t Child(std::uint32_t node, std::uint8_t byte) const;

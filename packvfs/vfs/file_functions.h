@@ -1,6 +1,7 @@
-// The five file functions of the host runtime, as the virtual-file layer sees them.
+// The host runtime's file functions, as the virtual-file layer sees them: the five every file access uses,
+// the folder, attribute and copy functions, and the font functions that take a file name.
 //
-// Handles are the 32-bit values the runtime passes around. The Windows binding forwards to KERNEL32; tests
+// Handles are the 32-bit values the runtime passes around. The Windows binding forwards to the system; tests
 // and benchmarks supply their own. Pointers are the caller's own memory, passed through untouched.
 #pragma once
 
@@ -10,11 +11,37 @@ namespace packvfs {
 
 using FileHandle = std::uint32_t;
 
+inline constexpr FileHandle kInvalidHandleValue = 0xFFFFFFFF;
 inline constexpr std::uint32_t kInvalidSetFilePointer = 0xFFFFFFFF;
+inline constexpr std::uint32_t kInvalidFileAttributes = 0xFFFFFFFF;
+inline constexpr std::uint32_t kFileAttributeDirectory = 0x10;
+inline constexpr std::uint32_t kFileAttributeNormal = 0x80;
+inline constexpr std::uint32_t kErrorFileNotFound = 2;
+inline constexpr std::uint32_t kErrorAccessDenied = 5;
+inline constexpr std::uint32_t kErrorInvalidHandle = 6;
+inline constexpr std::uint32_t kErrorNoMoreFiles = 18;
 inline constexpr std::uint32_t kErrorInvalidParameter = 87;
 inline constexpr std::uint32_t kErrorNegativeSeek = 131;
 inline constexpr std::uint32_t kFileTypeUnknown = 0;
 inline constexpr std::uint32_t kFileTypeDisk = 1;
+inline constexpr std::uint32_t kGenericWrite = 0x40000000;
+inline constexpr std::uint32_t kCreateNew = 1;
+inline constexpr std::uint32_t kCreateAlways = 2;
+
+// A found file as the folder functions report it, laid out as Windows' WIN32_FIND_DATAA (the binding checks
+// that at compile time), so the caller's own record is filled in place.
+struct FindData {
+    std::uint32_t attributes;
+    std::uint32_t creationTime[2];
+    std::uint32_t lastAccessTime[2];
+    std::uint32_t lastWriteTime[2];
+    std::uint32_t sizeHigh;
+    std::uint32_t sizeLow;
+    std::uint32_t reserved0;
+    std::uint32_t reserved1;
+    char name[260];
+    char alternateName[14];
+};
 
 class RealFileFunctions {
   public:
@@ -30,6 +57,25 @@ class RealFileFunctions {
     virtual std::uint32_t CloseHandle(FileHandle handle) = 0;
     // The thread's last-error code, set where a virtual call fails the way the real one would.
     virtual void SetLastError(std::uint32_t code) = 0;
+
+    // Folders, attributes and copies. The binding's versions of these are the runtime's own (its import
+    // slots' values from before they were redirected), so the real answer is the one the runtime would have
+    // had.
+    virtual std::uint32_t GetFileAttributesA(const char* name) = 0;
+    virtual FileHandle FindFirstFileA(const char* pattern, FindData* found) = 0;
+    virtual std::uint32_t FindNextFileA(FileHandle handle, FindData* found) = 0;
+    virtual std::uint32_t FindClose(FileHandle handle) = 0;
+    virtual std::uint32_t CopyFileA(const char* source, const char* target, std::uint32_t failIfExists) = 0;
+    // Writes to a real file.
+    virtual std::uint32_t WriteFile(FileHandle handle, const void* buffer, std::uint32_t count,
+                                    std::uint32_t* countWritten) = 0;
+
+    // Fonts: the runtime's own file-name functions, and the system's fonts from memory (private to the
+    // process). AddFontMemory gives a token for RemoveFontMemory, or 0 when the bytes are no font.
+    virtual std::uint32_t AddFontResourceA(const char* name) = 0;
+    virtual std::uint32_t RemoveFontResourceA(const char* name) = 0;
+    virtual std::uint32_t AddFontMemory(const void* bytes, std::uint32_t size, std::uint32_t* fontsAdded) = 0;
+    virtual std::uint32_t RemoveFontMemory(std::uint32_t token) = 0;
 };
 
 } // namespace packvfs

@@ -10,17 +10,10 @@ namespace {
 // Entries run out only after about 2^31 mounted names; from then on mounts are refused.
 constexpr std::uint32_t kMaxEntries = 0x7FFFFFFF;
 
-// The largest virtual handle read as a signed 32-bit value stays positive.
-constexpr std::uint32_t kLastVirtualHandle = 0x7FFFFFFF;
 constexpr std::uint32_t kHandleSlots = (kLastVirtualHandle - kFirstVirtualHandle) / 4 + 1;
 
 // What the real ReadFile reports for a buffer it cannot write to.
 constexpr std::uint32_t kErrorNoAccess = 998;
-
-// Only values of the virtual form need a look at the tables; anything else is real.
-bool MayBeVirtual(FileHandle handle) {
-    return handle >= kVirtualHandleBase && handle <= kLastVirtualHandle && (handle & 3) == kVirtualHandleTag;
-}
 
 } // namespace
 
@@ -48,6 +41,7 @@ std::uint32_t VirtualFileSystem::InsertPack(const char* packPath) {
     std::vector<std::shared_ptr<VfsEntry>> added;
     added.reserve(records.size());
     EntryIndex index = index_;
+    FolderIndex folders = folders_;
     for (auto& record : records) {
         auto entry = std::make_shared<VfsEntry>();
         entry->name = LowerName(record.name);
@@ -55,7 +49,9 @@ std::uint32_t VirtualFileSystem::InsertPack(const char* packPath) {
         entry->storedSize = record.storedSize;
         entry->size = record.size;
         entry->offset = record.offset;
-        index.Add(entry->name, static_cast<std::uint32_t>(entries_.size() + added.size()));
+        const auto position = static_cast<std::uint32_t>(entries_.size() + added.size());
+        index.Add(entry->name, position);
+        folders.Add(entry->name, position);
         added.push_back(std::move(entry));
     }
     std::string storedPath = path;
@@ -69,6 +65,7 @@ std::uint32_t VirtualFileSystem::InsertPack(const char* packPath) {
         entries_.push_back(std::move(entry));
     }
     index_ = std::move(index);
+    folders_ = std::move(folders);
     return packIndex;
 }
 
@@ -85,12 +82,15 @@ void VirtualFileSystem::RemovePack(std::uint32_t packIndex) {
         return;
     }
     EntryIndex index;
+    FolderIndex folders;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         index.Add(kept[i]->name, static_cast<std::uint32_t>(i));
+        folders.Add(kept[i]->name, static_cast<std::uint32_t>(i));
     }
     const std::lock_guard lock(mutex_);
     entries_.swap(kept);
     index_ = std::move(index);
+    folders_ = std::move(folders);
 }
 
 std::size_t VirtualFileSystem::PackCount() const {
@@ -112,15 +112,40 @@ bool VirtualFileSystem::IsVirtual(FileHandle handle) const {
     return OpenStream(handle) != nullptr;
 }
 
-FileHandle VirtualFileSystem::AddStream(std::shared_ptr<Stream> stream) {
+bool VirtualFileSystem::HandleInUse(FileHandle handle) const {
+    return open_.contains(handle) || listings_.contains(handle);
+}
+
+FileHandle VirtualFileSystem::NextHandle() {
     // Skips handles still open: after a wrap-around a long-lived stream keeps its number.
     for (;;) {
         const FileHandle handle = kFirstVirtualHandle + 4 * nextOpen_;
-        nextOpen_ = nextOpen_ + 1 == kHandleSlots ? 0 : nextOpen_ + 1;
-        if (open_.emplace(handle, stream).second) {
+        if (++nextOpen_ == kHandleSlots) {
+            nextOpen_ = 0;
+            handlesWrapped_ = true;
+        }
+        if (!HandleInUse(handle)) {
             return handle;
         }
     }
+}
+
+bool VirtualFileSystem::HandedOut(FileHandle handle) const {
+    return HasVirtualForm(handle) && (handlesWrapped_ || (handle - kFirstVirtualHandle) / 4 < nextOpen_);
+}
+
+bool VirtualFileSystem::FailsAsInvalid(FileHandle handle) {
+    if (!HasVirtualForm(handle)) {
+        return false;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        if (!HandedOut(handle)) {
+            return false;
+        }
+    }
+    real_.SetLastError(kErrorInvalidHandle);
+    return true;
 }
 
 FileHandle VirtualFileSystem::FindEntry(const char* requestedPath) {
@@ -132,11 +157,13 @@ FileHandle VirtualFileSystem::FindEntry(const char* requestedPath) {
         return 0;
     }
     stream->entry = entries_[position];
-    return AddStream(std::move(stream));
+    const FileHandle handle = NextHandle();
+    open_.emplace(handle, std::move(stream));
+    return handle;
 }
 
 std::shared_ptr<VirtualFileSystem::Stream> VirtualFileSystem::OpenStream(FileHandle handle) const {
-    if (!MayBeVirtual(handle)) {
+    if (!HasVirtualForm(handle)) {
         return nullptr;
     }
     const std::lock_guard lock(mutex_);
@@ -144,51 +171,67 @@ std::shared_ptr<VirtualFileSystem::Stream> VirtualFileSystem::OpenStream(FileHan
     return it == open_.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<const FileBytes> VirtualFileSystem::SharedBytes(const std::shared_ptr<VfsEntry>& entry) {
+    DirectoryRecord record;
+    std::string packPath;
+    {
+        const std::lock_guard lock(mutex_);
+        // Another stream of the entry holds its bytes: share them, the pack is not read again.
+        if (auto shared = entry->data.lock()) {
+            return shared;
+        }
+        record = {entry->storedSize, entry->size, entry->offset, entry->name};
+        packPath = packPaths_[entry->pack];
+    }
+    // The pack is read and the error shown without the lock, so other threads' file calls go on meanwhile.
+    auto data = std::make_shared<FileBytes>();
+    if (!packs_.LoadEntry(packPath, record, *data) || data->size() != record.size) {
+        display_.ShowPackError("Error loading file '" + packPath + "'");
+        return nullptr;
+    }
+    const std::lock_guard lock(mutex_);
+    // Two loads at once end up sharing whichever bytes were stored first.
+    if (auto shared = entry->data.lock()) {
+        return shared;
+    }
+    entry->data = data;
+    return data;
+}
+
 std::uint32_t VirtualFileSystem::LoadEntryData(FileHandle handle) {
     const std::shared_ptr<Stream> stream = OpenStream(handle);
     if (!stream) {
         return 0;
     }
-    VfsEntry& entry = *stream->entry;
-    DirectoryRecord record;
-    std::string packPath;
     {
         const std::lock_guard lock(mutex_);
         if (stream->load == Stream::Load::Loaded) {
             return 1;
         }
-        // Another stream of the entry holds its bytes: share them, the pack is not read again.
-        if (auto shared = entry.data.lock()) {
-            stream->data = std::move(shared);
-            stream->load = Stream::Load::Loaded;
-            return 1;
-        }
-        record = {entry.storedSize, entry.size, entry.offset, entry.name};
-        packPath = packPaths_[entry.pack];
     }
-    // The pack is read and the error shown without the lock, so other threads' file calls go on meanwhile.
-    auto data = std::make_shared<FileBytes>();
-    const bool loaded = packs_.LoadEntry(packPath, record, *data) && data->size() == record.size;
-    {
-        const std::lock_guard lock(mutex_);
-        if (loaded) {
-            // Two streams that loaded at once end up sharing whichever bytes were stored first.
-            std::shared_ptr<const FileBytes> shared = entry.data.lock();
-            if (!shared) {
-                shared = std::move(data);
-                entry.data = shared;
-            }
-            stream->data = std::move(shared);
-            stream->load = Stream::Load::Loaded;
-        } else {
-            stream->load = Stream::Load::Failed;
-        }
-    }
-    if (!loaded) {
-        display_.ShowPackError("Error loading file '" + packPath + "'");
+    std::shared_ptr<const FileBytes> data = SharedBytes(stream->entry);
+    const std::lock_guard lock(mutex_);
+    if (!data) {
+        stream->load = Stream::Load::Failed;
         return 0;
     }
+    stream->data = std::move(data);
+    stream->load = Stream::Load::Loaded;
     return 1;
+}
+
+std::shared_ptr<const FileBytes> VirtualFileSystem::LoadPackedFile(const char* path, bool& matched) {
+    std::shared_ptr<VfsEntry> entry;
+    {
+        const std::lock_guard lock(mutex_);
+        const std::uint32_t position = index_.Find(path ? std::string_view(path) : std::string_view());
+        matched = position != EntryIndex::kNone;
+        if (!matched) {
+            return nullptr;
+        }
+        entry = entries_[position];
+    }
+    return SharedBytes(entry);
 }
 
 bool VirtualFileSystem::EnsureLoaded(FileHandle handle, const std::shared_ptr<Stream>& stream) {
@@ -216,7 +259,7 @@ FileHandle VirtualFileSystem::CreateFileA(const char* name, std::uint32_t access
 
 std::uint32_t VirtualFileSystem::GetFileType(FileHandle handle) {
     if (!OpenStream(handle)) {
-        return real_.GetFileType(handle);
+        return FailsAsInvalid(handle) ? kFileTypeUnknown : real_.GetFileType(handle);
     }
     return LoadEntryData(handle);
 }
@@ -225,6 +268,12 @@ std::uint32_t VirtualFileSystem::ReadFile(FileHandle handle, void* buffer, std::
                                           std::uint32_t* countRead, void* overlapped) {
     const std::shared_ptr<Stream> stream = OpenStream(handle);
     if (!stream) {
+        if (FailsAsInvalid(handle)) {
+            if (countRead) {
+                *countRead = 0;
+            }
+            return 0;
+        }
         return real_.ReadFile(handle, buffer, count, countRead, overlapped);
     }
     if (!EnsureLoaded(handle, stream)) {
@@ -268,7 +317,8 @@ std::uint32_t VirtualFileSystem::SetFilePointer(FileHandle handle, std::int32_t 
                                                 std::int32_t* distanceHigh, std::uint32_t method) {
     const std::shared_ptr<Stream> stream = OpenStream(handle);
     if (!stream) {
-        return real_.SetFilePointer(handle, distance, distanceHigh, method);
+        return FailsAsInvalid(handle) ? kInvalidSetFilePointer
+                                      : real_.SetFilePointer(handle, distance, distanceHigh, method);
     }
     if (!EnsureLoaded(handle, stream)) {
         real_.SetLastError(kErrorInvalidParameter);
@@ -311,7 +361,7 @@ std::uint32_t VirtualFileSystem::SetFilePointer(FileHandle handle, std::int32_t 
 
 std::uint32_t VirtualFileSystem::CloseHandle(FileHandle handle) {
     std::shared_ptr<Stream> stream;
-    if (MayBeVirtual(handle)) {
+    if (HasVirtualForm(handle)) {
         const std::lock_guard lock(mutex_);
         if (auto it = open_.find(handle); it != open_.end()) {
             stream = std::move(it->second);
@@ -319,10 +369,28 @@ std::uint32_t VirtualFileSystem::CloseHandle(FileHandle handle) {
         }
     }
     if (!stream) {
-        return real_.CloseHandle(handle);
+        return FailsAsInvalid(handle) ? 0 : real_.CloseHandle(handle);
     }
     // The last stream of an entry frees its bytes here, outside the lock.
     return 1;
+}
+
+std::uint32_t VirtualFileSystem::WriteFile(FileHandle handle, const void* buffer, std::uint32_t count,
+                                           std::uint32_t* countWritten) {
+    if (OpenStream(handle)) {
+        if (countWritten) {
+            *countWritten = 0;
+        }
+        real_.SetLastError(kErrorAccessDenied);
+        return 0;
+    }
+    if (FailsAsInvalid(handle)) {
+        if (countWritten) {
+            *countWritten = 0;
+        }
+        return 0;
+    }
+    return real_.WriteFile(handle, buffer, count, countWritten);
 }
 
 } // namespace packvfs

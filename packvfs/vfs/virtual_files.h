@@ -13,7 +13,17 @@
 // Handles: a stream's handle is 65536 + 4n + 1 for the n-th open (n counted from 0, starting again only after
 // about 2^29 opens, never on a handle still open). Real kernel handles are multiples of 4, so no real handle
 // ever equals one of ours: a value counts as virtual only while this library has it handed out and not yet
-// closed, and every other value (real handles of 65536 and above included) goes to the real function.
+// closed, and every other value (real handles of 65536 and above included) goes to the real function. A
+// handle of ours used after it was closed, or of the wrong kind (a listing's in a read, a file's in a listing
+// call), fails as Windows fails a handle it does not know (ERROR_INVALID_HANDLE) and never reaches the real
+// function. Writes to a packed file fail (ERROR_ACCESS_DENIED): nothing is ever written into a pack.
+//
+// Folders: a packed name's leading folders are folders too (FolderIndex). The attribute query answers for
+// packed files and folders whatever the disk says; a listing of a packed folder gives "." and "..", its
+// packed files and sub-folders (the first-mounted pack first), then the real entries whose names the packs do
+// not hold. Listings are made from the tables alone: a pack that became unreadable still lists its names and
+// shows no error. Nothing ever writes into a pack: a copy from a packed file writes only its target, and a
+// packed font reaches the system from memory.
 //
 // Threads: every call may come from any thread. One lock guards the tables; it is never held while a real
 // function, a pack read or the error display runs, and a handle below 65536 (which can never be virtual)
@@ -25,12 +35,14 @@
 #include "packvfs/packvfs.h"
 #include "packvfs/vfs/entry_index.h"
 #include "packvfs/vfs/file_functions.h"
+#include "packvfs/vfs/folder_index.h"
 #include "packvfs/vfs/pack_source.h"
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +52,13 @@ inline constexpr std::uint32_t kVirtualHandleBase = 65536;
 // The low two bits of every virtual handle: never those of a real kernel handle.
 inline constexpr std::uint32_t kVirtualHandleTag = 1;
 inline constexpr FileHandle kFirstVirtualHandle = kVirtualHandleBase + kVirtualHandleTag;
+// The largest virtual handle: read as a signed 32-bit value, every virtual handle is positive.
+inline constexpr FileHandle kLastVirtualHandle = 0x7FFFFFFF;
+
+// Only values of this form need a look at the tables; anything else is real.
+inline bool HasVirtualForm(FileHandle handle) {
+    return handle >= kVirtualHandleBase && handle <= kLastVirtualHandle && (handle & 3) == kVirtualHandleTag;
+}
 
 // Where the library shows its error messages (the host window display).
 class ErrorDisplay {
@@ -84,6 +103,23 @@ class VirtualFileSystem {
                                  std::uint32_t method);
     std::uint32_t GetFileType(FileHandle handle);
     std::uint32_t CloseHandle(FileHandle handle);
+    std::uint32_t WriteFile(FileHandle handle, const void* buffer, std::uint32_t count,
+                            std::uint32_t* countWritten);
+
+    std::uint32_t GetFileAttributesA(const char* name);
+    FileHandle FindFirstFileA(const char* pattern, FindData* found);
+    std::uint32_t FindNextFileA(FileHandle handle, FindData* found);
+    std::uint32_t FindClose(FileHandle handle);
+    std::uint32_t CopyFileA(const char* source, const char* target, std::uint32_t failIfExists);
+    // A packed font is handed to the system from memory and taken back by the matching removal, one
+    // removal per addition, as with a font file.
+    std::uint32_t AddFontResourceA(const char* name);
+    std::uint32_t RemoveFontResourceA(const char* name);
+
+    // The whole plain bytes of the packed file a path names, shared with its open streams, for a caller that
+    // needs them at once. Null when no packed name matches (matched false) or the load failed (matched
+    // true, after the error display).
+    std::shared_ptr<const FileBytes> LoadPackedFile(const char* path, bool& matched);
 
     std::size_t PackCount() const;
     std::size_t EntryCount() const;
@@ -100,10 +136,37 @@ class VirtualFileSystem {
         std::int64_t position = 0; // may lie beyond size after a seek; never below 0
     };
 
+    // One name of a listing: a real one (an index into Listing::real) or a packed one.
+    struct Listed {
+        std::uint32_t real = EntryIndex::kNone;
+        std::string name;
+        std::uint32_t attributes = 0;
+        std::uint32_t size = 0;
+    };
+    struct Listing {
+        std::vector<Listed> names;
+        std::vector<FindData> real;
+        std::size_t next = 0;
+    };
+
+    // The entry's bytes: those another stream holds, else loaded from its pack (null after the error
+    // display).
+    std::shared_ptr<const FileBytes> SharedBytes(const std::shared_ptr<VfsEntry>& entry);
+    // The packed names a pattern lists (its folder part matched against the packed folders), or false when
+    // the packs hold nothing there; the lock is held.
+    bool PackedNames(std::string_view pattern, std::vector<Listed>& names) const;
+    static void Fill(const Listing& listing, const Listed& listed, FindData& found);
+    // The open listing of a handle, or null when the handle is not one of ours.
+    std::shared_ptr<Listing> OpenListing(FileHandle handle) const;
+    bool HandleInUse(FileHandle handle) const;
     // The open stream of a handle, or null when the handle is not one of ours.
     std::shared_ptr<Stream> OpenStream(FileHandle handle) const;
-    // Hands out the next free virtual handle for stream; the lock is held.
-    FileHandle AddStream(std::shared_ptr<Stream> stream);
+    // The next virtual handle not in use; the lock is held.
+    FileHandle NextHandle();
+    // Whether this library ever handed the handle out (it may be closed since, or of the other kind).
+    bool HandedOut(FileHandle handle) const;
+    // The failure of a call on a handle of ours that is closed or of the wrong kind: false for any other.
+    bool FailsAsInvalid(FileHandle handle);
     // Loads the stream when nothing was loaded since it was opened; true when its data is loaded.
     bool EnsureLoaded(FileHandle handle, const std::shared_ptr<Stream>& stream);
 
@@ -115,8 +178,12 @@ class VirtualFileSystem {
     std::vector<std::string> packPaths_;             // PackTable: paths exactly as passed
     std::vector<std::shared_ptr<VfsEntry>> entries_; // EntryTable
     std::unordered_map<FileHandle, std::shared_ptr<Stream>> open_;
+    std::unordered_map<FileHandle, std::shared_ptr<Listing>> listings_;
+    std::unordered_map<std::string, std::vector<std::uint32_t>> fonts_; // folded path: its memory fonts
     EntryIndex index_;
-    std::uint32_t nextOpen_ = 0; // n of the next handle 65536 + 4n + 1
+    FolderIndex folders_;
+    std::uint32_t nextOpen_ = 0;  // n of the next handle 65536 + 4n + 1
+    bool handlesWrapped_ = false; // every handle of the virtual form has been handed out once
 };
 
 } // namespace packvfs

@@ -1,17 +1,17 @@
 #include "pictures/win32/jpeg_resource.h"
 
+#include "win32_gdi/module_resource.h"
+
 #include <stdexcept>
 
 namespace pictures::win32 {
 
 Picture LoadJpegResource(HMODULE module, const std::string& name) {
-    HRSRC found = FindResourceA(module, name.c_str(), "JPEG");
-    HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
-    const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
-    if (data == nullptr) {
+    const auto bytes = win32_gdi::ResourceBytes(module, name.c_str(), "JPEG");
+    if (!bytes) {
         throw std::runtime_error("Resource " + name + " not found");
     }
-    auto picture = DecodeJpeg(static_cast<const std::uint8_t*>(data), SizeofResource(module, found));
+    auto picture = DecodeJpeg(bytes->data(), bytes->size());
     if (!picture) {
         throw std::runtime_error("Resource " + name + " is not a readable JPEG image");
     }

@@ -3,6 +3,7 @@
 #include "saver/core/preview_picture.h"
 #include "pictures/win32/jpeg_resource.h"
 #include "saver/win32/saver_windows.h"
+#include "win32_gdi/scoped_dc.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -46,9 +47,8 @@ void PreviewMode(const StartupState& state) {
     UpdateWindow(preview);
 
     SetTimerWork(kPreviewTimerId, [&] {
-        if (HDC dc = GetDC(preview)) {
-            PaintPreviewPicture(dc, picture, destWidth, destHeight);
-            ReleaseDC(preview, dc);
+        if (const win32_gdi::WindowDc dc(preview); dc) {
+            PaintPreviewPicture(dc.Get(), picture, destWidth, destHeight);
         }
     });
     SetTimer(preview, kPreviewTimerId, 100, nullptr);

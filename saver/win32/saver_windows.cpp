@@ -1,5 +1,7 @@
 #include "saver/win32/saver_windows.h"
 
+#include "win32_gdi/window_class.h"
+
 namespace saver::win32 {
 
 namespace {
@@ -70,7 +72,7 @@ bool RegisterSaverClass(HINSTANCE instance, const char* className) {
     windowClass.lpfnWndProc = SaverWindowProc;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = className;
-    return RegisterClassA(&windowClass) != 0;
+    return win32_gdi::RegisterClassOnce(windowClass);
 }
 
 void RunSaverLoop() {

@@ -28,7 +28,8 @@ def run(client, check, page_path):
     sys.path.insert(0, os.path.join(client.args.source, "designer", "tests"))
     from page_driver import Browser
 
-    if not check(page_path and os.path.isfile(page_path), f"no designer page at {page_path}: build the native preset"):
+    if not check(page_path and os.path.isfile(page_path),
+                 f"no designer page at {page_path}: build the designer_page target"):
         return
     exported = []
     with Browser() as browser:

@@ -6,6 +6,8 @@
 // The log goes to FROSTVALE_ZERO_LOG when set, else to "zero.log" in the working folder.
 #include "engine/zero_log/zero_log.h"
 #include "settings/settings_table.h"
+#include "win32_gdi/scoped_dc.h"
+#include "win32_gdi/window_class.h"
 
 #include <windows.h>
 
@@ -90,8 +92,8 @@ void RecordStart() {
 }
 
 void Paint(HWND window) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
+    const win32_gdi::PaintDc paint(window);
+    const HDC dc = paint.Get();
     RECT area;
     GetClientRect(window, &area);
     for (int y = 0; y < area.bottom; y += 4) {
@@ -118,7 +120,6 @@ void Paint(HWND window) {
     RECT box = area;
     box.top = area.bottom / 3;
     DrawTextA(dc, text, -1, &box, DT_CENTER | DT_NOPREFIX);
-    EndPaint(window, &paint);
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -163,7 +164,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     windowClass.hInstance = instance;
     windowClass.hCursor = nullptr; // the engine hides the pointer
     windowClass.lpszClassName = kWindowClass;
-    RegisterClassA(&windowClass);
+    win32_gdi::RegisterClassOnce(windowClass);
     HWND window = CreateWindowExA(WS_EX_TOPMOST, kWindowClass, "Frostvale 3D", WS_POPUP | WS_VISIBLE, 0, 0,
                                   GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
                                   nullptr, instance, nullptr);

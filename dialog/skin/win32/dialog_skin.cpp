@@ -4,8 +4,10 @@
 #include "dialog/win32/form_items.h"
 #include "dialog/win32/form_layout.h"
 #include "dialog/win32/gl_controls.h"
-#include "dialog/win32/window_class.h"
 #include "dialog/skin/win32/skin_parts.h"
+
+#include "win32_gdi/scoped_dc.h"
+#include "win32_gdi/window_class.h"
 
 #include <commctrl.h>
 
@@ -36,7 +38,7 @@ void RegisterPanelClass(HINSTANCE instance, WNDPROC proc) {
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kPanelClass;
-    if (!dialog::win32::RegisterClassOnce(wc))
+    if (!win32_gdi::RegisterClassOnce(wc))
         throw std::runtime_error("The TV-out panel class cannot be registered");
 }
 
@@ -85,15 +87,13 @@ DialogSkin::~DialogSkin() {
             RemoveWindowSubclass(item, DragSubclass, kDragSubclassId);
     }
     if (IsWindow(tvPanel_)) {
-        SetWindowLongPtrA(tvPanel_, GWLP_USERDATA, 0);
+        win32_gdi::ForgetWindowObject(tvPanel_);
         DestroyWindow(tvPanel_);
     }
 }
 
 void DialogSkin::Create() {
-    HDC dc = GetDC(window_);
-    MeasureScreen(dc);
-    ReleaseDC(window_, dc);
+    MeasureScreen(win32_gdi::WindowDc(window_).Get());
     // The skinned window has no frame: the outline is its only edge.
     SetWindowLongA(window_, GWL_STYLE,
                    GetWindowLongA(window_, GWL_STYLE) & ~(WS_BORDER | WS_CAPTION | WS_THICKFRAME));
@@ -258,23 +258,15 @@ LRESULT CALLBACK DialogSkin::FormSubclass(HWND window, UINT message, WPARAM wpar
 }
 
 LRESULT CALLBACK DialogSkin::PanelProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* skin = reinterpret_cast<DialogSkin*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* skin = win32_gdi::WindowObject<DialogSkin>(window, message, lparam);
     if (skin == nullptr)
         return DefWindowProcA(window, message, wparam, lparam);
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        skin->PaintPanel(dc);
-        EndPaint(window, &paint);
+    case WM_PAINT:
+        skin->PaintPanel(win32_gdi::PaintDc(window).Get());
         return 0;
-    }
     case WM_PRINTCLIENT:
         skin->PaintPanel(reinterpret_cast<HDC>(wparam));
         return 0;

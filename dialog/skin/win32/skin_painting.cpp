@@ -6,6 +6,7 @@
 #include "dialog/win32/gl_controls.h"
 #include "pictures/win32/jpeg_resource.h"
 #include "win32_gdi/gdi_handles.h"
+#include "win32_gdi/scoped_dc.h"
 
 namespace dialog::skin::win32 {
 
@@ -16,16 +17,17 @@ using win32_gdi::BitmapHandle;
 using win32_gdi::FontHandle;
 using win32_gdi::MemoryDc;
 using win32_gdi::RegionHandle;
+using win32_gdi::SelectedObject;
+using win32_gdi::WindowDc;
 
 void DrawPicture(HDC target, HDC scratch, const SkinBitmap& picture, const Box& at, bool ownKey) {
     if (picture.Handle() == nullptr)
         return;
-    HGDIOBJ old = SelectObject(scratch, picture.Handle());
+    const SelectedObject selected(scratch, picture.Handle());
     // The ball keys on its bottom-left pixel; every other picture on pure green.
     const COLORREF key = ownKey ? GetPixel(scratch, 0, picture.Height() - 1) : ToColorref(kKeyGreen);
     TransparentBlt(target, at.left, at.top, picture.Width(), picture.Height(), scratch, 0, 0, picture.Width(),
                    picture.Height(), key);
-    SelectObject(scratch, old);
 }
 
 // Text with a vertical gradient: each band of rows is drawn in its own colour.
@@ -125,11 +127,10 @@ void DialogSkin::PaintBackdrop(HDC buffer) const {
     DrawEdge(buffer, &titleWell, BDR_SUNKENOUTER, BF_RECT | BF_MIDDLE);
     const FontHandle bold(
         CreateFontA(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Verdana"));
-    HGDIOBJ oldFont = SelectObject(buffer, bold.Get());
+    const SelectedObject font(buffer, bold.Get());
     GradientText(buffer, "Frostvale  3D  ScreenSaver   Settings", 84, 496, {0, 0, 255}, {255, 0, 255});
     GradientText(buffer, "Enjoy realistic 3D World Full of Wonders!  Bring more harmony to your life!",
                  layout_.sloganLabel.left, layout_.sloganLabel.top, {120, 170, 255}, {255, 120, 140});
-    SelectObject(buffer, oldFont);
 }
 
 void DialogSkin::PaintPanel(HDC dc) const {
@@ -155,10 +156,9 @@ void DialogSkin::StretchSlide() {
         return;
     RECT area;
     GetClientRect(tvPanel_, &area);
-    HDC screen = GetDC(nullptr);
-    MemoryDc dc(screen);
-    screenPicture_.Reset(CreateCompatibleBitmap(screen, area.right, area.bottom));
-    ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr);
+    MemoryDc dc(screen.Get());
+    screenPicture_.Reset(CreateCompatibleBitmap(screen.Get(), area.right, area.bottom));
     dc.Select(screenPicture_.Get());
     SetStretchBltMode(dc.Get(), HALFTONE);
     SetBrushOrgEx(dc.Get(), 0, 0, nullptr);

@@ -2,10 +2,23 @@
 
 #include "dialog/skin/core/skin_state.h"
 #include "pictures/win32/jpeg_resource.h"
+#include "win32_gdi/module_resource.h"
 
 #include <stdexcept>
 
 namespace dialog::skin::win32 {
+
+namespace {
+
+// The bytes of a resource of the given type, as text.
+std::string ResourceText(HINSTANCE module, const std::string& name, const char* type) {
+    const auto bytes = win32_gdi::ResourceBytes(module, name.c_str(), type);
+    if (!bytes)
+        throw std::runtime_error("Resource " + name + " not found");
+    return std::string(bytes->begin(), bytes->end());
+}
+
+} // namespace
 
 SkinBitmap::SkinBitmap(HINSTANCE module, const std::string& name) {
     // A DIB section keeps the resource's own 24 bits per pixel.
@@ -19,18 +32,9 @@ SkinBitmap::SkinBitmap(HINSTANCE module, const std::string& name) {
     height_ = info.bmHeight;
 }
 
-std::string ResourceBytes(HINSTANCE module, const std::string& name, const char* type) {
-    HRSRC found = FindResourceA(module, name.c_str(), type);
-    HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
-    const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
-    if (data == nullptr)
-        throw std::runtime_error("Resource " + name + " not found");
-    return std::string(static_cast<const char*>(data), SizeofResource(module, found));
-}
-
 dialog::skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName) {
-    return dialog::skin::ReadOutline(ResourceBytes(module, xName, dialog::skin::kPointsResourceType),
-                                     ResourceBytes(module, yName, dialog::skin::kPointsResourceType));
+    return dialog::skin::ReadOutline(ResourceText(module, xName, dialog::skin::kPointsResourceType),
+                                     ResourceText(module, yName, dialog::skin::kPointsResourceType));
 }
 
 pictures::Picture LoadSlide(HINSTANCE module, int n) {

@@ -28,9 +28,6 @@ class SkinBitmap {
     int height_ = 0;
 };
 
-// The bytes of a resource of the given type, as text.
-std::string ResourceBytes(HINSTANCE module, const std::string& name, const char* type);
-
 dialog::skin::Outline LoadOutline(HINSTANCE module, const char* xName, const char* yName);
 
 // Decodes slide n ("MySCR_sshot_" n, type "JPEG").

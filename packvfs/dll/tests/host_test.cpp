@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -79,6 +80,18 @@ struct Library {
     BOOL (*close)(HANDLE) = nullptr;
     int (*readWhole)(const char*, unsigned char**, unsigned*) = nullptr;
     void (*freeWhole)(unsigned char*) = nullptr;
+    int (*fileType)(const char*) = nullptr;
+    DWORD (*fileSize)(const char*) = nullptr;
+    int (*list)(const char*, char*, int) = nullptr;
+    HANDLE (*findFirst)(const char*, WIN32_FIND_DATAA*) = nullptr;
+    BOOL (*findNext)(HANDLE, WIN32_FIND_DATAA*) = nullptr;
+    BOOL (*findClose)(HANDLE) = nullptr;
+    BOOL (*copy)(const char*, const char*, BOOL) = nullptr;
+    int (*addFont)(const char*) = nullptr;
+    BOOL (*removeFont)(const char*) = nullptr;
+    int (*loadX)(const char*, char*, int) = nullptr;
+    HANDLE (*openToWrite)(const char*) = nullptr;
+    BOOL (*write)(HANDLE, const void*, DWORD, DWORD*) = nullptr;
 
     template <typename F>
     static void Get(HMODULE m, const char* name, F& f) {
@@ -96,6 +109,33 @@ struct Library {
         Get(runtime, "Runtime_Close", close);
         Get(runtime, "Runtime_ReadFile", readWhole);
         Get(runtime, "Runtime_FreeFile", freeWhole);
+        Get(runtime, "Runtime_FileType", fileType);
+        Get(runtime, "Runtime_FileSize", fileSize);
+        Get(runtime, "Runtime_List", list);
+        Get(runtime, "Runtime_FindFirst", findFirst);
+        Get(runtime, "Runtime_FindNext", findNext);
+        Get(runtime, "Runtime_FindClose", findClose);
+        Get(runtime, "Runtime_CopyFile", copy);
+        Get(runtime, "Runtime_AddFont", addFont);
+        Get(runtime, "Runtime_RemoveFont", removeFont);
+        Get(runtime, "Runtime_LoadX", loadX);
+        Get(runtime, "Runtime_OpenToWrite", openToWrite);
+        Get(runtime, "Runtime_Write", write);
+    }
+    // The names a listing gives, each as "name/" (a folder) or "name:size".
+    std::vector<std::string> List(const std::string& pattern) {
+        std::string out(8192, '\0');
+        const int count = list(pattern.c_str(), out.data(), static_cast<int>(out.size()));
+        std::vector<std::string> names;
+        if (count < 0) {
+            return names;
+        }
+        out.resize(std::strlen(out.c_str()));
+        for (std::size_t start = 0, end; (end = out.find('|', start)) != std::string::npos; start = end + 1) {
+            names.push_back(out.substr(start, end - start));
+        }
+        EXPECT_EQ(names.size(), static_cast<std::size_t>(count));
+        return names;
     }
     void LoadPackvfs() {
         packvfs = LoadLibraryA("packvfs.dll");
@@ -216,6 +256,60 @@ TEST_F(PackHost, SlotsRedirectedAtLoadAndRestoredAtUnload) {
     }
 }
 
+// The import slot through which module calls dll!function, read from its import directory.
+std::uint32_t* ImportSlot(HMODULE module, const char* dll, const char* function) {
+    auto* base = reinterpret_cast<std::uint8_t*>(module);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(module)->e_lfanew);
+    const DWORD rva = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+    for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + rva); d->Name != 0; ++d) {
+        if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), dll) != 0) {
+            continue;
+        }
+        const auto* names = reinterpret_cast<const DWORD*>(base + d->OriginalFirstThunk);
+        for (int i = 0; names[i] != 0; ++i) {
+            if (!(names[i] & IMAGE_ORDINAL_FLAG32) &&
+                std::strcmp(reinterpret_cast<const char*>(base + names[i] + 2), function) == 0) {
+                return reinterpret_cast<std::uint32_t*>(base + d->FirstThunk) + i;
+            }
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(PackHost, ImportSlotsRedirectedAtLoadAndRestoredAtUnload) {
+    const std::pair<const char*, const char*> functions[] = {
+        {"KERNEL32.dll", "GetFileAttributesA"}, {"KERNEL32.dll", "FindFirstFileA"},
+        {"KERNEL32.dll", "FindNextFileA"},      {"KERNEL32.dll", "FindClose"},
+        {"KERNEL32.dll", "CopyFileA"},          {"GDI32.dll", "AddFontResourceA"},
+        {"GDI32.dll", "RemoveFontResourceA"}};
+    std::vector<std::uint32_t*> slots;
+    std::vector<std::uint32_t> before;
+    for (const auto& [dll, function] : functions) {
+        slots.push_back(ImportSlot(lib.runtime, dll, function));
+        ASSERT_NE(slots.back(), nullptr) << function;
+        before.push_back(*slots.back());
+        EXPECT_EQ(before.back(), static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(
+                                     GetProcAddress(GetModuleHandleA(dll), function))))
+            << function;
+    }
+    std::uint32_t* unrelated = ImportSlot(lib.runtime, "KERNEL32.dll", "GetModuleHandleA");
+    const std::uint32_t unrelatedBefore = unrelated ? *unrelated : 0;
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    const auto base = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(lib.packvfs));
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        EXPECT_NE(*slots[i], before[i]) << functions[i].second;
+        EXPECT_GE(*slots[i], base) << functions[i].second;
+    }
+    if (unrelated) {
+        EXPECT_EQ(*unrelated, unrelatedBefore); // only the table's functions are redirected
+    }
+    lib.UnloadPackvfs();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        EXPECT_EQ(*slots[i], before[i]) << functions[i].second;
+    }
+}
+
 TEST_F(PackHost, UnloadLeavesASlotThatSomeoneElseHookedSince) {
     const auto real = RealAddresses();
     auto* slots = const_cast<std::uint32_t*>(lib.slots());
@@ -266,6 +360,168 @@ TEST_F(PackHost, PackedFilesReadThroughTheRuntimeByteForByte) {
     lib.remove(1);
     EXPECT_EQ(lib.Load(realB), Text("changed on disk"));
     WriteFileBytes(realB, fx->onlyTwo);
+}
+
+TEST_F(PackHost, FoldersSizesAndCopiesThroughTheRuntime) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    MakePacks();
+    ASSERT_EQ(lib.insert(fx->pack2.c_str()), 0u); // data\a.txt and data\b.txt
+    const std::string packOnly = fx->root + "nowhere\\data";
+    EXPECT_EQ(lib.fileType(packOnly.c_str()), 2);
+    EXPECT_EQ(lib.fileType((fx->root + "nowhere/Data/B.txt").c_str()), 1);
+    EXPECT_EQ(lib.fileType((fx->root + "nowhere").c_str()), 0);
+    EXPECT_EQ(lib.fileType((fx->src1 + "\\noise.bin").c_str()), 1); // a real file
+    EXPECT_EQ(lib.fileSize((packOnly + "\\a.txt").c_str()), fx->secondA.size());
+    EXPECT_EQ(lib.fileSize((fx->src1 + "\\A.txt").c_str()), fx->secondA.size()); // the pack wins
+    EXPECT_EQ(lib.fileSize((fx->src1 + "\\noise.bin").c_str()), fx->noise.size());
+
+    const std::string packedA = "a.txt:" + std::to_string(fx->secondA.size());
+    const std::string packedB = "b.txt:" + std::to_string(fx->onlyTwo.size());
+    EXPECT_EQ(lib.List(packOnly + "\\*"), (std::vector<std::string>{"./", "../", packedA, packedB}));
+    // A folder on disk too: the dots and the packed names first, then the disk's other names (in its order).
+    std::vector<std::string> merged = lib.List(fx->src1 + "\\*.*");
+    ASSERT_EQ(merged.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(merged.begin(), merged.begin() + 4),
+              (std::vector<std::string>{"./", "../", packedA, packedB}));
+    std::vector<std::string> rest(merged.begin() + 4, merged.end());
+    std::sort(rest.begin(), rest.end());
+    EXPECT_EQ(rest, (std::vector<std::string>{"Sub/", "empty.txt:0", "noise.bin:3000"}));
+    EXPECT_EQ(lib.List(fx->src1 + "\\*.bin"), std::vector<std::string>{"noise.bin:3000"});
+
+    // A copy writes the packed bytes to its target, under the target's own rules.
+    const Bytes packBefore = ReadFileBytes(fx->pack2);
+    const std::string target = fx->root + "copied.txt";
+    DeleteFileA(target.c_str());
+    EXPECT_TRUE(lib.copy((packOnly + "\\b.txt").c_str(), target.c_str(), FALSE));
+    EXPECT_EQ(ReadFileBytes(target), fx->onlyTwo);
+    SetLastError(0);
+    EXPECT_FALSE(lib.copy((packOnly + "\\a.txt").c_str(), target.c_str(), TRUE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_EQ(ReadFileBytes(target), fx->onlyTwo);
+    EXPECT_TRUE(lib.copy((packOnly + "\\a.txt").c_str(), target.c_str(), FALSE));
+    EXPECT_EQ(ReadFileBytes(target), fx->secondA);
+    EXPECT_EQ(ReadFileBytes(fx->pack2), packBefore); // nothing is written into a pack
+
+    lib.remove(0);
+    EXPECT_EQ(lib.fileType(packOnly.c_str()), 0);
+    EXPECT_EQ(lib.List(packOnly + "\\*"), std::vector<std::string>{});
+    EXPECT_EQ(lib.fileSize((fx->src1 + "\\A.txt").c_str()), fx->prose.size());
+}
+
+// A TrueType font whose family is "Frosty Sans": the system's DejaVu Sans with its family renamed in place
+// (the two names have the same length, so no offset of the font moves).
+Bytes FrostySansFont() {
+    Bytes font = ReadFileBytes("Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf");
+    const std::string from = "DejaVu Sans", to = "Frosty Sans";
+    for (const bool wide : {false, true}) {
+        Bytes pattern, replacement;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            if (wide) {
+                pattern.push_back(0);
+                replacement.push_back(0);
+            }
+            pattern.push_back(static_cast<std::uint8_t>(from[i]));
+            replacement.push_back(static_cast<std::uint8_t>(to[i]));
+        }
+        for (auto it = font.begin();
+             (it = std::search(it, font.end(), pattern.begin(), pattern.end())) != font.end();) {
+            it = std::copy(replacement.begin(), replacement.end(), it);
+        }
+    }
+    return font;
+}
+
+// The face a font of that name gets in a memory DC: the name itself only when such a font exists. Each call
+// asks for another height, as Wine keeps what it chose for a font description it has seen.
+std::string FaceFor(const char* face) {
+    static int height = 20;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontA(++height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+    HGDIOBJ old = SelectObject(dc, font);
+    char name[LF_FACESIZE] = {};
+    GetTextFaceA(dc, LF_FACESIZE, name);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return name;
+}
+
+TEST_F(PackHost, APackedFontReachesTheSystemFromMemoryUntilRemoved) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    const Bytes font = FrostySansFont();
+    ASSERT_GT(font.size(), 10000u) << "DejaVu Sans (fonts-dejavu-core) is missing";
+    const std::string folder = fx->root + "fontsrc\\Fonts";
+    CreateDirectoryA((fx->root + "fontsrc").c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WriteFileBytes(folder + "\\Frosty Sans.ttf", font);
+    const std::string pack = fx->root + "fonts.pak";
+    lib.create(pack.c_str(), folder.c_str(), 0, 0);
+    ASSERT_TRUE(DeleteFileA((folder + "\\Frosty Sans.ttf").c_str())); // only the pack holds it now
+    ASSERT_NE(FaceFor("Frosty Sans"), "Frosty Sans");
+
+    ASSERT_EQ(lib.insert(pack.c_str()), 0u);
+    const std::string path = fx->root + "game\\fonts\\Frosty Sans.ttf";
+    EXPECT_GE(lib.addFont(path.c_str()), 1);
+    EXPECT_EQ(FaceFor("Frosty Sans"), "Frosty Sans");
+    // The removal releases the memory font (Wine's release is a stub that keeps the face, so it is not looked
+    // for here); a second one has nothing of ours left and reaches the system, which knows no such file.
+    EXPECT_TRUE(lib.removeFont(path.c_str()));
+    EXPECT_FALSE(lib.removeFont(path.c_str()));
+}
+
+// A .x file in text form with the templates it uses: one triangle.
+constexpr char kTriangleX[] = R"(xof 0302txt 0032
+template Vector {
+ <3d82ab5e-62da-11cf-ab39-0020af71e433>
+ FLOAT x;
+ FLOAT y;
+ FLOAT z;
+}
+template MeshFace {
+ <3d82ab5f-62da-11cf-ab39-0020af71e433>
+ DWORD nFaceVertexIndices;
+ array DWORD faceVertexIndices[nFaceVertexIndices];
+}
+template Mesh {
+ <3d82ab44-62da-11cf-ab39-0020af71e433>
+ DWORD nVertices;
+ array Vector vertices[nVertices];
+ DWORD nFaces;
+ array MeshFace faces[nFaces];
+ [...]
+}
+Mesh Triangle {
+ 3;
+ 0.0;0.0;0.0;,
+ 1.0;0.0;0.0;,
+ 0.0;1.0;0.0;;
+ 1;
+ 3;0,1,2;;
+}
+)";
+
+TEST_F(PackHost, APackedXFileLoadsThroughTheDirectXFileLibraryFromMemory) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    const std::string folder = fx->root + "meshsrc\\Meshes";
+    CreateDirectoryA((fx->root + "meshsrc").c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string loose = folder + "\\Triangle.x";
+    WriteFileBytes(loose, Text(kTriangleX));
+    std::string fromDisk(1024, '\0');
+    ASSERT_EQ(lib.loadX(loose.c_str(), fromDisk.data(), 1024), 1);
+    const std::string pack = fx->root + "meshes.pak";
+    lib.create(pack.c_str(), folder.c_str(), 9, 0);
+    ASSERT_TRUE(DeleteFileA(loose.c_str()));
+    std::string none(1024, '\0');
+    ASSERT_LT(lib.loadX(loose.c_str(), none.data(), 1024), 0);
+
+    ASSERT_EQ(lib.insert(pack.c_str()), 0u);
+    std::string fromPack(1024, '\0');
+    EXPECT_EQ(lib.loadX(loose.c_str(), fromPack.data(), 1024), 1);
+    EXPECT_EQ(fromPack, fromDisk);
+    EXPECT_EQ(fromPack.substr(0, 9), "Triangle:");
+    EXPECT_EQ(lib.loadX((fx->root + "x/meshes/TRIANGLE.X").c_str(), fromPack.data(), 1024), 1);
 }
 
 TEST_F(PackHost, MountIndicesAndRefusedPacks) {
@@ -330,6 +586,39 @@ TEST_F(PackHost, HostileInputIsRefused) {
         << GetLastError();
     EXPECT_TRUE(lib.close(h));
 
+    // The closed handle, used again, fails as Windows fails a handle it does not know.
+    for (int call = 0; call < 4; ++call) {
+        SCOPED_TRACE(call);
+        SetLastError(0);
+        char byte = 0;
+        const bool failed = call == 0   ? !lib.read(h, &byte, 1, &got)
+                            : call == 1 ? lib.seek(h, 0, FILE_BEGIN) == INVALID_SET_FILE_POINTER
+                            : call == 2 ? lib.type(h) == FILE_TYPE_UNKNOWN
+                                        : !lib.close(h);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    }
+
+    // A packed name opened for writing reads as the packed file and refuses every write.
+    const Bytes packBefore = ReadFileBytes(fx->pack1);
+    HANDLE w = lib.openToWrite("data\\a.txt");
+    ASSERT_EQ(lib.type(w), static_cast<DWORD>(FILE_TYPE_DISK));
+    DWORD written = 5;
+    SetLastError(0);
+    EXPECT_FALSE(lib.write(w, "overwritten", 11, &written));
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(lib.close(w));
+    EXPECT_EQ(ReadFileBytes(fx->pack1), packBefore);
+    EXPECT_EQ(lib.Load("data\\a.txt"), fx->prose);
+    // Real files are written as before.
+    const std::string realPath = fx->root + "written.txt";
+    HANDLE r = lib.openToWrite(realPath.c_str());
+    ASSERT_NE(r, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(lib.write(r, "real", 4, &written));
+    EXPECT_TRUE(lib.close(r));
+    EXPECT_EQ(ReadFileBytes(realPath), Text("real"));
+
     // A directory record with an empty name would capture every file the runtime opens: such a pack is
     // refused as damaged, and real files stay reachable.
     const std::string emptyName = fx->root + "empty-name.pak";
@@ -342,9 +631,9 @@ TEST_F(PackHost, HostileInputIsRefused) {
         WriteFileBytes(emptyName, pack);
     }
     EXPECT_EQ(lib.insert(emptyName.c_str()), kMountFailed);
-    const std::string realPath = fx->root + "real-after-empty.bin";
-    WriteFileBytes(realPath, fx->noise);
-    EXPECT_EQ(lib.Load(realPath), fx->noise);
+    const std::string afterEmpty = fx->root + "real-after-empty.bin";
+    WriteFileBytes(afterEmpty, fx->noise);
+    EXPECT_EQ(lib.Load(afterEmpty), fx->noise);
 }
 
 TEST_F(PackHost, FileTooLargeForMemoryIsLeftOutOfAValidPack) {

@@ -44,6 +44,17 @@ struct CountingRealFiles final : RealFileFunctions {
         return 1;
     }
     void SetLastError(std::uint32_t) override {}
+    // Not used by this test.
+    std::uint32_t GetFileAttributesA(const char*) override { return kInvalidFileAttributes; }
+    FileHandle FindFirstFileA(const char*, FindData*) override { return kInvalidHandleValue; }
+    std::uint32_t FindNextFileA(FileHandle, FindData*) override { return 0; }
+    std::uint32_t FindClose(FileHandle) override { return 0; }
+    std::uint32_t CopyFileA(const char*, const char*, std::uint32_t) override { return 0; }
+    std::uint32_t WriteFile(FileHandle, const void*, std::uint32_t, std::uint32_t*) override { return 0; }
+    std::uint32_t AddFontResourceA(const char*) override { return 0; }
+    std::uint32_t RemoveFontResourceA(const char*) override { return 0; }
+    std::uint32_t AddFontMemory(const void*, std::uint32_t, std::uint32_t*) override { return 0; }
+    std::uint32_t RemoveFontMemory(std::uint32_t) override { return 0; }
 };
 
 std::string FileName(int reader, int file) {

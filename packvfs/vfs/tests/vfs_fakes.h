@@ -11,15 +11,34 @@
 
 namespace packvfs::testing {
 
+inline FindData Found(const std::string& name, std::uint32_t attributes, std::uint32_t size = 0) {
+    FindData found{};
+    found.attributes = attributes;
+    found.sizeLow = size;
+    name.copy(found.name, sizeof found.name - 1);
+    return found;
+}
+
+// A real folder tree in memory: listings by pattern, attributes by name; writes and fonts recorded.
 struct RecordingRealFiles final : RealFileFunctions {
     std::vector<std::string> created;
+    std::vector<std::uint32_t> dispositions;
     std::vector<FileHandle> read, seeked, typed, closed;
     std::uint32_t lastError = 0;
     FileHandle nextHandle = 0x1230;
+    std::map<std::string, std::vector<FindData>> listings; // by the exact pattern
+    std::map<std::string, std::uint32_t> attributes;       // by the exact name
+    std::vector<std::string> copied, fontFiles, removedFontFiles;
+    std::string written;
+    std::vector<std::string> memoryFonts; // by token - 1; emptied when removed
+    static constexpr FileHandle kFindHandle = 0x5550;
+    const std::vector<FindData>* listing = nullptr;
+    std::size_t listed = 0;
 
-    FileHandle CreateFileA(const char* name, std::uint32_t, std::uint32_t, void*, std::uint32_t,
+    FileHandle CreateFileA(const char* name, std::uint32_t, std::uint32_t, void*, std::uint32_t disposition,
                            std::uint32_t, FileHandle) override {
         created.emplace_back(name ? name : "<null>");
+        dispositions.push_back(disposition);
         return nextHandle;
     }
     std::uint32_t ReadFile(FileHandle h, void*, std::uint32_t, std::uint32_t* countRead, void*) override {
@@ -42,6 +61,62 @@ struct RecordingRealFiles final : RealFileFunctions {
         return 1;
     }
     void SetLastError(std::uint32_t code) override { lastError = code; }
+
+    std::uint32_t GetFileAttributesA(const char* name) override {
+        auto it = attributes.find(name ? name : "");
+        return it == attributes.end() ? kInvalidFileAttributes : it->second;
+    }
+    FileHandle FindFirstFileA(const char* pattern, FindData* found) override {
+        auto it = listings.find(pattern ? pattern : "");
+        if (it == listings.end() || it->second.empty()) {
+            lastError = kErrorFileNotFound;
+            return kInvalidHandleValue;
+        }
+        listing = &it->second;
+        listed = 1;
+        *found = it->second.front();
+        return kFindHandle;
+    }
+    std::uint32_t FindNextFileA(FileHandle h, FindData* found) override {
+        if (h != kFindHandle || !listing || listed >= listing->size()) {
+            lastError = h == kFindHandle ? kErrorNoMoreFiles : kErrorInvalidHandle;
+            return 0;
+        }
+        *found = (*listing)[listed++];
+        return 1;
+    }
+    std::uint32_t FindClose(FileHandle h) override {
+        closed.push_back(h);
+        listing = nullptr;
+        return 1;
+    }
+    std::uint32_t CopyFileA(const char* source, const char*, std::uint32_t) override {
+        copied.emplace_back(source);
+        return 1;
+    }
+    std::uint32_t WriteFile(FileHandle, const void* buffer, std::uint32_t count,
+                            std::uint32_t* countWritten) override {
+        written.append(static_cast<const char*>(buffer), count);
+        *countWritten = count;
+        return 1;
+    }
+    std::uint32_t AddFontResourceA(const char* name) override {
+        fontFiles.emplace_back(name);
+        return 1;
+    }
+    std::uint32_t RemoveFontResourceA(const char* name) override {
+        removedFontFiles.emplace_back(name);
+        return 1;
+    }
+    std::uint32_t AddFontMemory(const void* bytes, std::uint32_t size, std::uint32_t* fontsAdded) override {
+        memoryFonts.emplace_back(static_cast<const char*>(bytes), size);
+        *fontsAdded = 1;
+        return static_cast<std::uint32_t>(memoryFonts.size());
+    }
+    std::uint32_t RemoveFontMemory(std::uint32_t token) override {
+        memoryFonts.at(token - 1).clear();
+        return 1;
+    }
 };
 
 struct MemoryFile {

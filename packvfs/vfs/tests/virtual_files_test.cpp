@@ -264,7 +264,7 @@ TEST_F(VirtualFiles, OnlyHandedOutOpenHandlesAreVirtual) {
     ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
     const FileHandle open = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
     ASSERT_EQ(open, kFirstVirtualHandle);
-    // 65535, -1, real handles at or above 65536, and a value of the virtual form never handed out.
+    // 65535, -1, real handles at or above 65536, and values of the virtual form never handed out.
     const FileHandle others[] = {65535, 0xFFFFFFFF, kVirtualHandleBase, open - 1, open + 4, 0x12340000};
     for (FileHandle h : others) {
         std::uint32_t got = 0;
@@ -279,10 +279,60 @@ TEST_F(VirtualFiles, OnlyHandedOutOpenHandlesAreVirtual) {
     EXPECT_EQ(real.read, expected);
     EXPECT_EQ(real.seeked, expected);
     EXPECT_EQ(real.closed, expected);
-    // Once closed, the same value is real again.
-    EXPECT_EQ(vfs.CloseHandle(open), 1u);
-    EXPECT_EQ(vfs.CloseHandle(open), 1u);
-    EXPECT_EQ(real.closed.back(), open);
+}
+
+TEST_F(VirtualFiles, HandlesOfOursAfterTheirCloseOrOfTheWrongKindFailAsInvalid) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    const FileHandle closed = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    ASSERT_EQ(vfs.CloseHandle(closed), 1u);
+    FindData found{};
+    const FileHandle listing = vfs.FindFirstFileA("data\\*", &found);
+    ASSERT_NE(listing, kInvalidHandleValue);
+    const FileHandle file = vfs.CreateFileA("data\\a.txt", 0, 0, nullptr, 3, 0, 0);
+    ASSERT_EQ(vfs.GetFileType(file), kFileTypeDisk);
+
+    for (const FileHandle h : {closed, listing}) {
+        SCOPED_TRACE(h);
+        char b = 'q';
+        std::uint32_t got = 9;
+        const std::uint32_t results[] = {
+            vfs.ReadFile(h, &b, 1, &got, nullptr),
+            vfs.SetFilePointer(h, 0, nullptr, 0) == kInvalidSetFilePointer ? 0u : 1u, vfs.GetFileType(h),
+            vfs.WriteFile(h, "x", 1, &got), h == closed ? vfs.CloseHandle(h) : 0u};
+        for (const std::uint32_t result : results) {
+            EXPECT_EQ(result, 0u);
+        }
+        EXPECT_EQ(got, 0u);
+        EXPECT_EQ(b, 'q');
+        EXPECT_EQ(real.lastError, kErrorInvalidHandle);
+    }
+    for (const FileHandle h : {closed, file}) {
+        real.lastError = 0;
+        EXPECT_EQ(vfs.FindNextFileA(h, &found), 0u);
+        EXPECT_EQ(vfs.FindClose(h), 0u);
+        EXPECT_EQ(real.lastError, kErrorInvalidHandle);
+    }
+    EXPECT_EQ(vfs.FindClose(listing), 1u);
+    EXPECT_EQ(vfs.FindClose(listing), 0u);
+    // None of it reached the real functions, which could take a value of ours for one of theirs.
+    EXPECT_TRUE(real.read.empty() && real.seeked.empty() && real.typed.empty() && real.closed.empty());
+    EXPECT_EQ(ReadAll(file), "alpha"); // the open stream is untouched
+}
+
+TEST_F(VirtualFiles, NothingIsWrittenIntoAPack) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    // A write open of a packed name gets the packed file, read-only.
+    const FileHandle h = vfs.CreateFileA("data\\a.txt", 0x40000000, 0, nullptr, 2, 0, 0);
+    ASSERT_NE(h, 0u);
+    std::uint32_t written = 7;
+    EXPECT_EQ(vfs.WriteFile(h, "omega", 5, &written), 0u);
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(real.lastError, kErrorAccessDenied);
+    EXPECT_EQ(ReadAll(h), "alpha");
+    EXPECT_TRUE(real.written.empty());
+    // Real handles write as before.
+    EXPECT_EQ(vfs.WriteFile(0x2000, "real", 4, &written), 1u);
+    EXPECT_EQ(real.written, "real");
 }
 
 TEST_F(VirtualFiles, FirstMountedPackWinsAndUnmountFallsThrough) {

@@ -1,0 +1,137 @@
+#include "packvfs/dll/xfile_from_memory.h"
+
+#include "packvfs/dll/file_hooks.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace packvfs {
+
+namespace {
+
+using SharedBytes = std::shared_ptr<const FileBytes>;
+
+// An enumeration made from memory: keeps the bytes it was made from until it is released.
+class MemoryEnum final : public IDirectXFileEnumObject {
+  public:
+    MemoryEnum(IDirectXFileEnumObject* real, SharedBytes bytes) : real_(real), bytes_(std::move(bytes)) {}
+
+    STDMETHOD(QueryInterface)(REFIID riid, void** object) override {
+        if (!object) {
+            return E_POINTER;
+        }
+        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDirectXFileEnumObject)) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        return real_->QueryInterface(riid, object);
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return ++references_; }
+    STDMETHOD_(ULONG, Release)() override {
+        const ULONG left = --references_;
+        if (left == 0) {
+            real_->Release();
+            delete this;
+        }
+        return left;
+    }
+    STDMETHOD(GetNextDataObject)(LPDIRECTXFILEDATA* data) override { return real_->GetNextDataObject(data); }
+    STDMETHOD(GetDataObjectById)(REFGUID id, LPDIRECTXFILEDATA* data) override {
+        return real_->GetDataObjectById(id, data);
+    }
+    STDMETHOD(GetDataObjectByName)(LPCSTR name, LPDIRECTXFILEDATA* data) override {
+        return real_->GetDataObjectByName(name, data);
+    }
+
+  private:
+    ~MemoryEnum() = default;
+    IDirectXFileEnumObject* real_;
+    SharedBytes bytes_;
+    std::atomic<ULONG> references_{1};
+};
+
+class PackedXFile final : public IDirectXFile {
+  public:
+    explicit PackedXFile(IDirectXFile* real) : real_(real) {}
+
+    STDMETHOD(QueryInterface)(REFIID riid, void** object) override {
+        if (!object) {
+            return E_POINTER;
+        }
+        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDirectXFile)) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        return real_->QueryInterface(riid, object);
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return ++references_; }
+    STDMETHOD_(ULONG, Release)() override {
+        const ULONG left = --references_;
+        if (left == 0) {
+            real_->Release();
+            delete this;
+        }
+        return left;
+    }
+    STDMETHOD(CreateEnumObject)
+    (LPVOID source, DXFILELOADOPTIONS options, LPDIRECTXFILEENUMOBJECT* result) override {
+        // Only a file named by its path can be a packed one; every other source is the library's own.
+        if (options != DXFILELOAD_FROMFILE || !source || !result) {
+            return real_->CreateEnumObject(source, options, result);
+        }
+        VirtualFileSystem* vfs = Vfs();
+        SharedBytes bytes;
+        bool matched = false;
+        try {
+            if (vfs) {
+                bytes = vfs->LoadPackedFile(static_cast<const char*>(source), matched);
+            }
+            if (!matched) {
+                return real_->CreateEnumObject(source, options, result);
+            }
+            if (!bytes) {
+                *result = nullptr;
+                return DXFILEERR_FILENOTFOUND; // after the error display, as a failed load of any packed file
+            }
+            DXFILELOADMEMORY memory{const_cast<std::uint8_t*>(bytes->data()),
+                                    static_cast<DWORD>(bytes->size())};
+            IDirectXFileEnumObject* real = nullptr;
+            const HRESULT hr = real_->CreateEnumObject(&memory, DXFILELOAD_FROMMEMORY, &real);
+            if (FAILED(hr)) {
+                *result = nullptr;
+                return hr;
+            }
+            held_.push_back(bytes);
+            *result = new MemoryEnum(real, std::move(bytes));
+            return hr;
+        } catch (...) {
+            *result = nullptr;
+            return E_OUTOFMEMORY;
+        }
+    }
+    STDMETHOD(CreateSaveObject)(LPCSTR name, DXFILEFORMAT format, LPDIRECTXFILESAVEOBJECT* result) override {
+        return real_->CreateSaveObject(name, format, result);
+    }
+    STDMETHOD(RegisterTemplates)(LPVOID templates, DWORD size) override {
+        return real_->RegisterTemplates(templates, size);
+    }
+
+  private:
+    ~PackedXFile() = default;
+    IDirectXFile* real_;
+    // Bytes of every enumeration made: objects the library hands out may still read them after the
+    // enumeration itself is released, until the file object goes.
+    std::vector<SharedBytes> held_;
+    std::atomic<ULONG> references_{1};
+};
+
+} // namespace
+
+IDirectXFile* WrapXFile(IDirectXFile* real) {
+    return new PackedXFile(real);
+}
+
+} // namespace packvfs

@@ -1,0 +1,217 @@
+// The attribute query and the folder listing over mounted packs (see virtual_files.h, "Folders").
+#include "packvfs/vfs/name_pattern.h"
+#include "packvfs/vfs/virtual_files.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+namespace packvfs {
+
+namespace {
+
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        c = static_cast<char>(FoldNameByte(static_cast<std::uint8_t>(c)));
+    }
+    return folded;
+}
+
+bool IsDots(std::string_view name) {
+    return name == "." || name == "..";
+}
+
+// Where the folder part of a pattern ends (its last separator), or npos when it has none.
+std::size_t FolderEnd(std::string_view pattern) {
+    return pattern.find_last_of("\\/");
+}
+
+} // namespace
+
+std::uint32_t VirtualFileSystem::GetFileAttributesA(const char* name) {
+    if (name) {
+        const std::lock_guard lock(mutex_);
+        if (index_.Find(name) != EntryIndex::kNone) {
+            return kFileAttributeNormal;
+        }
+        if (folders_.IsFolder(name)) {
+            return kFileAttributeDirectory;
+        }
+    }
+    return real_.GetFileAttributesA(name);
+}
+
+bool VirtualFileSystem::PackedNames(std::string_view pattern, std::vector<Listed>& names) const {
+    const std::size_t folderEnd = FolderEnd(pattern);
+    if (folderEnd == std::string_view::npos) {
+        return false; // relative to the current folder, which packs know nothing of
+    }
+    const std::string_view leaf = pattern.substr(folderEnd + 1);
+    if (!HasWildcards(leaf)) {
+        // One name (the runtime's file-size query): a packed file, else a packed folder.
+        if (const std::uint32_t position = index_.Find(pattern); position != EntryIndex::kNone) {
+            const VfsEntry& entry = *entries_[position];
+            names.push_back(
+                {EntryIndex::kNone, std::string(LeafName(entry.name)), kFileAttributeNormal, entry.size});
+            return true;
+        }
+        const std::vector<std::uint32_t> folders = folders_.Find(pattern);
+        if (folders.empty()) {
+            return false;
+        }
+        names.push_back({EntryIndex::kNone, std::string(LeafName(folders_.Name(folders.front()))),
+                         kFileAttributeDirectory, 0});
+        return true;
+    }
+    const std::vector<std::uint32_t> folders = folders_.Find(pattern.substr(0, folderEnd));
+    if (folders.empty()) {
+        return false;
+    }
+    // The children of every matching folder, in table order (the first-mounted pack first), each name once.
+    std::vector<FolderIndex::Child> children;
+    for (std::uint32_t id : folders) {
+        const auto& more = folders_.Children(id);
+        children.insert(children.end(), more.begin(), more.end());
+    }
+    if (folders.size() > 1) {
+        std::stable_sort(children.begin(), children.end(),
+                         [](const auto& a, const auto& b) { return a.firstPosition < b.firstPosition; });
+    }
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(children.size());
+    for (const auto& child : children) {
+        const std::string_view name = LeafName(child.folder ? std::string_view(folders_.Name(child.target))
+                                                            : entries_[child.target]->name);
+        if (!MatchesPattern(leaf, name) || !seen.insert(name).second) {
+            continue;
+        }
+        if (child.folder) {
+            names.push_back({EntryIndex::kNone, std::string(name), kFileAttributeDirectory, 0});
+        } else {
+            names.push_back(
+                {EntryIndex::kNone, std::string(name), kFileAttributeNormal, entries_[child.target]->size});
+        }
+    }
+    // A packed folder is there even when no name of it matches the pattern: the listing is then empty of
+    // packed names but still the pack's.
+    return true;
+}
+
+FileHandle VirtualFileSystem::FindFirstFileA(const char* pattern, FindData* found) {
+    if (!pattern || !found) {
+        return real_.FindFirstFileA(pattern, found);
+    }
+    auto listing = std::make_shared<Listing>();
+    std::vector<Listed> packed;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!PackedNames(pattern, packed)) {
+            return real_.FindFirstFileA(pattern, found);
+        }
+    }
+    const std::string_view leaf = std::string_view(pattern).substr(FolderEnd(pattern) + 1);
+    if (HasWildcards(leaf)) {
+        // The real entries, whose names the packs do not hold; "." and ".." lead as Windows gives them, and
+        // a folder that is only in the packs gets them too.
+        FindData real{};
+        if (const FileHandle h = real_.FindFirstFileA(pattern, &real); h != kInvalidHandleValue) {
+            do {
+                listing->real.push_back(real);
+            } while (real_.FindNextFileA(h, &real));
+            real_.FindClose(h);
+        }
+        std::unordered_set<std::string> packedNames;
+        packedNames.reserve(packed.size());
+        for (const Listed& name : packed) {
+            packedNames.insert(Folded(name.name));
+        }
+        for (const std::string_view dots : {".", ".."}) {
+            const auto real = std::find_if(listing->real.begin(), listing->real.end(),
+                                           [&](const FindData& f) { return f.name == dots; });
+            if (real != listing->real.end()) {
+                listing->names.push_back(
+                    {static_cast<std::uint32_t>(real - listing->real.begin()), {}, 0, 0});
+            } else if (MatchesPattern(leaf, dots)) {
+                listing->names.push_back({EntryIndex::kNone, std::string(dots), kFileAttributeDirectory, 0});
+            }
+        }
+        for (Listed& name : packed) {
+            listing->names.push_back(std::move(name));
+        }
+        for (std::uint32_t i = 0; i < listing->real.size(); ++i) {
+            const std::string_view name = listing->real[i].name;
+            if (!IsDots(name) && !packedNames.contains(Folded(name))) {
+                listing->names.push_back({i, {}, 0, 0});
+            }
+        }
+    } else {
+        listing->names = std::move(packed);
+    }
+    if (listing->names.empty()) {
+        real_.SetLastError(kErrorFileNotFound);
+        return kInvalidHandleValue;
+    }
+    Fill(*listing, listing->names.front(), *found);
+    listing->next = 1;
+    const std::lock_guard lock(mutex_);
+    const FileHandle handle = NextHandle();
+    listings_.emplace(handle, std::move(listing));
+    return handle;
+}
+
+void VirtualFileSystem::Fill(const Listing& listing, const Listed& listed, FindData& found) {
+    if (listed.real != EntryIndex::kNone) {
+        found = listing.real[listed.real];
+        return;
+    }
+    found = FindData{};
+    found.attributes = listed.attributes;
+    found.sizeLow = listed.size;
+    const std::size_t length = std::min(listed.name.size(), sizeof found.name - 1);
+    std::memcpy(found.name, listed.name.data(), length);
+}
+
+std::shared_ptr<VirtualFileSystem::Listing> VirtualFileSystem::OpenListing(FileHandle handle) const {
+    if (!HasVirtualForm(handle)) {
+        return nullptr;
+    }
+    const std::lock_guard lock(mutex_);
+    auto it = listings_.find(handle);
+    return it == listings_.end() ? nullptr : it->second;
+}
+
+std::uint32_t VirtualFileSystem::FindNextFileA(FileHandle handle, FindData* found) {
+    const std::shared_ptr<Listing> listing = OpenListing(handle);
+    if (!listing) {
+        return FailsAsInvalid(handle) ? 0 : real_.FindNextFileA(handle, found);
+    }
+    const std::lock_guard lock(mutex_);
+    if (listing->next >= listing->names.size()) {
+        real_.SetLastError(kErrorNoMoreFiles);
+        return 0;
+    }
+    if (!found) {
+        real_.SetLastError(kErrorInvalidParameter);
+        return 0;
+    }
+    Fill(*listing, listing->names[listing->next++], *found);
+    return 1;
+}
+
+std::uint32_t VirtualFileSystem::FindClose(FileHandle handle) {
+    std::shared_ptr<Listing> listing;
+    if (HasVirtualForm(handle)) {
+        const std::lock_guard lock(mutex_);
+        if (auto it = listings_.find(handle); it != listings_.end()) {
+            listing = std::move(it->second);
+            listings_.erase(it);
+        }
+    }
+    if (!listing) {
+        return FailsAsInvalid(handle) ? 0 : real_.FindClose(handle);
+    }
+    return 1;
+}
+
+} // namespace packvfs

@@ -1,0 +1,82 @@
+#include "packvfs/vfs/folder_index.h"
+
+namespace packvfs {
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// Where the last separator of name lies, or npos.
+std::size_t LastSeparator(std::string_view name) {
+    for (std::size_t i = name.size(); i-- > 0;) {
+        if (IsSeparator(name[i])) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+std::string_view LeafName(std::string_view name) {
+    const std::size_t separator = LastSeparator(name);
+    return separator == std::string_view::npos ? name : name.substr(separator + 1);
+}
+
+std::uint32_t FolderIndex::FolderId(std::string_view name, std::uint32_t position) {
+    std::string key(name);
+    for (char& c : key) {
+        c = static_cast<char>(FoldNameByte(static_cast<std::uint8_t>(c)));
+    }
+    if (auto it = ids_.find(key); it != ids_.end()) {
+        return it->second;
+    }
+    const std::size_t separator = LastSeparator(name);
+    const std::uint32_t parent = separator == std::string_view::npos || separator == 0
+                                     ? EntryIndex::kNone
+                                     : FolderId(name.substr(0, separator), position);
+    const auto id = static_cast<std::uint32_t>(folders_.size());
+    folders_.push_back({key, {}});
+    names_.Add(key, id);
+    ids_.emplace(std::move(key), id);
+    if (parent != EntryIndex::kNone) {
+        folders_[parent].children.push_back({id, position, true});
+    }
+    return id;
+}
+
+void FolderIndex::Add(std::string_view name, std::uint32_t position) {
+    const std::size_t separator = LastSeparator(name);
+    if (separator == std::string_view::npos || separator == 0) {
+        return;
+    }
+    const std::string_view folder = name.substr(0, separator);
+    if (lastFolderId_ == EntryIndex::kNone || folder != lastFolder_) {
+        lastFolderId_ = FolderId(folder, position);
+        lastFolder_.assign(folder);
+    }
+    folders_[lastFolderId_].children.push_back({position, position, false});
+}
+
+std::vector<std::uint32_t> FolderIndex::Find(std::string_view folderPath) const {
+    while (!folderPath.empty() && IsSeparator(folderPath.back())) {
+        folderPath.remove_suffix(1);
+    }
+    folderPath = folderPath.substr(0, EntryIndex::kMaxRequestLength);
+    // Unlike a file name, a folder name matches only whole parts of the path: "data" is not a folder of
+    // C:\Game\MyData.
+    std::vector<std::uint32_t> found = names_.FindAll(folderPath);
+    std::erase_if(found, [&](std::uint32_t id) {
+        const std::size_t length = folders_[id].name.size();
+        return length < folderPath.size() && !IsSeparator(folderPath[folderPath.size() - length - 1]);
+    });
+    return found;
+}
+
+bool FolderIndex::IsFolder(std::string_view folderPath) const {
+    return !Find(folderPath).empty();
+}
+
+} // namespace packvfs
