@@ -3,7 +3,7 @@
 // its frame pacing and its window on every monitor. The engine writes what it did to a log
 // (FROSTVALE_ZERO_LOG) kept outside that folder. Where the test session has a sound device (a null one under
 // Wine), the engine's music and chimes play through it, with the system's sound threads.
-#include "tests/support/screen_capture/screen_bmp.h"
+#include "tests/support/capture/pixels.h"
 #include "tests/support/win32/child_process.h"
 #include "tests/support/win32/file_contents.h"
 #include "tests/support/win32/install_value_override.h"
@@ -55,8 +55,7 @@ std::vector<std::string> Checksums(const std::string& log) {
 
 // The screen's pixels.
 std::vector<std::uint32_t> GrabScreen() {
-    return screen_capture::ScreenAreaPixels(0, 0, GetSystemMetrics(SM_CXSCREEN),
-                                            GetSystemMetrics(SM_CYSCREEN));
+    return test_support::ScreenPixels(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)).rgb;
 }
 
 // An install folder with the saver, the engine, its runtime, both libraries, the pack and the settings.
@@ -395,7 +394,7 @@ TEST(TwoScreens, SceneOnThePrimaryOthersDarkAndMouseOnAnotherMonitorEnds) {
               height = virtualScreen.bottom - virtualScreen.top;
     const bool ended = run.Run("FROSTVALE_ZERO_LIFETIME_MS=60000", [&](const std::string& log) {
         if (screen.empty() && FrameNumber(log) >= 2) {
-            screen = screen_capture::ScreenAreaPixels(virtualScreen.left, virtualScreen.top, width, height);
+            screen = test_support::ScreenPixels(virtualScreen).rgb;
             GetWindowRect(FindWindowA("Blitz Runtime Class", nullptr), &engineRect);
             SetCursorPos(search.point.x, search.point.y);
         }

@@ -2,7 +2,7 @@
 #include "saver/tests/preview_pictures.h"
 
 #include "saver/win32/preview_mode.h"
-#include "tests/support/screen_capture/screen_bmp.h"
+#include "tests/support/capture/pixels.h"
 #include "tests/support/win32/test_folders.h"
 
 #include <stdexcept>
@@ -30,8 +30,7 @@ std::vector<pictures::Picture> ExpectedPreviews() {
 }
 
 std::vector<std::uint32_t> GrabScreen(const RECT& area) {
-    return screen_capture::ScreenAreaPixels(area.left, area.top, area.right - area.left,
-                                            area.bottom - area.top);
+    return test_support::ScreenPixels(area).rgb;
 }
 
 int ShownPicture(const std::vector<std::uint32_t>& pixels, const std::vector<pictures::Picture>& pictures) {

@@ -5,6 +5,7 @@
 #include "saver/win32/preview_mode.h"
 #include "saver/win32/registry.h"
 #include "saver/win32/resources.h"
+#include "tests/support/capture/pixels.h"
 #include "tests/support/win32/file_contents.h"
 #include "tests/support/win32/install_value_override.h"
 #include "tests/support/win32/test_folders.h"
@@ -70,27 +71,14 @@ TEST(PreviewPictures, TheProgramPaintsExactlyItsPureBlueWhite) {
 TEST(PreviewPainting, ThePictureIsStretched) {
     pictures::Picture picture{2, 2, {pictures::kWhite, 0x0000FE, 0x102030, 0xFF0000}};
 
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, 4, -4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP target = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, target);
-    win32::PaintPreviewPicture(memory, picture, 4, 4);
-    GdiFlush();
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    auto at = [&](int x, int y) { return pixels[y * 4 + x] & 0xFFFFFF; };
-    EXPECT_EQ(at(0, 0), pictures::kWhite);
-    EXPECT_EQ(at(1, 1), pictures::kWhite);
-    EXPECT_EQ(at(2, 0), 0x0000FEu);
-    EXPECT_EQ(at(3, 1), 0x0000FEu);
-    EXPECT_EQ(at(0, 2), 0x102030u);
-    EXPECT_EQ(at(3, 3), 0xFF0000u);
-    SelectObject(memory, old);
-    DeleteObject(target);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    const test_support::Pixels painted = test_support::PaintedPixels(
+        4, 4, RGB(0, 0, 0), [&](HDC dc) { win32::PaintPreviewPicture(dc, picture, 4, 4); });
+    EXPECT_EQ(painted.At(0, 0), pictures::kWhite);
+    EXPECT_EQ(painted.At(1, 1), pictures::kWhite);
+    EXPECT_EQ(painted.At(2, 0), 0x0000FEu);
+    EXPECT_EQ(painted.At(3, 1), 0x0000FEu);
+    EXPECT_EQ(painted.At(0, 2), 0x102030u);
+    EXPECT_EQ(painted.At(3, 3), 0xFF0000u);
 }
 
 // The provider's call as its "PwdChangePasswordA" recorded it (see password_provider.cpp); empty when it was

@@ -5,7 +5,7 @@
 #include <vector>
 
 using namespace sparkbank;
-using namespace sparkbank::test;
+using namespace sparkbank::testing;
 
 namespace {
 

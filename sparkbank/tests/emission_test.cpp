@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace sparkbank;
-using namespace sparkbank::test;
+using namespace sparkbank::testing;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <map>
 
-namespace sparkbank::test {
+namespace sparkbank::testing {
 
 inline std::uint32_t FixedTicks() {
     return 12345;
@@ -138,4 +138,4 @@ class FakeHost {
     std::map<HostAddress, Arrays> surfaces_;
 };
 
-} // namespace sparkbank::test
+} // namespace sparkbank::testing

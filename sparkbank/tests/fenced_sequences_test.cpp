@@ -11,7 +11,7 @@
 #include <set>
 
 using namespace sparkbank;
-using namespace sparkbank::test;
+using namespace sparkbank::testing;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace sparkbank::test {
+namespace sparkbank::testing {
 
 namespace {
 constexpr std::uint32_t kGap = 0x10000;
@@ -57,4 +57,4 @@ void SimulatedMemory::Store32(HostAddress at, std::uint32_t value) {
     }
 }
 
-} // namespace sparkbank::test
+} // namespace sparkbank::testing

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-namespace sparkbank::test {
+namespace sparkbank::testing {
 
 class SimulatedMemory final : public HostMemory {
   public:
@@ -33,4 +33,4 @@ class SimulatedMemory final : public HostMemory {
     std::size_t loads_ = 0;
 };
 
-} // namespace sparkbank::test
+} // namespace sparkbank::testing

@@ -7,7 +7,7 @@
 #include <functional>
 
 using namespace sparkbank;
-using namespace sparkbank::test;
+using namespace sparkbank::testing;
 
 namespace {
 

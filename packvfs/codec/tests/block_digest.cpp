@@ -16,7 +16,7 @@
 
 namespace {
 
-using jcalg1::test::Bytes;
+using jcalg1::testing::Bytes;
 
 std::uint64_t Fnv1a(const Bytes& bytes) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -31,15 +31,15 @@ std::uint64_t Fnv1a(const Bytes& bytes) {
 int main(int argc, char** argv) {
     std::vector<std::pair<std::string, Bytes>> inputs;
     for (int i = 1; i < argc; ++i) {
-        std::optional<Bytes> data = jcalg1::test::ReadTestFile(std::string("originals/") + argv[i]);
+        std::optional<Bytes> data = jcalg1::testing::ReadTestFile(std::string("originals/") + argv[i]);
         if (!data) {
             std::fprintf(stderr, "cannot read the original %s\n", argv[i]);
             return 2;
         }
         inputs.emplace_back(argv[i], std::move(*data));
     }
-    inputs.emplace_back("mixed", jcalg1::test::MixedData(150000, 7));
-    inputs.emplace_back("random", jcalg1::test::RandomBytes(20000, 3));
+    inputs.emplace_back("mixed", jcalg1::testing::MixedData(150000, 7));
+    inputs.emplace_back("random", jcalg1::testing::RandomBytes(20000, 3));
 
     int failures = 0;
     jcalg1::BlockEncoder encoder;

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace jcalg1::test {
+namespace jcalg1::testing {
 
 std::optional<Bytes> ReadTestFile(const std::string& relativePath) {
     std::ifstream in(std::string(FROSTVALE_SHARED_DIR) + "/testdata/jcalg1/" + relativePath,
@@ -68,4 +68,4 @@ Bytes MixedData(std::size_t n, std::uint32_t seed) {
     return out;
 }
 
-} // namespace jcalg1::test
+} // namespace jcalg1::testing

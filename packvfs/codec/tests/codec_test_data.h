@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace jcalg1::test {
+namespace jcalg1::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -19,4 +19,4 @@ Bytes RandomBytes(std::size_t n, std::uint32_t seed);
 // Text-like data with repeats at many distances, some runs and some high bytes.
 Bytes MixedData(std::size_t n, std::uint32_t seed);
 
-} // namespace jcalg1::test
+} // namespace jcalg1::testing

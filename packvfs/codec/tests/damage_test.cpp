@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace jcalg1::test {
+namespace jcalg1::testing {
 namespace {
 
 constexpr std::size_t kGuard = 64;
@@ -318,4 +318,4 @@ TEST(Jcalg1Damage, MissingEndTokenIsTruncated) {
 }
 
 } // namespace
-} // namespace jcalg1::test
+} // namespace jcalg1::testing

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-namespace jcalg1::test {
+namespace jcalg1::testing {
 namespace {
 
 const char* const kRealBlocks[] = {
@@ -375,4 +375,4 @@ TEST(Jcalg1Decode, RandomStreamsOfEveryTokenForm) {
 }
 
 } // namespace
-} // namespace jcalg1::test
+} // namespace jcalg1::testing

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace jcalg1::test {
+namespace jcalg1::testing {
 namespace {
 
 struct Case {
@@ -72,4 +72,4 @@ TEST(Jcalg1Incompressible, NeverTurnsAwayARealFileThatCompresses) {
 }
 
 } // namespace
-} // namespace jcalg1::test
+} // namespace jcalg1::testing

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-namespace jcalg1::test {
+namespace jcalg1::testing {
 
 class PageGuardedBytes {
   public:
@@ -63,4 +63,4 @@ class PageGuardedBytes {
     std::size_t size_ = 0;
 };
 
-} // namespace jcalg1::test
+} // namespace jcalg1::testing

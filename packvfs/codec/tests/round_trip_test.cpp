@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-namespace jcalg1::test {
+namespace jcalg1::testing {
 namespace {
 
 // Every window a pack uses.
@@ -231,4 +231,4 @@ TEST(Jcalg1RoundTripHeavy, OriginalsAtEveryWindowNoLargerThanTheOriginalCompress
 }
 
 } // namespace
-} // namespace jcalg1::test
+} // namespace jcalg1::testing

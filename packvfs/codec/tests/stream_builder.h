@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace jcalg1::test {
+namespace jcalg1::testing {
 
 class StreamBuilder {
   public:
@@ -55,4 +55,4 @@ class StreamBuilder {
     std::vector<bool> bits_;
 };
 
-} // namespace jcalg1::test
+} // namespace jcalg1::testing

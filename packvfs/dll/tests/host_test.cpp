@@ -5,6 +5,7 @@
 #include "packvfs/format/byte_source.h"
 #include "packvfs/format/pack_reader.h"
 #include "packvfs/packvfs.h"
+#include "tests/support/capture/pixels.h"
 #include "tests/support/win32/library_calls.h"
 #include "tests/support/win32/test_folders.h"
 
@@ -217,7 +218,7 @@ class PackHost : public ::testing::Test {
     // Loads packvfs.dll, with or without the engine's window present at that moment.
     void LoadWithWindow(bool withWindow) {
         if (withWindow) {
-            window = std::make_unique<standin::HostWindow>();
+            window = std::make_unique<packvfs::testing::HostWindow>();
         }
         ASSERT_NO_FATAL_FAILURE(lib.LoadPackvfs());
     }
@@ -228,7 +229,7 @@ class PackHost : public ::testing::Test {
 
     static Fixture* fx;
     Library lib;
-    std::unique_ptr<standin::HostWindow> window;
+    std::unique_ptr<packvfs::testing::HostWindow> window;
 };
 
 Fixture* PackHost::fx = nullptr;
@@ -797,11 +798,11 @@ TEST_F(PackHost, ThreadsReadThroughTheSlotsWhileMountsComeAndGo) {
 }
 
 // Waits (on a helper thread) until pred holds for a capture of the window, or about 60 s pass.
-std::optional<standin::Capture> WaitForPicture(HWND window,
-                                               const std::function<bool(const standin::Capture&)>& pred,
-                                               const std::atomic<bool>& stop) {
+std::optional<test_support::Pixels>
+WaitForPicture(HWND window, const std::function<bool(const test_support::Pixels&)>& pred,
+               const std::atomic<bool>& stop) {
     for (int i = 0; i < 6000 && !stop; ++i) {
-        standin::Capture c = standin::CaptureWindow(window);
+        test_support::Pixels c = test_support::WindowPixels(window);
         if (pred(c)) {
             return c;
         }
@@ -815,15 +816,15 @@ std::string ScreenshotDir() {
     return dir ? std::string(dir) : std::string();
 }
 
-constexpr int kLeft = (standin::kWindowWidth - 300) / 2;
+constexpr int kLeft = (packvfs::testing::kWindowWidth - 300) / 2;
 constexpr std::uint32_t kWindowColour = 0x285A28; // HostWindow::Background() as 0xRRGGBB
 
 TEST_F(PackHost, ProgressDisplayIsPaintedCentredAndBlackenedAtTheEnd) {
     ASSERT_NO_FATAL_FAILURE(LoadWithWindow(true));
-    const standin::Capture background =
-        standin::LoadBmp(std::string(FROSTVALE_SOURCE_DIR) + "/packvfs/art/progress_background.bmp");
+    const test_support::Pixels background =
+        test_support::LoadBmp(std::string(FROSTVALE_SOURCE_DIR) + "/packvfs/art/progress_background.bmp");
     ASSERT_EQ(background.width, 300);
-    const int top = (standin::kWindowHeight - 47) / 2;
+    const int top = (packvfs::testing::kWindowHeight - 47) / 2;
     EXPECT_EQ(kLeft, 170);
     EXPECT_EQ(top, 216);
 
@@ -833,11 +834,11 @@ TEST_F(PackHost, ProgressDisplayIsPaintedCentredAndBlackenedAtTheEnd) {
     CreateDirectoryA(big.c_str(), nullptr);
     WriteFileBytes(big + "\\frost.txt", Prose(120000));
     std::atomic<bool> stop{false};
-    std::optional<standin::Capture> frame;
+    std::optional<test_support::Pixels> frame;
     std::thread watcher([&] {
         frame = WaitForPicture(
             window->Handle(),
-            [&](const standin::Capture& c) {
+            [&](const test_support::Pixels& c) {
                 return c.At(kLeft + 297, top + 20) == background.At(297, 20) &&
                        c.At(kLeft + 297, top + 5) == background.At(297, 5);
             },
@@ -855,7 +856,7 @@ TEST_F(PackHost, ProgressDisplayIsPaintedCentredAndBlackenedAtTheEnd) {
     }
 
     // After the call the whole 300 x 47 picture is black and nothing around it was touched.
-    const standin::Capture after = standin::CaptureWindow(window->Handle());
+    const test_support::Pixels after = test_support::WindowPixels(window->Handle());
     for (auto [x, y] : {std::pair{0, 0}, {299, 0}, {0, 46}, {299, 46}, {150, 23}}) {
         EXPECT_EQ(after.At(kLeft + x, top + y), 0u) << x << "," << y;
     }
@@ -874,10 +875,10 @@ void Key(BYTE virtualKey, BYTE scanCode, bool extended, bool down) {
 
 TEST_F(PackHost, ErrorDisplayWaitsForEnterOrEscapeThenAsksTheEngineToClose) {
     ASSERT_NO_FATAL_FAILURE(LoadWithWindow(true));
-    const standin::Capture picture =
-        standin::LoadBmp(std::string(FROSTVALE_SOURCE_DIR) + "/packvfs/art/error.bmp");
+    const test_support::Pixels picture =
+        test_support::LoadBmp(std::string(FROSTVALE_SOURCE_DIR) + "/packvfs/art/error.bmp");
     ASSERT_EQ(picture.width, 300);
-    const int top = (standin::kWindowHeight - 100) / 2;
+    const int top = (packvfs::testing::kWindowHeight - 100) / 2;
     struct Answer {
         const char* name;
         BYTE virtualKey;
@@ -889,12 +890,12 @@ TEST_F(PackHost, ErrorDisplayWaitsForEnterOrEscapeThenAsksTheEngineToClose) {
         const int closeRequestsBefore = window->CloseRequests();
         std::atomic<bool> stop{false};
         std::atomic<bool> returned{false};
-        std::optional<standin::Capture> shown;
+        std::optional<test_support::Pixels> shown;
         bool stillWaitingAfterOtherKeys = false;
         std::thread user([&] {
             shown = WaitForPicture(
                 window->Handle(),
-                [&](const standin::Capture& c) {
+                [&](const test_support::Pixels& c) {
                     return c.At(kLeft + 36, top + 58) == picture.At(36, 58) &&
                            c.At(kLeft + 299, top + 99) == picture.At(299, 99);
                 },

@@ -1,13 +1,9 @@
-// The engine stand-in's main window ("Blitz Runtime Class") and reading back what was painted on it.
+// The engine stand-in's main window ("Blitz Runtime Class"), which the library paints its pictures on.
 #pragma once
 
 #include <windows.h>
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
-namespace standin {
+namespace packvfs::testing {
 
 inline constexpr int kWindowWidth = 640;
 inline constexpr int kWindowHeight = 480;
@@ -30,18 +26,4 @@ class HostWindow {
     HWND window_ = nullptr;
 };
 
-// The window's pixels (frame included), top row first, as 0x00RRGGBB.
-struct Capture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-    bool SaveBmp(const std::string& path) const;
-};
-
-Capture CaptureWindow(HWND window);
-
-// Pixels of a 24-bit BMP file, in the same form.
-Capture LoadBmp(const std::string& path);
-
-} // namespace standin
+} // namespace packvfs::testing

@@ -4,6 +4,7 @@
 #include "settings/tests/support/memory_profile_store.h"
 #include "dialog/win32/gl_controls.h"
 #include "dialog/win32/picture_control.h"
+#include "tests/support/capture/pixels.h"
 
 #include <commctrl.h>
 
@@ -23,44 +24,26 @@ using dialog::skin::win32::DialogSkin;
 
 constexpr COLORREF kUnpainted = RGB(255, 0, 255);
 
-// What a control draws into a device context of its size that starts magenta, row by row.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-// Paints through WM_PAINT (common controls take the device context in wparam) or WM_PRINTCLIENT.
-Picture Painted(HWND control, UINT message) {
+// What a control paints through WM_PAINT (common controls take the device context in wparam) or
+// WM_PRINTCLIENT, in its own coordinates, into a picture of its size that starts magenta.
+test_support::Pixels Painted(HWND control, UINT message) {
     RECT client{};
     GetClientRect(control, &client);
-    Picture picture{client.right, client.bottom, {}};
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    // 32 bits a pixel whatever the screen, so colours read back exactly.
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = picture.width;
-    format.bmiHeader.biHeight = -picture.height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    HBRUSH magenta = CreateSolidBrush(kUnpainted);
-    FillRect(dc, &client, magenta);
-    DeleteObject(magenta);
-    SendMessageA(control, message, reinterpret_cast<WPARAM>(dc), message == WM_PRINTCLIENT ? PRF_CLIENT : 0);
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            picture.pixels.push_back(GetPixel(dc, x, y));
-        }
-    }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return picture;
+    return test_support::PaintedPixels(client.right, client.bottom, kUnpainted, [&](HDC dc) {
+        SendMessageA(control, message, reinterpret_cast<WPARAM>(dc),
+                     message == WM_PRINTCLIENT ? PRF_CLIENT : 0);
+    });
+}
+
+// What a window of the form paints, asked for as a printed client area.
+test_support::Pixels Printed(HWND window) {
+    return Painted(window, WM_PRINTCLIENT);
+}
+
+// The form's own painting (background and skin pictures) at the dialog's final size.
+test_support::Pixels SkinPainted(const DialogSkin& skin) {
+    return test_support::PaintedPixels(dialog::kFinalWidth, dialog::kFinalHeight, kUnpainted,
+                                       [&](HDC dc) { skin.Paint(dc); });
 }
 
 class SkinTest : public ::testing::Test {
@@ -208,57 +191,6 @@ TEST_F(SkinTest, ThemeColoursComeFromTheTable) {
     EXPECT_EQ(colours.from, RGB(255, 255, 255));
 }
 
-COLORREF PaintedAt(DialogSkin& skin, int x, int y) {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, dialog::kFinalWidth, dialog::kFinalHeight);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    skin.Paint(dc);
-    const COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return c;
-}
-
-// What a window of the form paints, in its own coordinates, asked for as a printed client area.
-class Printed {
-  public:
-    explicit Printed(HWND window) {
-        RECT client{};
-        GetClientRect(window, &client);
-        HDC screen = GetDC(nullptr);
-        dc_ = CreateCompatibleDC(screen);
-        bitmap_ = CreateCompatibleBitmap(screen, client.right, client.bottom);
-        ReleaseDC(nullptr, screen);
-        old_ = SelectObject(dc_, bitmap_);
-        SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT);
-    }
-    ~Printed() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    Printed(const Printed&) = delete;
-    Printed& operator=(const Printed&) = delete;
-    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
-
-  private:
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
-};
-
-COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    const COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return c;
-}
-
 // The logo's pure green corners show the skin behind it; its crest is drawn as it is.
 TEST_F(SkinTest, LogoLetsTheSkinShowThroughItsGreen) {
     Create();
@@ -268,15 +200,17 @@ TEST_F(SkinTest, LogoLetsTheSkinShowThroughItsGreen) {
     RECT place{};
     GetWindowRect(logo, &place);
     MapWindowPoints(nullptr, form->Window(), reinterpret_cast<POINT*>(&place), 2);
-    ASSERT_EQ(BitmapPixel(picture, 0, 0), RGB(0, 255, 0));
-    ASSERT_EQ(BitmapPixel(picture, 80, 93), RGB(0, 255, 0));
-    const Printed shown(logo);
+    const test_support::Pixels crest = test_support::BitmapPixels(picture);
+    ASSERT_EQ(crest.Colour(0, 0), RGB(0, 255, 0));
+    ASSERT_EQ(crest.Colour(80, 93), RGB(0, 255, 0));
+    const test_support::Pixels shown = Printed(logo);
+    const test_support::Pixels background = SkinPainted(*skin);
     for (POINT corner : {POINT{0, 0}, POINT{80, 93}, POINT{0, 93}}) {
-        EXPECT_NE(shown.At(corner.x, corner.y), RGB(0, 255, 0));
-        EXPECT_EQ(shown.At(corner.x, corner.y),
-                  PaintedAt(*skin, place.left + corner.x, place.top + corner.y));
+        EXPECT_NE(shown.Colour(corner.x, corner.y), RGB(0, 255, 0));
+        EXPECT_EQ(shown.Colour(corner.x, corner.y),
+                  background.Colour(place.left + corner.x, place.top + corner.y));
     }
-    EXPECT_EQ(shown.At(40, 34), BitmapPixel(picture, 40, 34)); // the snowflake in the crest
+    EXPECT_EQ(shown.Colour(40, 34), crest.Colour(40, 34)); // the snowflake in the crest
 }
 
 // Four pictures on the sound page; the third shows the second's picture; pressing any of them moves the
@@ -306,25 +240,21 @@ TEST_F(SkinTest, MusicPicturesStandOnTheSoundPageAndDragTheWindow) {
     HBITMAP second = dialog::win32::GetPicture(form->Item(dialog::win32::MuteSoundFxPicture));
     HBITMAP third = dialog::win32::GetPicture(form->Item(dialog::win32::MusicGroupPicture));
     EXPECT_NE(second, third); // its own copy
-    int differing = 0;
-    for (int y = 0; y < 48; y += 3)
-        for (int x = 0; x < 48; x += 3)
-            differing += BitmapPixel(second, x, y) != BitmapPixel(third, x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(test_support::BitmapPixels(second).rgb, test_support::BitmapPixels(third).rgb);
     // Their green is transparent as well.
-    const Printed first(form->Item(dialog::win32::MuteMusicPicture));
-    EXPECT_NE(first.At(0, 0), RGB(0, 255, 0));
+    EXPECT_NE(Printed(form->Item(dialog::win32::MuteMusicPicture)).Colour(0, 0), RGB(0, 255, 0));
 }
 
 // kUpperTopLine and kLowerTopLine: a shadow line over a highlight line, on the skin's background.
 TEST_F(SkinTest, TopLineBevelsAreDrawnOnTheBackground) {
     Create();
+    const test_support::Pixels background = SkinPainted(*skin);
     for (const auto& bevel : {dialog::win32::kUpperTopLine, dialog::win32::kLowerTopLine}) {
         for (int x : {bevel.left + 1, bevel.left + bevel.width / 2, bevel.left + bevel.width - 30}) {
-            EXPECT_EQ(PaintedAt(*skin, x, bevel.top), GetSysColor(COLOR_BTNSHADOW)) << x << "," << bevel.top;
-            EXPECT_EQ(PaintedAt(*skin, x, bevel.top + 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+            EXPECT_EQ(background.Colour(x, bevel.top), GetSysColor(COLOR_BTNSHADOW)) << x << "," << bevel.top;
+            EXPECT_EQ(background.Colour(x, bevel.top + 1), GetSysColor(COLOR_BTNHIGHLIGHT));
         }
-        EXPECT_NE(PaintedAt(*skin, bevel.left + bevel.width / 2, bevel.top + 3),
+        EXPECT_NE(background.Colour(bevel.left + bevel.width / 2, bevel.top + 3),
                   GetSysColor(COLOR_BTNSHADOW));
     }
 }
@@ -347,14 +277,14 @@ TEST_F(SkinTest, TvPanelHasItsHint) {
 TEST_F(SkinTest, DatePickerIsCreamWithTealText) {
     Create();
     HWND picker = form->Item(dialog::win32::TodayPicker);
-    const Printed shown(picker);
+    const test_support::Pixels shown = Printed(picker);
     RECT client{};
     GetClientRect(picker, &client);
-    EXPECT_EQ(shown.At(3, 2), dialog::win32::kDatePickerCream);
+    EXPECT_EQ(shown.Colour(3, 2), dialog::win32::kDatePickerCream);
     int teal = 0, other = 0;
     for (int y = 0; y < client.bottom; ++y) {
         for (int x = 0; x < client.right - GetSystemMetrics(SM_CXVSCROLL); ++x) {
-            const COLORREF c = shown.At(x, y);
+            const COLORREF c = shown.Colour(x, y);
             teal += c == dialog::win32::kDatePickerTeal;
             other += c != dialog::win32::kDatePickerTeal && c != dialog::win32::kDatePickerCream &&
                      GetRValue(c) > 200 && GetGValue(c) < 60; // nothing reddish: no text in another colour
@@ -368,14 +298,14 @@ TEST_F(SkinTest, ClosePictureSwapsOnHoverAndCancels) {
     Create();
     const auto exitBox = skin->Layout().topExitImagePassive;
     const int cx = exitBox.left + exitBox.width / 2, cy = exitBox.top + exitBox.height / 2 - 3;
-    const COLORREF atRest = PaintedAt(*skin, cx, cy);
+    const COLORREF atRest = SkinPainted(*skin).Colour(cx, cy);
     SendMessageA(form->Window(), WM_MOUSEMOVE, 0, MAKELPARAM(cx, cy));
     EXPECT_TRUE(skin->ExitHover());
-    EXPECT_NE(PaintedAt(*skin, cx, cy), atRest);
+    EXPECT_NE(SkinPainted(*skin).Colour(cx, cy), atRest);
     // Over the background again: the resting picture comes back.
     SendMessageA(form->Window(), WM_MOUSEMOVE, 0, MAKELPARAM(400, 470));
     EXPECT_FALSE(skin->ExitHover());
-    EXPECT_EQ(PaintedAt(*skin, cx, cy), atRest);
+    EXPECT_EQ(SkinPainted(*skin).Colour(cx, cy), atRest);
     // A click on it is Cancel: the dialog hides, saves and ends.
     form->Show();
     PumpUntilOpened();
@@ -426,9 +356,13 @@ TEST_F(SkinTest, MarqueeBarUnderTheTvPanel) {
     bool green = false;
     std::set<COLORREF> seen;
     for (int i = 0; i < 50 && !green; ++i) {
-        for (COLORREF pixel : Painted(bar.Window(), WM_PAINT).pixels) {
-            green |= pixel == RGB(0, 128, 0);
-            seen.insert(pixel);
+        const test_support::Pixels painted = Painted(bar.Window(), WM_PAINT);
+        for (int y = 0; y < painted.height; ++y) {
+            for (int x = 0; x < painted.width; ++x) {
+                const COLORREF pixel = painted.Colour(x, y);
+                green |= pixel == RGB(0, 128, 0);
+                seen.insert(pixel);
+            }
         }
         PumpOnce();
         Sleep(20);
@@ -440,32 +374,6 @@ TEST_F(SkinTest, MarqueeBarUnderTheTvPanel) {
     EXPECT_TRUE(green) << "colours drawn: " << colours;
 }
 
-// The form's own painting (background and skin pictures), drawn once and read pixel by pixel.
-class SkinPainted {
-  public:
-    explicit SkinPainted(const DialogSkin& skin) {
-        HDC screen = GetDC(nullptr);
-        dc_ = CreateCompatibleDC(screen);
-        bitmap_ = CreateCompatibleBitmap(screen, dialog::kFinalWidth, dialog::kFinalHeight);
-        ReleaseDC(nullptr, screen);
-        old_ = SelectObject(dc_, bitmap_);
-        skin.Paint(dc_);
-    }
-    ~SkinPainted() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    SkinPainted(const SkinPainted&) = delete;
-    SkinPainted& operator=(const SkinPainted&) = delete;
-    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
-
-  private:
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
-};
-
 // While the window grows the TV panel is still hidden, yet its screen already shows the slide the panel
 // will show: not the background gradient between the frame pieces, nor the frame's lines under the screen.
 TEST_F(SkinTest, TvScreenShowsTheSlideWhileGrowing) {
@@ -475,15 +383,15 @@ TEST_F(SkinTest, TvScreenShowsTheSlideWhileGrowing) {
         DispatchOne();
     ASSERT_TRUE(skin->Opening().Running());
     ASSERT_FALSE(IsWindowVisible(skin->MainTvOutPanel()));
-    const SkinPainted background(*skin);
-    const Printed panel(skin->MainTvOutPanel());
+    const test_support::Pixels background = SkinPainted(*skin);
+    const test_support::Pixels panel = Printed(skin->MainTvOutPanel());
     RECT place{};
     GetWindowRect(skin->MainTvOutPanel(), &place);
     MapWindowPoints(nullptr, form->Window(), reinterpret_cast<POINT*>(&place), 2);
     ASSERT_EQ(place.left, 49);
     // In the gap between the title, left and shelf pieces; on the shelf's top rim; in the lower screen.
     for (POINT at : {POINT{100, 100}, POINT{250, 80}, POINT{150, 148}, POINT{200, 205}}) {
-        EXPECT_EQ(background.At(place.left + at.x, place.top + at.y), panel.At(at.x, at.y))
+        EXPECT_EQ(background.Colour(place.left + at.x, place.top + at.y), panel.Colour(at.x, at.y))
             << at.x << "," << at.y;
     }
 }
@@ -498,8 +406,8 @@ TEST_F(SkinTest, MonitoringStripSitsInsideTheConsole) {
     MapWindowPoints(nullptr, form->Window(), reinterpret_cast<POINT*>(&r), 2);
     ASSERT_EQ(r.left, 43);
     ASSERT_EQ(r.top, 303);
-    const SkinPainted background(*skin);
-    const COLORREF rim = background.At(r.left - 1, r.top - 1);
+    const test_support::Pixels background = SkinPainted(*skin);
+    const COLORREF rim = background.Colour(r.left - 1, r.top - 1);
     std::vector<POINT> ring;
     for (int x = r.left - 1; x <= r.right; ++x) {
         ring.push_back({x, r.top - 1});
@@ -511,22 +419,22 @@ TEST_F(SkinTest, MonitoringStripSitsInsideTheConsole) {
     }
     int off = 0;
     for (POINT at : ring) {
-        if (background.At(at.x, at.y) != rim && off++ < 5)
+        if (background.Colour(at.x, at.y) != rim && off++ < 5)
             ADD_FAILURE() << "differs at " << at.x << "," << at.y;
     }
     EXPECT_EQ(off, 0);
     // The console is darker than the shelf it stands on.
-    const COLORREF shelf = background.At(380, 330);
+    const COLORREF shelf = background.Colour(380, 330);
     EXPECT_LT(GetRValue(rim) + GetGValue(rim) + GetBValue(rim),
               GetRValue(shelf) + GetGValue(shelf) + GetBValue(shelf));
 }
 
 TEST_F(SkinTest, SpeedArrowsFillTheirDesignWidth) {
     Create();
-    const Picture arrows = Painted(form->Item(CameraSpeedArrows), WM_PAINT);
+    const test_support::Pixels arrows = Painted(form->Item(CameraSpeedArrows), WM_PAINT);
     ASSERT_EQ(arrows.width, 53);
-    EXPECT_NE(arrows.At(arrows.width - 3, arrows.height / 4), kUnpainted);
-    EXPECT_NE(arrows.At(arrows.width - 3, arrows.height * 3 / 4), kUnpainted);
+    EXPECT_NE(arrows.Colour(arrows.width - 3, arrows.height / 4), kUnpainted);
+    EXPECT_NE(arrows.Colour(arrows.width - 3, arrows.height * 3 / 4), kUnpainted);
 }
 
 TEST_F(SkinTest, AboutPagePicturesAreTheSkinArt) {
@@ -560,17 +468,16 @@ TEST_F(SkinTest, LinkCellsAndGroupCaptionsDrawAsDesigned) {
     form->OpeningFinish();
     // The addresses sit on the links box's money green, past their text too.
     for (FormItem link : {HomeLinkLabel, SupportLinkLabel}) {
-        const Picture cell = Painted(form->Item(link), WM_PAINT);
-        EXPECT_EQ(cell.At(cell.width - 2, 1), RGB(192, 220, 192)) << link;
+        const test_support::Pixels cell = Painted(form->Item(link), WM_PAINT);
+        EXPECT_EQ(cell.Colour(cell.width - 2, 1), RGB(192, 220, 192)) << link;
     }
     // A caption padded with blanks draws exactly as the bare text: no ellipsis for the blanks.
     HWND options = form->Item(OptionsGroup);
-    const Picture padded = Painted(options, WM_PRINTCLIENT);
+    const test_support::Pixels padded = Painted(options, WM_PRINTCLIENT);
     SetWindowTextA(options, " Options");
-    const Picture bare = Painted(options, WM_PRINTCLIENT);
+    const test_support::Pixels bare = Painted(options, WM_PRINTCLIENT);
     const std::size_t captionPixels = static_cast<std::size_t>(padded.width) * 17;
-    EXPECT_TRUE(
-        std::equal(padded.pixels.begin(), padded.pixels.begin() + captionPixels, bare.pixels.begin()));
+    EXPECT_TRUE(std::equal(padded.rgb.begin(), padded.rgb.begin() + captionPixels, bare.rgb.begin()));
 }
 
 // Alt+F4 while growing: the dialog hides and saves the controls as they stand, and no later step moves it.

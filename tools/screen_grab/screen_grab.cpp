@@ -1,6 +1,6 @@
 // Saves what the screen shows as a 24-bit BMP file: screenshots of the saver's modes under Wine's virtual
 // display without extra X tools.  Usage: screen_grab.exe OUTPUT.bmp [left top width height]
-#include "tests/support/screen_capture/screen_bmp.h"
+#include "tests/support/capture/pixels.h"
 
 #include <windows.h>
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "screen_grab: empty area\n");
         return 2;
     }
-    const int rc = screen_capture::SaveScreenAreaBmp(left, top, width, height, argv[1]) ? 0 : 1;
+    const int rc = test_support::ScreenPixels(left, top, width, height).SaveBmp(argv[1]) ? 0 : 1;
     if (rc != 0) {
         std::fprintf(stderr, "screen_grab: cannot write %s\n", argv[1]);
     }

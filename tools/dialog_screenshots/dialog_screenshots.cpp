@@ -4,49 +4,34 @@
 #include "dialog/skin/win32/dialog_skin.h"
 #include "settings/tests/support/memory_profile_store.h"
 #include "saver/core/startup.h"
+#include "tests/support/capture/pixels.h"
 
 #include <commctrl.h>
 
-#include <fstream>
 #include <random>
 #include <string>
 
 namespace {
 
 // The window as the screen shows it, cut to its region, over a dark desktop (the window must be on screen).
-void SaveWindow(HWND window, const std::string& path) {
+bool SaveWindow(HWND window, const std::string& path) {
     RECT r;
     GetWindowRect(window, &r);
-    const int w = dialog::kFinalWidth, h = dialog::kFinalHeight;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all{0, 0, w, h};
-    HBRUSH desk = CreateSolidBrush(RGB(58, 64, 72));
-    FillRect(dc, &all, desk);
-    DeleteObject(desk);
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    if (GetWindowRgn(window, region) != ERROR)
-        SelectClipRgn(dc, region);
-    IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
     // What the screen shows there: the form with its child windows, cut by the region.
     UpdateWindow(window);
-    BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
-    SelectObject(dc, old);
-    const int stride = (w * 3 + 3) / 4 * 4;
-    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(54 + stride * h), 0, 0, 54};
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-    out.write(static_cast<const char*>(bits), stride * h);
-    DeleteObject(region);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
+    const test_support::Pixels shown =
+        test_support::PaintedPixels(dialog::kFinalWidth, dialog::kFinalHeight, RGB(58, 64, 72), [&](HDC dc) {
+            HRGN region = CreateRectRgn(0, 0, 0, 0);
+            if (GetWindowRgn(window, region) != ERROR) {
+                SelectClipRgn(dc, region);
+            }
+            DeleteObject(region);
+            IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
+            HDC screen = GetDC(nullptr);
+            BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
+            ReleaseDC(nullptr, screen);
+        });
+    return shown.SaveBmp(path);
 }
 
 // One queued message at a time: each opening step is one posted message.
@@ -103,22 +88,23 @@ int main(int argc, char** argv) {
     skin->Create();
     form.Show();
     bool savedOpening = false;
+    bool saved = true;
     for (int i = 0; i < 3000 && !skin->Opening().Finished(); ++i) {
         Pump(form);
         RECT r;
         GetWindowRect(form.Window(), &r);
         if (!savedOpening && r.right - r.left >= 480 && r.bottom - r.top >= 340) {
-            SaveWindow(form.Window(), folder + "/skin-opening.bmp");
+            saved = SaveWindow(form.Window(), folder + "/skin-opening.bmp") && saved;
             savedOpening = true;
         }
     }
     PumpFor(form, 400);
-    SaveWindow(form.Window(), folder + "/skin-main.bmp");
+    saved = SaveWindow(form.Window(), folder + "/skin-main.bmp") && saved;
     ShowPage(form, 1);
     PumpFor(form, 400);
-    SaveWindow(form.Window(), folder + "/skin-sound.bmp");
+    saved = SaveWindow(form.Window(), folder + "/skin-sound.bmp") && saved;
     ShowPage(form, 2);
     PumpFor(form, 1600); // the clock shows the time one second after the page opened
-    SaveWindow(form.Window(), folder + "/skin-about.bmp");
-    return skin->Opening().Finished() && savedOpening ? 0 : 1;
+    saved = SaveWindow(form.Window(), folder + "/skin-about.bmp") && saved;
+    return skin->Opening().Finished() && savedOpening && saved ? 0 : 1;
 }
