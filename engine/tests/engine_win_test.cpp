@@ -207,7 +207,10 @@ TEST(Engine, StartedByTheSaverMountsItsPackDrawsChangingFramesAndEndsOnItsLifeti
             if (first.empty() && frame >= 1) {
                 first = GrabScreen();
                 firstFrame = frame;
-            } else if (later.empty() && !first.empty() && frame >= firstFrame + 2) {
+            } else if (!first.empty() && frame >= firstFrame + 2 && (later.empty() || later == first)) {
+                // A frame's log line is written before the frame reaches the screen: while the screen still
+                // shows the first grab's picture, grab again on the next look, for as long as the engine
+                // runs.
                 later = GrabScreen();
             }
         },
