@@ -7,9 +7,9 @@
 // NUL-terminated single-byte strings.
 //
 // Loading the library redirects the host runtime's five file functions (CreateFileA, ReadFile,
-// SetFilePointer, GetFileType, CloseHandle), and its folder, attribute, copy, write, font and .x-file functions
-// where it imports them (packvfs/dll/redirected_functions.h), to the mounted packs; unloading it puts them
-// back. There is no start-up or shut-down export.
+// SetFilePointer, GetFileType, CloseHandle), and its folder, attribute, copy, write, font and .x-file
+// functions where it imports them (packvfs/dll/redirected_functions.h), to the mounted packs; unloading it
+// puts them back. There is no start-up or shut-down export.
 //
 // Ownership: the host owns its texts and its read buffers; the library copies what it keeps, and owns its
 // tables and the files' loaded data, which it frees itself.

@@ -44,6 +44,7 @@ step "win32 configure" cmake --preset win32
 step "win32 build" cmake --build --preset win32
 step "naming convention" bash scripts/naming-check.sh
 step "include paths" python3 scripts/include-check.py
+step "formatting" bash scripts/format-check.sh
 scripts/wine-run.sh --start || failed+=("wine session")
 step "win32 tests (Wine)" ctest --preset win32
 scripts/wine-run.sh --stop

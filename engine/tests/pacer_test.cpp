@@ -47,7 +47,9 @@ RunResult RunFor(FramePacer& pacer, SimulatedClock& clock, double drawSeconds, d
 }
 
 TEST(FramePacer, RateComesFromTheDisplayOrIs60WhenUnknown) {
-    const struct { int reported, hz; } cases[] = {{0, 60}, {-1, 60}, {1, 1}, {59, 59}, {60, 60}, {144, 144}};
+    const struct {
+        int reported, hz;
+    } cases[] = {{0, 60}, {-1, 60}, {1, 1}, {59, 59}, {60, 60}, {144, 144}};
     for (const auto& c : cases) {
         const FramePacer pacer(c.reported);
         EXPECT_EQ(pacer.Hz(), c.hz) << c.reported;

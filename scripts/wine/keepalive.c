@@ -8,15 +8,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdLine, int sh
     (void)previous;
     (void)show;
     int seconds = atoi(cmdLine);
-    if (seconds <= 0)
+    if (seconds <= 0) {
         seconds = 3600;
+    }
     HWND window =
         CreateWindowA("STATIC", "frostvale-keepalive", WS_POPUP, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
     SetTimer(window, 1, (UINT)seconds * 1000u, NULL);
     MSG msg;
     while (GetMessageA(&msg, NULL, 0, 0) > 0) {
-        if (msg.message == WM_TIMER)
+        if (msg.message == WM_TIMER) {
             break;
+        }
         DispatchMessageA(&msg);
     }
     return 0;

@@ -49,8 +49,9 @@ void Pump(dialog::win32::AdjustmentForm& form) {
 // Lets the message loop run for a while (timers included).
 void PumpFor(dialog::win32::AdjustmentForm& form, DWORD ms) {
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms)
+    while (GetTickCount() - start < ms) {
         Pump(form);
+    }
 }
 
 // Selects a page as a click on its tab does.

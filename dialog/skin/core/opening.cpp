@@ -86,8 +86,9 @@ Box OpeningAnimation::OpeningSetup(OpeningKind kind, const ScreenMetrics& screen
 }
 
 Box OpeningAnimation::OpeningStep() {
-    if (!Running())
+    if (!Running()) {
         return window_;
+    }
     // "Not greater than" on purpose: a value that lands exactly on the final size grows once more, so both
     // axes end strictly past it (or, with no height step, on it) and the size is clamped below.
     if (curWidth <= kFinalWidth) {
@@ -96,16 +97,19 @@ Box OpeningAnimation::OpeningStep() {
     }
     if (curHeight <= kFinalHeight) {
         curHeight += steps.stepHeight;
-        if (!topFixed)
+        if (!topFixed) {
             curTop -= steps.stepTop;
+        }
     }
     window_.width = std::min(curWidth, kFinalWidth);
     window_.height = std::min(curHeight, kFinalHeight);
-    if (curTop >= 0)
+    if (curTop >= 0) {
         window_.top = curTop;
+    }
     window_.left = curLeft; // may be negative on a narrow work area
-    if (curWidth >= kFinalWidth && curHeight >= kFinalHeight)
+    if (curWidth >= kFinalWidth && curHeight >= kFinalHeight) {
         finished_ = true;
+    }
     return window_;
 }
 

@@ -70,32 +70,40 @@ TEST(Art, ResourceScriptListsEverything) {
     const std::string rc = dialog::skin::testing::ReadFile(Art + "skin.rc");
     std::map<std::string, std::pair<std::string, std::string>> entries; // name -> (type, file)
     const std::regex line(R"((\w+)\s+(BITMAP|POINTS|JPEG)\s+"([^"]+)\")");
-    for (std::sregex_iterator it(rc.begin(), rc.end(), line), end; it != end; ++it)
+    for (std::sregex_iterator it(rc.begin(), rc.end(), line), end; it != end; ++it) {
         entries[(*it)[1]] = {(*it)[2], (*it)[3]};
-    for (const auto& b : SkinBitmaps())
+    }
+    for (const auto& b : SkinBitmaps()) {
         EXPECT_EQ(entries[b.name].first, "BITMAP") << b.name;
-    for (const char* n : {"pApp_X", "pApp_Y", "pTVOut_X", "pTVOut_Y"})
+    }
+    for (const char* n : {"pApp_X", "pApp_Y", "pTVOut_X", "pTVOut_Y"}) {
         EXPECT_EQ(entries[n].first, "POINTS") << n;
-    for (int i = 0; i < 5; ++i)
+    }
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(entries["MySCR_sshot_" + std::to_string(i)].first, "JPEG") << i;
-    for (const auto& [name, entry] : entries)
+    }
+    for (const auto& [name, entry] : entries) {
         EXPECT_NO_THROW(dialog::skin::testing::ReadFile(Art + entry.second)) << name;
+    }
 }
 
 // Frame size of a baseline or progressive JPEG, from its start-of-frame marker.
 std::pair<int, int> JpegSize(const std::string& d) {
-    if (d.size() < 4 || static_cast<std::uint8_t>(d[0]) != 0xFF || static_cast<std::uint8_t>(d[1]) != 0xD8)
+    if (d.size() < 4 || static_cast<std::uint8_t>(d[0]) != 0xFF || static_cast<std::uint8_t>(d[1]) != 0xD8) {
         return {0, 0};
+    }
     std::size_t i = 2;
     while (i + 9 < d.size()) {
-        if (static_cast<std::uint8_t>(d[i]) != 0xFF)
+        if (static_cast<std::uint8_t>(d[i]) != 0xFF) {
             return {0, 0};
+        }
         const auto marker = static_cast<std::uint8_t>(d[i + 1]);
         const std::size_t length =
             static_cast<std::uint8_t>(d[i + 2]) * 256u + static_cast<std::uint8_t>(d[i + 3]);
-        if (marker >= 0xC0 && marker <= 0xC2)
+        if (marker >= 0xC0 && marker <= 0xC2) {
             return {static_cast<std::uint8_t>(d[i + 7]) * 256 + static_cast<std::uint8_t>(d[i + 8]),
                     static_cast<std::uint8_t>(d[i + 5]) * 256 + static_cast<std::uint8_t>(d[i + 6])};
+        }
         i += 2 + length;
     }
     return {0, 0};
@@ -188,14 +196,16 @@ Mask ComposeSkin(int variant) {
         // The ball keys on its bottom-left pixel; everything else on pure green.
         const std::uint8_t green[3] = {0, 255, 0};
         const std::uint8_t* key = p.ownKey ? b.at(0, b.height - 1) : green;
-        for (int y = 0; y < b.height; ++y)
+        for (int y = 0; y < b.height; ++y) {
             for (int x = 0; x < b.width; ++x) {
                 const std::uint8_t* px = b.at(x, y);
                 const int wx = p.box.left + x, wy = p.box.top + y;
-                if (std::equal(px, px + 3, key) || wx >= opaque.width || wy >= opaque.height)
+                if (std::equal(px, px + 3, key) || wx >= opaque.width || wy >= opaque.height) {
                     continue;
+                }
                 opaque.set(wx, wy);
             }
+        }
     }
     return opaque;
 }
@@ -212,17 +222,21 @@ Mask Margin(const Mask& opaque) {
         const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
         for (const auto& n : next) {
             if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h || seen.get(n[0], n[1]) ||
-                opaque.get(n[0] - 1, n[1] - 1))
+                opaque.get(n[0] - 1, n[1] - 1)) {
                 continue;
+            }
             seen.set(n[0], n[1]);
             queue.emplace_back(n[0], n[1]);
         }
     }
     Mask margin(opaque.width, opaque.height);
-    for (int y = 0; y < opaque.height; ++y)
-        for (int x = 0; x < opaque.width; ++x)
-            if (seen.get(x + 1, y + 1))
+    for (int y = 0; y < opaque.height; ++y) {
+        for (int x = 0; x < opaque.width; ++x) {
+            if (seen.get(x + 1, y + 1)) {
                 margin.set(x, y);
+            }
+        }
+    }
     return margin;
 }
 
@@ -234,13 +248,16 @@ struct Fit {
 Fit CheckFit(const Mask& region, const Mask& opaque) {
     const Mask margin = Margin(opaque);
     Fit f;
-    for (int y = 0; y < opaque.height; ++y)
+    for (int y = 0; y < opaque.height; ++y) {
         for (int x = 0; x < opaque.width; ++x) {
-            if (opaque.get(x, y) && !region.near(x, y))
+            if (opaque.get(x, y) && !region.near(x, y)) {
                 ++f.opaqueOutside;
-            if (margin.get(x, y) && region.get(x, y) && !opaque.near(x, y))
+            }
+            if (margin.get(x, y) && region.get(x, y) && !opaque.near(x, y)) {
                 ++f.marginInside;
+            }
         }
+    }
     return f;
 }
 
@@ -273,12 +290,14 @@ TEST(Art, TvOutlineSitsInsideTheWindowOutline) {
         dialog::skin::testing::FillPolygon(LoadOutline("pTVOut_X", "pTVOut_Y"), dialog::kFinalWidth,
                                            dialog::kFinalHeight, panel.left, panel.top);
     int tvPixels = 0, outside = 0;
-    for (int y = 0; y < tv.height; ++y)
-        for (int x = 0; x < tv.width; ++x)
+    for (int y = 0; y < tv.height; ++y) {
+        for (int x = 0; x < tv.width; ++x) {
             if (tv.get(x, y)) {
                 ++tvPixels;
                 outside += app.get(x, y) ? 0 : 1;
             }
+        }
+    }
     EXPECT_GT(tvPixels, 283 * 238 * 9 / 10); // a rounded screen, not a sliver
     EXPECT_EQ(outside, 0);
 }

@@ -32,18 +32,23 @@ Growth RunToEnd(OpeningAnimation& a) {
     int prevCurH = a.curHeight;
     while (!a.Finished()) {
         EXPECT_LT(run.steps, 1000) << "the opening never ends";
-        if (run.steps >= 1000)
+        if (run.steps >= 1000) {
             break;
+        }
         run.last = a.OpeningStep();
         ++run.steps;
-        if (a.curWidth != prevCurW)
+        if (a.curWidth != prevCurW) {
             ++run.widthSteps;
-        if (a.curHeight != prevCurH)
+        }
+        if (a.curHeight != prevCurH) {
             ++run.heightSteps;
-        if (before.width < kFinalWidth && run.last.width == kFinalWidth)
+        }
+        if (before.width < kFinalWidth && run.last.width == kFinalWidth) {
             run.leftAtFullWidth = run.last.left;
-        if (before.height < kFinalHeight && run.last.height == kFinalHeight)
+        }
+        if (before.height < kFinalHeight && run.last.height == kFinalHeight) {
             run.topAtFullHeight = run.last.top;
+        }
         // The window never exceeds its final size, whatever the current values are.
         EXPECT_LE(run.last.width, kFinalWidth);
         EXPECT_LE(run.last.height, kFinalHeight);
@@ -173,13 +178,15 @@ TEST(Opening, NegativeTopIsNeverApplied) {
     OpeningAnimation a;
     a.OpeningSetupCentre(low, 0);
     std::vector<int> tops;
-    while (!a.Finished())
+    while (!a.Finished()) {
         tops.push_back(a.OpeningStep().top);
+    }
     ASSERT_GE(tops.size(), 8u);
     EXPECT_EQ(tops[0], 34);
     EXPECT_EQ(tops[5], 4);
-    for (std::size_t i = 6; i < tops.size(); ++i)
+    for (std::size_t i = 6; i < tops.size(); ++i) {
         EXPECT_EQ(tops[i], 4) << i;
+    }
     EXPECT_LT(a.curTop, 0);
 }
 
@@ -205,8 +212,9 @@ TEST(Opening, ExactLandingGrowsOnceMore) {
 TEST(Opening, NoStepAfterFinishOrAbandon) {
     OpeningAnimation finished;
     finished.OpeningSetupFullHeight(kFullHd, 2);
-    while (!finished.Finished())
+    while (!finished.Finished()) {
         finished.OpeningStep();
+    }
     const auto end = finished.Window();
     const int curLeft = finished.curLeft;
     const auto again = finished.OpeningStep();

@@ -23,8 +23,9 @@ TEST(Outline, SplitsLinesLikeAStringList) {
     for (const auto& c : cases) {
         const auto lines = dialog::skin::SplitLines(c.text);
         ASSERT_EQ(lines.size(), c.lines.size()) << c.text;
-        for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(lines[i], c.lines[i]);
+        }
     }
 }
 
@@ -35,8 +36,10 @@ TEST(Outline, ParsesDecimalIntegers) {
     EXPECT_EQ(dialog::skin::ParseDecimal("+7"), 7);
     EXPECT_EQ(dialog::skin::ParseDecimal("2147483647"), 2147483647);
     EXPECT_EQ(dialog::skin::ParseDecimal("-2147483648"), -2147483647 - 1);
-    for (const char* bad : {"", "-", "12a", " 5", "5 ", "0x10", "1.5", "2147483648", "99999999999999999999"})
+    for (const char* bad :
+         {"", "-", "12a", " 5", "5 ", "0x10", "1.5", "2147483648", "99999999999999999999"}) {
         EXPECT_THROW(dialog::skin::ParseDecimal(bad), OutlineError) << '"' << bad << '"';
+    }
 }
 
 TEST(Outline, PairsLineByLine) {
@@ -56,8 +59,9 @@ TEST(Outline, RefusesDamagedLists) {
     EXPECT_THROW(ReadOutline("1\r\n\r\n3", "1\r\n2\r\n3"), OutlineError); // empty line
 
     std::string atCapacity;
-    for (std::size_t i = 0; i < dialog::skin::kOutlineCapacity; ++i)
+    for (std::size_t i = 0; i < dialog::skin::kOutlineCapacity; ++i) {
         atCapacity += std::to_string(i % 800) + "\r\n";
+    }
     EXPECT_EQ(ReadOutline(atCapacity, atCapacity).size(), dialog::skin::kOutlineCapacity);
     const std::string tooLong = atCapacity + "1\r\n";
     EXPECT_THROW(ReadOutline(tooLong, tooLong), OutlineError);

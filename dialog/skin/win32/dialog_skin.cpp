@@ -27,8 +27,9 @@ constexpr int kMarqueeId = 190;
 
 HRGN PolygonRegion(const Outline& outline) {
     HRGN region = OutlineRegion(outline);
-    if (region == nullptr)
+    if (region == nullptr) {
         throw std::runtime_error("The window outline cannot be made into a region");
+    }
     return region;
 }
 
@@ -38,8 +39,9 @@ void RegisterPanelClass(HINSTANCE instance, WNDPROC proc) {
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kPanelClass;
-    if (!win32_gdi::RegisterClassOnce(wc))
+    if (!win32_gdi::RegisterClassOnce(wc)) {
         throw std::runtime_error("The TV-out panel class cannot be registered");
+    }
 }
 
 unsigned SystemSeed() {
@@ -54,10 +56,12 @@ DialogSkin::DialogSkin(AdjustmentForm& form, SkinHooks hooks)
     : form_(form), window_(form.Window()),
       instance_(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(form.Window(), GWLP_HINSTANCE))),
       hooks_(std::move(hooks)), random_(SystemSeed()) {
-    if (!hooks_.random)
+    if (!hooks_.random) {
         hooks_.random = [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); };
-    if (!hooks_.reseed)
+    }
+    if (!hooks_.reseed) {
         hooks_.reseed = [this] { random_.seed(SystemSeed()); };
+    }
     if (!hooks_.startDrag) {
         hooks_.startDrag = [](HWND window) {
             ReleaseCapture();
@@ -79,12 +83,14 @@ DialogSkin::DialogSkin(AdjustmentForm& form, SkinHooks hooks)
 DialogSkin::~DialogSkin() {
     ForgetBackdrop();
     ForgetScreenPicture();
-    if (IsWindow(window_))
+    if (IsWindow(window_)) {
         RemoveWindowSubclass(window_, FormSubclass, kSubclassId);
+    }
     // The form outlives the skin: its windows must not call back into it.
     for (HWND item : draggers_) {
-        if (IsWindow(item))
+        if (IsWindow(item)) {
             RemoveWindowSubclass(item, DragSubclass, kDragSubclassId);
+        }
     }
     if (IsWindow(tvPanel_)) {
         win32_gdi::ForgetWindowObject(tvPanel_);
@@ -167,9 +173,10 @@ void DialogSkin::SkinPlaceImages() {
     layout_ = SkinPlace(sizes);
     ForgetBackdrop();
     auto move = [](HWND window, const Box& box) {
-        if (window != nullptr)
+        if (window != nullptr) {
             SetWindowPos(window, nullptr, box.left, box.top, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     };
     move(form_.Item(dialog::win32::LogoPicture), layout_.logoPicture);
     move(form_.Item(dialog::win32::MonitoringStrip), layout_.monitoringStrip);
@@ -184,9 +191,10 @@ void DialogSkin::ApplyColourTheme() {
     hooks_.reseed();
     boxColour_ = ThemeColour(hooks_.random(5));
     for (const ControlSpec& spec : FormLayout()) {
-        if (HWND box = form_.Item(spec.id); box != nullptr && (spec.traits & TraitThemed) != 0)
+        if (HWND box = form_.Item(spec.id); box != nullptr && (spec.traits & TraitThemed) != 0) {
             SetGlColours(box,
                          {RGB(255, 255, 255), dialog::win32::ToColorref(boxColour_), Gradient::Horizontal});
+        }
     }
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -218,8 +226,9 @@ bool DialogSkin::OnFormMessage(UINT message, LPARAM lparam, LRESULT& result) {
     case WM_MBUTTONDOWN: {
         const POINT at = PointOf(lparam);
         if (Inside(layout_.topExitImagePassive, at)) {
-            if (message == WM_LBUTTONDOWN)
+            if (message == WM_LBUTTONDOWN) {
                 SetCapture(window_);
+            }
             result = 0;
             return true;
         }
@@ -252,15 +261,17 @@ LRESULT CALLBACK DialogSkin::FormSubclass(HWND window, UINT message, WPARAM wpar
         return 1;
     }
     LRESULT result = 0;
-    if (skin->OnFormMessage(message, lparam, result))
+    if (skin->OnFormMessage(message, lparam, result)) {
         return result;
+    }
     return DefSubclassProc(window, message, wparam, lparam);
 }
 
 LRESULT CALLBACK DialogSkin::PanelProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* skin = win32_gdi::WindowObject<DialogSkin>(window, message, lparam);
-    if (skin == nullptr)
+    if (skin == nullptr) {
         return DefWindowProcA(window, message, wparam, lparam);
+    }
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
@@ -271,8 +282,9 @@ LRESULT CALLBACK DialogSkin::PanelProc(HWND window, UINT message, WPARAM wparam,
         skin->PaintPanel(reinterpret_cast<HDC>(wparam));
         return 0;
     case WM_TIMER:
-        if (wparam == kSshotsChangerTimer)
+        if (wparam == kSshotsChangerTimer) {
             skin->OnSlideTimer();
+        }
         return 0;
     case WM_MOUSEMOVE: {
         POINT at = PointOf(lparam);

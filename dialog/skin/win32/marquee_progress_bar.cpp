@@ -23,8 +23,9 @@ MarqueeProgressBar::MarqueeProgressBar(HWND parent, int x, int y, int width, int
 }
 
 MarqueeProgressBar::~MarqueeProgressBar() {
-    if (IsWindow(window_))
+    if (IsWindow(window_)) {
         DestroyWindow(window_);
+    }
 }
 
 void MarqueeProgressBar::SetActive(bool active) {
@@ -38,10 +39,11 @@ void MarqueeProgressBar::SetAnimationSpeed(int milliseconds) {
 }
 
 void MarqueeProgressBar::UpdateMarquee() {
-    if (active_)
+    if (active_) {
         SendMessageA(window_, kSetMarqueeMessage, 1, animationSpeed_);
-    else
+    } else {
         SendMessageA(window_, kSetMarqueeMessage, 0, 0);
+    }
 }
 
 } // namespace dialog::skin::win32

@@ -17,12 +17,14 @@ using namespace dialog::win32;
 void DialogSkin::AttachDrag() {
     // The controls the layout table marks drag the window, and so does the marquee bar.
     for (const ControlSpec& spec : FormLayout()) {
-        if (HWND item = form_.Item(spec.id); item != nullptr && (spec.traits & TraitDrags) != 0)
+        if (HWND item = form_.Item(spec.id); item != nullptr && (spec.traits & TraitDrags) != 0) {
             draggers_.push_back(item);
+        }
     }
     draggers_.push_back(marquee_->Window());
-    for (HWND item : draggers_)
+    for (HWND item : draggers_) {
         SetWindowSubclass(item, DragSubclass, kDragSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    }
 }
 
 LRESULT CALLBACK DialogSkin::DragSubclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
@@ -63,8 +65,9 @@ void DialogSkin::OnMouseMove(POINT at) {
         // The pointer over the close picture
         const bool was = exit_.ExitHover();
         exit_.PointerOverExit();
-        if (!was)
+        if (!was) {
             RepaintExit();
+        }
     } else if (exit_.PointerOverForm()) {
         RepaintExit();
     }

@@ -7,10 +7,11 @@
 namespace dialog::skin::win32 {
 
 void DialogSkin::StartOpening() {
-    if (opening_.Running())
+    if (opening_.Running()) {
         PostMessageA(window_, stepMessage_, 0, 0);
-    else
+    } else {
         FinishOpening();
+    }
 }
 
 bool DialogSkin::FormGone() const {
@@ -18,8 +19,9 @@ bool DialogSkin::FormGone() const {
 }
 
 void DialogSkin::OpeningStep() {
-    if (!opening_.Running())
+    if (!opening_.Running()) {
         return;
+    }
     // Everything already queued comes first, painting included.
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -29,8 +31,9 @@ void DialogSkin::OpeningStep() {
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
-        if (message.message == stepMessage_ && message.hwnd == window_)
+        if (message.message == stepMessage_ && message.hwnd == window_) {
             continue;
+        }
         if (!form_.PreTranslate(message)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
@@ -43,10 +46,11 @@ void DialogSkin::OpeningStep() {
     }
     const Box box = opening_.OpeningStep();
     SetWindowPos(window_, nullptr, box.left, box.top, box.width, box.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (opening_.Finished())
+    if (opening_.Finished()) {
         FinishOpening();
-    else
+    } else {
         PostMessageA(window_, stepMessage_, 0, 0);
+    }
 }
 
 void DialogSkin::FinishOpening() {

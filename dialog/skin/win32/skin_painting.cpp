@@ -21,8 +21,9 @@ using win32_gdi::SelectedObject;
 using win32_gdi::WindowDc;
 
 void DrawPicture(HDC target, HDC scratch, const SkinBitmap& picture, const Box& at, bool ownKey) {
-    if (picture.Handle() == nullptr)
+    if (picture.Handle() == nullptr) {
         return;
+    }
     const SelectedObject selected(scratch, picture.Handle());
     // The ball keys on its bottom-left pixel; every other picture on pure green.
     const COLORREF key = ownKey ? GetPixel(scratch, 0, picture.Height() - 1) : ToColorref(kKeyGreen);
@@ -49,8 +50,9 @@ void GradientText(HDC dc, const char* text, int x, int y, Rgb from, Rgb to) {
 } // namespace
 
 void DialogSkin::Paint(HDC dc) const {
-    if (dc == nullptr)
+    if (dc == nullptr) {
         return;
+    }
     if (!backdrop_) {
         // The background and every picture but the close pictures stay the same for the dialog's life: drawn
         // once, each repaint of the growing window is one copy.
@@ -152,8 +154,9 @@ void DialogSkin::DrawSlide(HDC dc, const RECT& area) const {
 
 void DialogSkin::StretchSlide() {
     ForgetScreenPicture();
-    if (slide_.pixels.empty())
+    if (slide_.pixels.empty()) {
         return;
+    }
     RECT area;
     GetClientRect(tvPanel_, &area);
     const WindowDc screen(nullptr);

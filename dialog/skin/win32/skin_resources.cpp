@@ -13,8 +13,9 @@ namespace {
 // The bytes of a resource of the given type, as text.
 std::string ResourceText(HINSTANCE module, const std::string& name, const char* type) {
     const auto bytes = win32_gdi::ResourceBytes(module, name.c_str(), type);
-    if (!bytes)
+    if (!bytes) {
         throw std::runtime_error("Resource " + name + " not found");
+    }
     return std::string(bytes->begin(), bytes->end());
 }
 
@@ -24,8 +25,9 @@ SkinBitmap::SkinBitmap(HINSTANCE module, const std::string& name) {
     // A DIB section keeps the resource's own 24 bits per pixel.
     bitmap_.Reset(
         static_cast<HBITMAP>(LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    if (!bitmap_)
+    if (!bitmap_) {
         throw std::runtime_error("Bitmap resource " + name + " not found");
+    }
     BITMAP info{};
     GetObjectA(bitmap_.Get(), sizeof info, &info);
     width_ = info.bmWidth;

@@ -11,10 +11,11 @@ namespace dialog::skin::win32 {
 int RunSkinnedDialog(dialog::win32::FormSetup setup) {
     std::unique_ptr<DialogSkin> skin;
     setup.hooks.firstShow = [&skin](dialog::win32::AdjustmentForm& form) {
-        if (skin)
+        if (skin) {
             skin->StartOpening();
-        else
+        } else {
             form.OpeningFinish();
+        }
     };
     dialog::win32::AdjustmentForm form(std::move(setup));
     try {

@@ -51,9 +51,7 @@ class PageGuardedBytes {
     PageGuardedBytes(const PageGuardedBytes&) = delete;
     PageGuardedBytes& operator=(const PageGuardedBytes&) = delete;
 
-    std::span<const std::uint8_t> Span() const {
-        return {data_, size_};
-    }
+    std::span<const std::uint8_t> Span() const { return {data_, size_}; }
 
   private:
     std::size_t page_ = 0;

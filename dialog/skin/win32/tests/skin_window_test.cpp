@@ -81,15 +81,17 @@ class SkinTest : public ::testing::Test {
 
     // Runs the message loop until the opening has ended one way or another (or a step budget runs out).
     void PumpUntilOpened() {
-        for (int i = 0; i < 2000 && !skin->Opening().Finished() && !skin->Opening().Abandoned(); ++i)
+        for (int i = 0; i < 2000 && !skin->Opening().Finished() && !skin->Opening().Abandoned(); ++i) {
             PumpOnce();
+        }
         PumpOnce();
     }
     void PumpOnce() {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT)
+            if (message.message == WM_QUIT) {
                 continue;
+            }
             if (!form->PreTranslate(message)) {
                 TranslateMessage(&message);
                 DispatchMessageA(&message);
@@ -142,8 +144,9 @@ TEST_F(SkinTest, OpensGrowsToFullSizeAndLoadsSettingsAfterwards) {
 TEST_F(SkinTest, SettingsAreNotReadWhileGrowing) {
     Create();
     form->Show();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         DispatchOne();
+    }
     ASSERT_TRUE(skin->Opening().Running());
     EXPECT_EQ(store.Reads(), 0);
     EXPECT_FALSE(IsWindowVisible(skin->MainTvOutPanel()));
@@ -329,8 +332,9 @@ TEST_F(SkinTest, AnyMouseButtonOnTheBackgroundStartsAMove) {
     SendMessageA(form->Item(dialog::win32::ShowFpsBox), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessageA(form->Item(dialog::win32::ShowFpsBox), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(drags.size(), 5u);
-    for (HWND w : drags)
+    for (HWND w : drags) {
         EXPECT_EQ(w, form->Window());
+    }
     EXPECT_EQ(terminated, 0);
 }
 
@@ -379,8 +383,9 @@ TEST_F(SkinTest, MarqueeBarUnderTheTvPanel) {
 TEST_F(SkinTest, TvScreenShowsTheSlideWhileGrowing) {
     Create();
     form->Show();
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         DispatchOne();
+    }
     ASSERT_TRUE(skin->Opening().Running());
     ASSERT_FALSE(IsWindowVisible(skin->MainTvOutPanel()));
     const test_support::Pixels background = SkinPainted(*skin);
@@ -419,8 +424,9 @@ TEST_F(SkinTest, MonitoringStripSitsInsideTheConsole) {
     }
     int off = 0;
     for (POINT at : ring) {
-        if (background.Colour(at.x, at.y) != rim && off++ < 5)
+        if (background.Colour(at.x, at.y) != rim && off++ < 5) {
             ADD_FAILURE() << "differs at " << at.x << "," << at.y;
+        }
     }
     EXPECT_EQ(off, 0);
     // The console is darker than the shelf it stands on.
@@ -484,8 +490,9 @@ TEST_F(SkinTest, LinkCellsAndGroupCaptionsDrawAsDesigned) {
 TEST_F(SkinTest, ClosingWhileGrowingLeavesTheWindowAlone) {
     Create();
     form->Show();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         DispatchOne();
+    }
     ASSERT_TRUE(skin->Opening().Running());
     PostMessageA(form->Window(), WM_CLOSE, 0, 0);
     PumpUntilOpened();
@@ -498,8 +505,9 @@ TEST_F(SkinTest, ClosingWhileGrowingLeavesTheWindowAlone) {
     if (alive) {
         EXPECT_FALSE(IsWindowVisible(form->Window()));
         const RECT before = WindowRect();
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             PumpOnce();
+        }
         const RECT after = WindowRect();
         EXPECT_TRUE(EqualRect(&before, &after));
     }
