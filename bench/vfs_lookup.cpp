@@ -5,6 +5,7 @@
 #include "packvfs/format/pack_writer.h"
 #include "packvfs/format/tests/test_support.h"
 #include "packvfs/vfs/folder_index.h"
+#include "packvfs/vfs/tests/file_calls_only.h"
 #include "packvfs/vfs/virtual_files.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +25,7 @@ namespace {
 using namespace packvfs;
 
 // Real functions over POSIX descriptors (handles are descriptor + 1, so 0 stays "none").
-struct PosixFiles final : RealFileFunctions {
+struct PosixFiles final : testing::FileCallsOnly {
     FileHandle CreateFileA(const char* name, std::uint32_t, std::uint32_t, void*, std::uint32_t,
                            std::uint32_t, FileHandle) override {
         const int fd = ::open(name, O_RDONLY);
@@ -43,18 +44,6 @@ struct PosixFiles final : RealFileFunctions {
     }
     std::uint32_t GetFileType(FileHandle) override { return kFileTypeDisk; }
     std::uint32_t CloseHandle(FileHandle h) override { return ::close(static_cast<int>(h) - 1) == 0; }
-    void SetLastError(std::uint32_t) override {}
-    // Not measured here.
-    std::uint32_t GetFileAttributesA(const char*) override { return kInvalidFileAttributes; }
-    FileHandle FindFirstFileA(const char*, FindData*) override { return kInvalidHandleValue; }
-    std::uint32_t FindNextFileA(FileHandle, FindData*) override { return 0; }
-    std::uint32_t FindClose(FileHandle) override { return 0; }
-    std::uint32_t CopyFileA(const char*, const char*, std::uint32_t) override { return 0; }
-    std::uint32_t WriteFile(FileHandle, const void*, std::uint32_t, std::uint32_t*) override { return 0; }
-    std::uint32_t AddFontResourceA(const char*) override { return 0; }
-    std::uint32_t RemoveFontResourceA(const char*) override { return 0; }
-    std::uint32_t AddFontMemory(const void*, std::uint32_t, std::uint32_t*) override { return 0; }
-    std::uint32_t RemoveFontMemory(std::uint32_t) override { return 0; }
 };
 
 // Directories of n entries spread over folders; only names matter for the lookup.
@@ -96,7 +85,7 @@ void BM_OpenPacked(benchmark::State& state) {
 BENCHMARK(BM_OpenPacked)->Arg(10)->Arg(10000);
 
 void BM_OpenUnpacked(benchmark::State& state) {
-    struct CountingFiles final : RealFileFunctions { // the real open itself is left out of this figure
+    struct CountingFiles final : testing::FileCallsOnly { // the real open itself is left out of this figure
         FileHandle CreateFileA(const char*, std::uint32_t, std::uint32_t, void*, std::uint32_t, std::uint32_t,
                                FileHandle) override {
             return 7;
@@ -107,17 +96,6 @@ void BM_OpenUnpacked(benchmark::State& state) {
         }
         std::uint32_t GetFileType(FileHandle) override { return 0; }
         std::uint32_t CloseHandle(FileHandle) override { return 1; }
-        void SetLastError(std::uint32_t) override {}
-        std::uint32_t GetFileAttributesA(const char*) override { return kInvalidFileAttributes; }
-        FileHandle FindFirstFileA(const char*, FindData*) override { return kInvalidHandleValue; }
-        std::uint32_t FindNextFileA(FileHandle, FindData*) override { return 0; }
-        std::uint32_t FindClose(FileHandle) override { return 0; }
-        std::uint32_t CopyFileA(const char*, const char*, std::uint32_t) override { return 0; }
-        std::uint32_t WriteFile(FileHandle, const void*, std::uint32_t, std::uint32_t*) override { return 0; }
-        std::uint32_t AddFontResourceA(const char*) override { return 0; }
-        std::uint32_t RemoveFontResourceA(const char*) override { return 0; }
-        std::uint32_t AddFontMemory(const void*, std::uint32_t, std::uint32_t*) override { return 0; }
-        std::uint32_t RemoveFontMemory(std::uint32_t) override { return 0; }
     } real;
     SyntheticPacks packs;
     NoDisplay display;

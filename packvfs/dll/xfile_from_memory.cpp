@@ -12,16 +12,17 @@ namespace {
 
 using SharedBytes = std::shared_ptr<const FileBytes>;
 
-// An enumeration made from memory: keeps the bytes it was made from until it is released.
-class MemoryEnum final : public IDirectXFileEnumObject {
+// The identity and reference count of a wrapper around one of the DirectX file library's objects: it answers
+// for its own interface, hands every other query to the wrapped object, and releases that object with its own
+// last reference.
+template <typename Self, typename Interface>
+class Wrapper : public Interface {
   public:
-    MemoryEnum(IDirectXFileEnumObject* real, SharedBytes bytes) : real_(real), bytes_(std::move(bytes)) {}
-
     STDMETHOD(QueryInterface)(REFIID riid, void** object) override {
         if (!object) {
             return E_POINTER;
         }
-        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDirectXFileEnumObject)) {
+        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, Self::InterfaceId())) {
             *object = this;
             AddRef();
             return S_OK;
@@ -33,10 +34,26 @@ class MemoryEnum final : public IDirectXFileEnumObject {
         const ULONG left = --references_;
         if (left == 0) {
             real_->Release();
-            delete this;
+            delete static_cast<Self*>(this);
         }
         return left;
     }
+
+  protected:
+    explicit Wrapper(Interface* real) : real_(real) {}
+    ~Wrapper() = default;
+    Interface* real_;
+
+  private:
+    std::atomic<ULONG> references_{1};
+};
+
+// An enumeration made from memory: keeps the bytes it was made from until it is released.
+class MemoryEnum final : public Wrapper<MemoryEnum, IDirectXFileEnumObject> {
+  public:
+    MemoryEnum(IDirectXFileEnumObject* real, SharedBytes bytes) : Wrapper(real), bytes_(std::move(bytes)) {}
+    static const IID& InterfaceId() { return IID_IDirectXFileEnumObject; }
+
     STDMETHOD(GetNextDataObject)(LPDIRECTXFILEDATA* data) override { return real_->GetNextDataObject(data); }
     STDMETHOD(GetDataObjectById)(REFGUID id, LPDIRECTXFILEDATA* data) override {
         return real_->GetDataObjectById(id, data);
@@ -46,36 +63,18 @@ class MemoryEnum final : public IDirectXFileEnumObject {
     }
 
   private:
+    friend Wrapper;
     ~MemoryEnum() = default;
-    IDirectXFileEnumObject* real_;
     SharedBytes bytes_;
-    std::atomic<ULONG> references_{1};
 };
 
-class PackedXFile final : public IDirectXFile {
+// The library's file object: enumerations of packed files are made from their bytes, everything else is the
+// library's own.
+class PackedXFile final : public Wrapper<PackedXFile, IDirectXFile> {
   public:
-    explicit PackedXFile(IDirectXFile* real) : real_(real) {}
+    explicit PackedXFile(IDirectXFile* real) : Wrapper(real) {}
+    static const IID& InterfaceId() { return IID_IDirectXFile; }
 
-    STDMETHOD(QueryInterface)(REFIID riid, void** object) override {
-        if (!object) {
-            return E_POINTER;
-        }
-        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDirectXFile)) {
-            *object = this;
-            AddRef();
-            return S_OK;
-        }
-        return real_->QueryInterface(riid, object);
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return ++references_; }
-    STDMETHOD_(ULONG, Release)() override {
-        const ULONG left = --references_;
-        if (left == 0) {
-            real_->Release();
-            delete this;
-        }
-        return left;
-    }
     STDMETHOD(CreateEnumObject)
     (LPVOID source, DXFILELOADOPTIONS options, LPDIRECTXFILEENUMOBJECT* result) override {
         // Only a file named by its path can be a packed one; every other source is the library's own.
@@ -120,12 +119,11 @@ class PackedXFile final : public IDirectXFile {
     }
 
   private:
+    friend Wrapper;
     ~PackedXFile() = default;
-    IDirectXFile* real_;
     // Bytes of every enumeration made: objects the library hands out may still read them after the
     // enumeration itself is released, until the file object goes.
     std::vector<SharedBytes> held_;
-    std::atomic<ULONG> references_{1};
 };
 
 } // namespace

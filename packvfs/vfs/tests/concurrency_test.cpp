@@ -1,6 +1,7 @@
 // Several threads doing file calls while the engine thread mounts and removes packs. Run under
 // ThreadSanitizer by the test command, which turns any unguarded access to the tables into a failure; in the
 // plain build it still checks that every read gets one pack's bytes whole.
+#include "packvfs/vfs/tests/file_calls_only.h"
 #include "packvfs/vfs/virtual_files.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ constexpr int kFilesPerReader = 8;
 constexpr char kSharedName[] = "data\\shared.txt";
 
 // Real functions that only count, safe for any number of threads. Handles they give out are real.
-struct CountingRealFiles final : RealFileFunctions {
+struct CountingRealFiles final : testing::FileCallsOnly {
     std::atomic<int> calls{0};
     FileHandle CreateFileA(const char*, std::uint32_t, std::uint32_t, void*, std::uint32_t, std::uint32_t,
                            FileHandle) override {
@@ -43,18 +44,6 @@ struct CountingRealFiles final : RealFileFunctions {
         ++calls;
         return 1;
     }
-    void SetLastError(std::uint32_t) override {}
-    // Not used by this test.
-    std::uint32_t GetFileAttributesA(const char*) override { return kInvalidFileAttributes; }
-    FileHandle FindFirstFileA(const char*, FindData*) override { return kInvalidHandleValue; }
-    std::uint32_t FindNextFileA(FileHandle, FindData*) override { return 0; }
-    std::uint32_t FindClose(FileHandle) override { return 0; }
-    std::uint32_t CopyFileA(const char*, const char*, std::uint32_t) override { return 0; }
-    std::uint32_t WriteFile(FileHandle, const void*, std::uint32_t, std::uint32_t*) override { return 0; }
-    std::uint32_t AddFontResourceA(const char*) override { return 0; }
-    std::uint32_t RemoveFontResourceA(const char*) override { return 0; }
-    std::uint32_t AddFontMemory(const void*, std::uint32_t, std::uint32_t*) override { return 0; }
-    std::uint32_t RemoveFontMemory(std::uint32_t) override { return 0; }
 };
 
 std::string FileName(int reader, int file) {
