@@ -7,16 +7,6 @@ namespace packvfs {
 
 namespace {
 
-// Fonts are remembered by their whole path as matching sees it, so a removal finds its addition however the
-// path is spelled and even after the pack was unmounted.
-std::string FontKey(const char* name) {
-    std::string key(name);
-    for (char& c : key) {
-        c = static_cast<char>(FoldNameByte(static_cast<std::uint8_t>(c)));
-    }
-    return key;
-}
-
 // The largest piece handed to one real write.
 constexpr std::uint32_t kWriteChunk = 1u << 20;
 
@@ -67,7 +57,7 @@ std::uint32_t VirtualFileSystem::AddFontResourceA(const char* name) {
         return 0;
     }
     const std::lock_guard lock(mutex_);
-    fonts_[FontKey(name)].push_back(token);
+    fonts_[FoldedName(name)].push_back(token);
     return fonts;
 }
 
@@ -75,7 +65,7 @@ std::uint32_t VirtualFileSystem::RemoveFontResourceA(const char* name) {
     std::uint32_t token = 0;
     if (name) {
         const std::lock_guard lock(mutex_);
-        if (auto it = fonts_.find(FontKey(name)); it != fonts_.end()) {
+        if (auto it = fonts_.find(FoldedName(name)); it != fonts_.end()) {
             token = it->second.back();
             it->second.pop_back();
             if (it->second.empty()) {

@@ -12,6 +12,14 @@ std::uint8_t FoldNameByte(std::uint8_t c) {
     return ((c >= 0x41 && c <= 0x5A) || (c >= 0xC0 && c <= 0xDE)) ? static_cast<std::uint8_t>(c + 0x20) : c;
 }
 
+std::string FoldedName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        c = static_cast<char>(FoldNameByte(static_cast<std::uint8_t>(c)));
+    }
+    return folded;
+}
+
 EntryIndex::EntryIndex() {
     Clear();
 }

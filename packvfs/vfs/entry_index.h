@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,8 @@ namespace packvfs {
 
 // One byte of a name as matching sees it: A-Z and 0xC0-0xDE lower-cased the way LowerName does, '/' as '\\'.
 std::uint8_t FoldNameByte(std::uint8_t c);
+// A whole name folded byte by byte as above: two names match exactly when their folded forms are equal.
+std::string FoldedName(std::string_view name);
 
 class EntryIndex {
   public:

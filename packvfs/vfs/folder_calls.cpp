@@ -10,21 +10,8 @@ namespace packvfs {
 
 namespace {
 
-std::string Folded(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        c = static_cast<char>(FoldNameByte(static_cast<std::uint8_t>(c)));
-    }
-    return folded;
-}
-
 bool IsDots(std::string_view name) {
     return name == "." || name == "..";
-}
-
-// Where the folder part of a pattern ends (its last separator), or npos when it has none.
-std::size_t FolderEnd(std::string_view pattern) {
-    return pattern.find_last_of("\\/");
 }
 
 } // namespace
@@ -43,7 +30,7 @@ std::uint32_t VirtualFileSystem::GetFileAttributesA(const char* name) {
 }
 
 bool VirtualFileSystem::PackedNames(std::string_view pattern, std::vector<Listed>& names) const {
-    const std::size_t folderEnd = FolderEnd(pattern);
+    const std::size_t folderEnd = LastSeparator(pattern);
     if (folderEnd == std::string_view::npos) {
         return false; // relative to the current folder, which packs know nothing of
     }
@@ -110,7 +97,7 @@ FileHandle VirtualFileSystem::FindFirstFileA(const char* pattern, FindData* foun
             return real_.FindFirstFileA(pattern, found);
         }
     }
-    const std::string_view leaf = std::string_view(pattern).substr(FolderEnd(pattern) + 1);
+    const std::string_view leaf = std::string_view(pattern).substr(LastSeparator(pattern) + 1);
     if (HasWildcards(leaf)) {
         // The real entries, whose names the packs do not hold; "." and ".." lead as Windows gives them, and
         // a folder that is only in the packs gets them too.
@@ -124,7 +111,7 @@ FileHandle VirtualFileSystem::FindFirstFileA(const char* pattern, FindData* foun
         std::unordered_set<std::string> packedNames;
         packedNames.reserve(packed.size());
         for (const Listed& name : packed) {
-            packedNames.insert(Folded(name.name));
+            packedNames.insert(FoldedName(name.name));
         }
         for (const std::string_view dots : {".", ".."}) {
             const auto real = std::find_if(listing->real.begin(), listing->real.end(),
@@ -141,7 +128,7 @@ FileHandle VirtualFileSystem::FindFirstFileA(const char* pattern, FindData* foun
         }
         for (std::uint32_t i = 0; i < listing->real.size(); ++i) {
             const std::string_view name = listing->real[i].name;
-            if (!IsDots(name) && !packedNames.contains(Folded(name))) {
+            if (!IsDots(name) && !packedNames.contains(FoldedName(name))) {
                 listing->names.push_back({i, {}, 0, 0});
             }
         }

@@ -8,17 +8,11 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-// Where the last separator of name lies, or npos.
-std::size_t LastSeparator(std::string_view name) {
-    for (std::size_t i = name.size(); i-- > 0;) {
-        if (IsSeparator(name[i])) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
 } // namespace
+
+std::size_t LastSeparator(std::string_view name) {
+    return name.find_last_of("\\/");
+}
 
 std::string_view LeafName(std::string_view name) {
     const std::size_t separator = LastSeparator(name);
@@ -26,10 +20,7 @@ std::string_view LeafName(std::string_view name) {
 }
 
 std::uint32_t FolderIndex::FolderId(std::string_view name, std::uint32_t position) {
-    std::string key(name);
-    for (char& c : key) {
-        c = static_cast<char>(FoldNameByte(static_cast<std::uint8_t>(c)));
-    }
+    std::string key = FoldedName(name);
     if (auto it = ids_.find(key); it != ids_.end()) {
         return it->second;
     }

@@ -55,7 +55,9 @@ class FolderIndex {
     std::uint32_t lastFolderId_ = EntryIndex::kNone;
 };
 
-// The part of a name after its last separator ('\' or '/').
+// Where the last separator ('\' or '/') of a name lies, or npos when it has none.
+std::size_t LastSeparator(std::string_view name);
+// The part of a name after its last separator.
 std::string_view LeafName(std::string_view name);
 
 } // namespace packvfs

@@ -150,12 +150,12 @@ bool VirtualFileSystem::FailsAsInvalid(FileHandle handle) {
 
 FileHandle VirtualFileSystem::FindEntry(const char* requestedPath) {
     const std::string_view request = requestedPath ? std::string_view(requestedPath) : std::string_view();
-    auto stream = std::make_shared<Stream>();
     const std::lock_guard lock(mutex_);
     const std::uint32_t position = index_.Find(request);
     if (position == EntryIndex::kNone) {
         return 0;
     }
+    auto stream = std::make_shared<Stream>();
     stream->entry = entries_[position];
     const FileHandle handle = NextHandle();
     open_.emplace(handle, std::move(stream));

@@ -180,7 +180,9 @@ class VirtualFileSystem {
     std::vector<std::shared_ptr<VfsEntry>> entries_; // EntryTable
     std::unordered_map<FileHandle, std::shared_ptr<Stream>> open_;
     std::unordered_map<FileHandle, std::shared_ptr<Listing>> listings_;
-    std::unordered_map<std::string, std::vector<std::uint32_t>> fonts_; // folded path: its memory fonts
+    // Memory fonts by their whole folded path, so a removal finds its addition however the path is spelled
+    // and even after the pack was unmounted.
+    std::unordered_map<std::string, std::vector<std::uint32_t>> fonts_;
     EntryIndex index_;
     FolderIndex folders_;
     std::uint32_t nextOpen_ = 0;  // n of the next handle 65536 + 4n + 1
