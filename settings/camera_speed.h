@@ -39,44 +39,36 @@ constexpr const CameraSpeedRow& RowOf(CameraSpeed speed) {
     return kCameraSpeeds[static_cast<int>(speed)];
 }
 
-// The row whose band holds percent; nothing between the bands (the indicator is still moving).
-constexpr const CameraSpeedRow* BandOf(int percent) {
+// The first row that matches; nothing when none does.
+template <typename Matches>
+constexpr const CameraSpeedRow* FindRow(Matches matches) {
     for (const CameraSpeedRow& row : kCameraSpeeds) {
-        if (percent >= row.bandLow && percent <= row.bandHigh) {
+        if (matches(row)) {
             return &row;
         }
     }
     return nullptr;
+}
+
+// The row whose band holds percent; nothing between the bands (the indicator is still moving).
+constexpr const CameraSpeedRow* BandOf(int percent) {
+    return FindRow(
+        [=](const CameraSpeedRow& row) { return percent >= row.bandLow && percent <= row.bandHigh; });
 }
 
 // The row saved as percent in "ControlsAdj.cfg"; nothing for any other percent.
 constexpr const CameraSpeedRow* RowSavedAs(int percent) {
-    for (const CameraSpeedRow& row : kCameraSpeeds) {
-        if (row.savedPercent == percent) {
-            return &row;
-        }
-    }
-    return nullptr;
+    return FindRow([=](const CameraSpeedRow& row) { return row.savedPercent == percent; });
 }
 
 // The row of the arrows' position; nothing between the steps.
 constexpr const CameraSpeedRow* RowAtArrows(int arrows) {
-    for (const CameraSpeedRow& row : kCameraSpeeds) {
-        if (row.arrows == arrows) {
-            return &row;
-        }
-    }
-    return nullptr;
+    return FindRow([=](const CameraSpeedRow& row) { return row.arrows == arrows; });
 }
 
 // The row of an engine mode from "Controls.cfg"; nothing for a value that is no mode.
 constexpr const CameraSpeedRow* RowOfMode(int mode) {
-    for (const CameraSpeedRow& row : kCameraSpeeds) {
-        if (static_cast<int>(row.speed) == mode) {
-            return &row;
-        }
-    }
-    return nullptr;
+    return FindRow([=](const CameraSpeedRow& row) { return static_cast<int>(row.speed) == mode; });
 }
 
 constexpr bool RowsAreConsistent() {
