@@ -5,6 +5,7 @@
 // Three scenes: immortal particles, a snowfall in which about 2% of the particles die in every update and the
 // engine emits as many again, and the immortal particles seen from inside their cloud. The summary prints ns
 // per particle and the ratios to the floors and between the paths.
+#include "sparkbank/core/flat_memory.h"
 #include "sparkbank/core/particle_store.h"
 #include "sparkbank/core/spark_bank.h"
 
@@ -16,7 +17,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,38 +27,7 @@ namespace {
 
 // One contiguous stretch of host memory at a fixed base, written through the same quad stores as the DLL's
 // plain pointers (host address a at origin + a).
-class FlatMemory final : public HostMemory {
-  public:
-    static constexpr HostAddress kBase = 0x10000;
-    explicit FlatMemory(std::size_t bytes) : bytes_(bytes) {}
-    std::uint32_t Load32(HostAddress at) override {
-        std::uint32_t v;
-        std::memcpy(&v, Checked(at, 4), 4);
-        return v;
-    }
-    void Store32(HostAddress at, std::uint32_t value) override { std::memcpy(Checked(at, 4), &value, 4); }
-    void StoreQuad(const HostAddress (&vertex)[4], const QuadOutput& quad) override {
-        StoreQuadAt(Origin(), vertex, quad);
-    }
-    void PaintQuad(const HostAddress (&vertex)[4], std::uint32_t argb) override {
-        PaintQuadAt(Origin(), vertex, argb);
-    }
-    bool PlainAddresses(std::uintptr_t& at) const override {
-        at = Origin();
-        return true;
-    }
-
-  private:
-    std::uintptr_t Origin() const { return reinterpret_cast<std::uintptr_t>(bytes_.data()) - kBase; }
-    std::uint8_t* Checked(HostAddress at, std::size_t length) {
-        const std::size_t offset = at - kBase;
-        if (at < kBase || offset + length > bytes_.size()) {
-            throw std::out_of_range("host address");
-        }
-        return bytes_.data() + offset;
-    }
-    std::vector<std::uint8_t> bytes_;
-};
+constexpr HostAddress kHostBase = 0x10000;
 
 std::uint32_t BenchTicks() {
     return 1;
@@ -66,7 +35,7 @@ std::uint32_t BenchTicks() {
 
 // Host layout: viewer at the base, the surface object after it, then the vertex array.
 struct Scene {
-    static constexpr HostAddress kViewer = FlatMemory::kBase;
+    static constexpr HostAddress kViewer = kHostBase;
     static constexpr HostAddress kSurface = kViewer + 128;
     static constexpr HostAddress kArray = kSurface + 128;
     FlatMemory memory;
@@ -78,7 +47,7 @@ struct Scene {
     // The viewer looks at the cloud from 50 units away, or stands at its centre (particles in every
     // direction, so the facing angles of neighbouring particles differ widely).
     Scene(std::uint32_t particles, bool snowfall, bool viewerInside = false)
-        : memory(256 + std::size_t{particles} * 4 * kVertexStride), snowfall(snowfall) {
+        : memory(kHostBase, 256 + std::size_t{particles} * 4 * kVertexStride), snowfall(snowfall) {
         memory.Store32(kSurface + kSurfaceVertexArrayOffset, kArray);
         memory.StoreFloat(kViewer + kViewerPositionOffset + 8, viewerInside ? 0.0f : -50.0f);
         lib.CreateBank(kSurface, static_cast<std::int32_t>(4 * particles), kViewer);

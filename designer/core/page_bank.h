@@ -5,11 +5,11 @@
 // replay the page's emissions through it and compare the vertices.
 #pragma once
 
+#include "sparkbank/core/flat_memory.h"
 #include "sparkbank/core/spark_bank.h"
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace designer {
 
@@ -25,7 +25,7 @@ struct PageLayout {
     static constexpr sparkbank::HostAddress kVertexVOffset = 32;
 };
 
-class PageBank final : public sparkbank::HostMemory {
+class PageBank final {
   public:
     // The seed of the library's generator, which scatters the parked quads of dying particles: fixed, so
     // that two runs of the same emissions give the same bytes.
@@ -48,23 +48,14 @@ class PageBank final : public sparkbank::HostMemory {
     std::uint32_t LiveCount() const;
     // The vertex array: 4 x QuadCount() vertices of sparkbank::kVertexStride bytes.
     const std::uint8_t* Vertices() const {
-        return bytes_.data() + (PageLayout::kVertices - PageLayout::kBase);
+        return memory_.Data() + (PageLayout::kVertices - PageLayout::kBase);
     }
     std::uint32_t VertexBytes() const {
         return 4 * static_cast<std::uint32_t>(quadCount_) * sparkbank::kVertexStride;
     }
 
-    std::uint32_t Load32(sparkbank::HostAddress at) override;
-    void Store32(sparkbank::HostAddress at, std::uint32_t value) override;
-    void StoreQuad(const sparkbank::HostAddress (&vertex)[4], const sparkbank::QuadOutput& quad) override;
-    void PaintQuad(const sparkbank::HostAddress (&vertex)[4], std::uint32_t argb) override;
-    bool PlainAddresses(std::uintptr_t& origin) const override;
-
   private:
-    std::uintptr_t Origin() const;
-    std::uint8_t* At(sparkbank::HostAddress at);
-
-    std::vector<std::uint8_t> bytes_;
+    sparkbank::FlatMemory memory_{PageLayout::kBase, 0};
     // The library in a final holder: it is made afresh by every Reset, and the library's own class is not
     // meant to be destroyed through anything but its complete type.
     struct Library final {

@@ -1,41 +1,16 @@
 #include "engine/native/flat_host.h"
 
-#include <cstring>
 #include <stdexcept>
 
 namespace engine {
 
-FlatHost::FlatHost(std::uint32_t capacityBytes) : bytes_(capacityBytes) {}
-
 HostBlock FlatHost::Allocate(std::uint32_t bytes) {
     const std::uint32_t start = (used_ + 63) & ~63u;
-    if (start + bytes > bytes_.size()) {
+    if (start + bytes > Size()) {
         throw std::length_error("host memory exhausted");
     }
     used_ = start + bytes;
-    return {kBase + start, bytes_.data() + start};
-}
-
-std::uint8_t* FlatHost::At(sparkbank::HostAddress at, std::uint32_t length) {
-    if (at < kBase || at - kBase + std::uint64_t{length} > bytes_.size()) {
-        throw std::out_of_range("host address");
-    }
-    return bytes_.data() + (at - kBase);
-}
-
-std::uint32_t FlatHost::Load32(sparkbank::HostAddress at) {
-    std::uint32_t v;
-    std::memcpy(&v, At(at, 4), 4);
-    return v;
-}
-
-void FlatHost::Store32(sparkbank::HostAddress at, std::uint32_t value) {
-    std::memcpy(At(at, 4), &value, 4);
-}
-
-bool FlatHost::PlainAddresses(std::uintptr_t& origin) const {
-    origin = reinterpret_cast<std::uintptr_t>(bytes_.data()) - kBase;
-    return true;
+    return {kBase + start, Data() + start};
 }
 
 CoreParticleLibrary::CoreParticleLibrary(FlatHost& host) : bank_(host, [] { return 12345u; }) {

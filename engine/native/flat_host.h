@@ -4,27 +4,20 @@
 #pragma once
 
 #include "engine/core/particle_system.h"
+#include "sparkbank/core/flat_memory.h"
 #include "sparkbank/core/spark_bank.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace engine {
 
-class FlatHost final : public HostAllocator, public sparkbank::HostMemory {
+class FlatHost final : public HostAllocator, public sparkbank::FlatMemory {
   public:
-    explicit FlatHost(std::uint32_t capacityBytes);
+    explicit FlatHost(std::uint32_t capacityBytes) : FlatMemory(kBase, capacityBytes) {}
     HostBlock Allocate(std::uint32_t bytes) override;
 
-    std::uint32_t Load32(sparkbank::HostAddress at) override;
-    void Store32(sparkbank::HostAddress at, std::uint32_t value) override;
-    // The library writes vertices straight into the flat bytes, as its Windows binding writes real memory.
-    bool PlainAddresses(std::uintptr_t& origin) const override;
-
   private:
-    std::uint8_t* At(sparkbank::HostAddress at, std::uint32_t length);
     static constexpr std::uint32_t kBase = 0x10000;
-    std::vector<std::uint8_t> bytes_;
     std::uint32_t used_ = 0;
 };
 

@@ -38,7 +38,7 @@ class HostMemory {
 };
 
 // The same writes for memory in which host address a lies at origin + a: the DLL's plain pointers (origin
-// 0) and the benchmark's flat host memory.
+// 0) and flat memory (flat_memory.h).
 void StoreQuadAt(std::uintptr_t origin, const HostAddress (&vertex)[4], const QuadOutput& quad);
 void PaintQuadAt(std::uintptr_t origin, const HostAddress (&vertex)[4], std::uint32_t argb);
 
