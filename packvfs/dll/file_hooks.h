@@ -26,5 +26,10 @@ VirtualFileSystem* Vfs();
 // The real function of a row of the redirection table (what its slot held before); 0 when the library is not
 // loaded or the runtime does not import it.
 std::uint32_t RealAddressOf(std::size_t row);
+// The same, typed as the system function (null where the address is 0).
+template <typename SystemFunction>
+SystemFunction RealFunctionOf(std::size_t row) {
+    return reinterpret_cast<SystemFunction>(static_cast<std::uintptr_t>(RealAddressOf(row)));
+}
 
 } // namespace packvfs

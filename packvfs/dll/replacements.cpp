@@ -90,8 +90,7 @@ BOOL WINAPI VfsWriteFile(HANDLE handle, LPCVOID buffer, DWORD count, LPDWORD cou
         return vfs->WriteFile(ToFile(handle), buffer, count, reinterpret_cast<std::uint32_t*>(countWritten));
     }
     // Overlapped writes (to handles that cannot be ours) go on to the runtime's own function.
-    const auto real = reinterpret_cast<decltype(&::WriteFile)>(
-        static_cast<std::uintptr_t>(packvfs::RealAddressOf(packvfs::SlotOf("WriteFile"))));
+    const auto real = packvfs::RealFunctionOf<decltype(&::WriteFile)>(packvfs::SlotOf("WriteFile"));
     return (real ? real : &::WriteFile)(handle, buffer, count, countWritten, overlapped);
 }
 
@@ -166,8 +165,8 @@ BOOL WINAPI VfsRemoveFontResourceA(LPCSTR name) {
 }
 
 HRESULT WINAPI VfsDirectXFileCreate(LPDIRECTXFILE* file) {
-    const auto real = reinterpret_cast<decltype(&::DirectXFileCreate)>(
-        static_cast<std::uintptr_t>(packvfs::RealAddressOf(packvfs::SlotOf("DirectXFileCreate"))));
+    const auto real =
+        packvfs::RealFunctionOf<decltype(&::DirectXFileCreate)>(packvfs::SlotOf("DirectXFileCreate"));
     if (!real) {
         return E_FAIL; // the slot was never redirected, so this is never reached through it
     }
