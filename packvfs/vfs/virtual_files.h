@@ -70,6 +70,15 @@ class ErrorDisplay {
 
 using FileBytes = std::vector<std::uint8_t>;
 
+// Which pack answers a handle or a name (for the load report): a pack's index, kServingListing for a listing
+// of a packed folder, or kServingNone when no pack does; size is the packed file's length.
+inline constexpr std::int32_t kServingNone = -1;
+inline constexpr std::int32_t kServingListing = -2;
+struct PackServing {
+    std::int32_t pack = kServingNone;
+    std::uint32_t size = 0;
+};
+
 struct VfsEntry {
     std::string name; // LowerName of the record's name
     std::uint32_t pack = 0;
@@ -127,6 +136,9 @@ class VirtualFileSystem {
     // A copy of the entry at that position of the table.
     VfsEntry EntryAt(std::size_t position) const;
     bool IsVirtual(FileHandle handle) const;
+    // The pack behind an open handle of ours, and the pack holding the file or folder a path names.
+    PackServing ServingHandle(FileHandle handle) const;
+    PackServing ServingName(const char* path) const;
 
   private:
     struct Stream {

@@ -1,0 +1,37 @@
+// Which pack answers a handle or a name, for the load report. Read-only queries on the tables, kept apart
+// from the file calls themselves.
+#include "packvfs/vfs/virtual_files.h"
+
+namespace packvfs {
+
+PackServing VirtualFileSystem::ServingHandle(FileHandle handle) const {
+    if (!HasVirtualForm(handle)) {
+        return {};
+    }
+    const std::lock_guard lock(mutex_);
+    if (const auto it = open_.find(handle); it != open_.end()) {
+        return {static_cast<std::int32_t>(it->second->entry->pack), it->second->entry->size};
+    }
+    if (listings_.contains(handle)) {
+        return {kServingListing, 0};
+    }
+    return {};
+}
+
+PackServing VirtualFileSystem::ServingName(const char* path) const {
+    const std::string_view request = path ? std::string_view(path) : std::string_view();
+    const std::lock_guard lock(mutex_);
+    if (const std::uint32_t position = index_.Find(request); position != EntryIndex::kNone) {
+        return {static_cast<std::int32_t>(entries_[position]->pack), entries_[position]->size};
+    }
+    // A packed folder: the pack of the name that brought it in.
+    if (const auto folders = folders_.Find(request); !folders.empty()) {
+        const auto& children = folders_.Children(folders.front());
+        if (!children.empty()) {
+            return {static_cast<std::int32_t>(entries_[children.front().firstPosition]->pack), 0};
+        }
+    }
+    return {};
+}
+
+} // namespace packvfs
