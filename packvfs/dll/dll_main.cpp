@@ -2,6 +2,7 @@
 // happens here.
 #include "packvfs/dll/dll_state.h"
 #include "packvfs/dll/file_hooks.h"
+#include "packvfs/dll/load_report_switch.h"
 
 #include <windows.h>
 
@@ -22,6 +23,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     case DLL_PROCESS_ATTACH:
         packvfs::Dll().module = module;
         DisableThreadLibraryCalls(module);
+        packvfs::StartLoadReport(); // before the slots are written: it decides which replacements they get
         try {
             packvfs::InstallFileHooks();
         } catch (...) {
@@ -30,6 +32,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
         break;
     case DLL_PROCESS_DETACH:
         packvfs::RemoveFileHooks();
+        packvfs::EndLoadReport();
         break;
     default:
         break;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "packvfs/dll/replacements.h"
+#include "packvfs/dll/reported_replacements.h"
 
 #include <array>
 #include <cstddef>
@@ -29,6 +30,7 @@ struct RedirectedFunction {
     SlotSearch search;
     std::size_t patchStep; // slots are written in this order at load and put back in it at unload
     std::uint32_t (*replacement)();
+    std::uint32_t (*reporting)(); // the replacement's recording version, installed while a load report is on
 };
 
 template <auto Function>
@@ -42,7 +44,11 @@ consteval RedirectedFunction Redirect(std::string_view dll, std::string_view nam
                                       std::size_t patchStep) {
     static_assert(std::is_same_v<SystemFunction, decltype(Replacement)>,
                   "a replacement has the signature of the function it replaces");
-    return {dll, name, search, patchStep, &AddressOf<Replacement>};
+    static_assert(
+        std::is_same_v<SystemFunction, std::remove_const_t<decltype(kReportingVersion<Replacement>)>>,
+        "a recording version has the signature of the function it replaces");
+    return {
+        dll, name, search, patchStep, &AddressOf<Replacement>, &AddressOf<kReportingVersion<Replacement>>};
 }
 
 inline constexpr std::array kRedirectedFunctions = {

@@ -1,6 +1,7 @@
 #include "packvfs/dll/xfile_from_memory.h"
 
 #include "packvfs/dll/file_hooks.h"
+#include "packvfs/dll/reported_call.h"
 
 #include <atomic>
 #include <memory>
@@ -81,15 +82,49 @@ class PackedXFile final : public Wrapper<PackedXFile, IDirectXFile> {
         if (options != DXFILELOAD_FROMFILE || !source || !result) {
             return real_->CreateEnumObject(source, options, result);
         }
+        if (!ActiveLoadReport()) {
+            return EnumFromFile(static_cast<const char*>(source), result);
+        }
+        // The library reads a .x file through its own file functions, never the runtime's: its load is one
+        // record of its own.
+        ReportedCall reported(LoadCall::XFileLoad);
+        const HRESULT hr = EnumFromFile(static_cast<const char*>(source), result);
+        LoadRecord& record = reported.Stop();
+        record.ok = SUCCEEDED(hr);
+        try {
+            const PackServing serving =
+                Vfs() ? Vfs()->ServingName(static_cast<const char*>(source)) : PackServing{};
+            SetServedBy(record, serving);
+            record.bytes = serving.size;
+            record.name = static_cast<const char*>(source);
+        } catch (...) { // no memory for the name: the record goes without it
+        }
+        reported.Send();
+        return hr;
+    }
+    STDMETHOD(CreateSaveObject)(LPCSTR name, DXFILEFORMAT format, LPDIRECTXFILESAVEOBJECT* result) override {
+        return real_->CreateSaveObject(name, format, result);
+    }
+    STDMETHOD(RegisterTemplates)(LPVOID templates, DWORD size) override {
+        return real_->RegisterTemplates(templates, size);
+    }
+
+  private:
+    friend Wrapper;
+    ~PackedXFile() = default;
+
+    // An enumeration of the file a path names: from its packed bytes, or the library's own for any other.
+    HRESULT EnumFromFile(const char* source, LPDIRECTXFILEENUMOBJECT* result) {
+        const DXFILELOADOPTIONS options = DXFILELOAD_FROMFILE;
         VirtualFileSystem* vfs = Vfs();
         SharedBytes bytes;
         bool matched = false;
         try {
             if (vfs) {
-                bytes = vfs->LoadPackedFile(static_cast<const char*>(source), matched);
+                bytes = vfs->LoadPackedFile(source, matched);
             }
             if (!matched) {
-                return real_->CreateEnumObject(source, options, result);
+                return real_->CreateEnumObject(const_cast<char*>(source), options, result);
             }
             if (!bytes) {
                 *result = nullptr;
@@ -111,16 +146,7 @@ class PackedXFile final : public Wrapper<PackedXFile, IDirectXFile> {
             return E_OUTOFMEMORY;
         }
     }
-    STDMETHOD(CreateSaveObject)(LPCSTR name, DXFILEFORMAT format, LPDIRECTXFILESAVEOBJECT* result) override {
-        return real_->CreateSaveObject(name, format, result);
-    }
-    STDMETHOD(RegisterTemplates)(LPVOID templates, DWORD size) override {
-        return real_->RegisterTemplates(templates, size);
-    }
 
-  private:
-    friend Wrapper;
-    ~PackedXFile() = default;
     // Bytes of every enumeration made: objects the library hands out may still read them after the
     // enumeration itself is released, until the file object goes.
     std::vector<SharedBytes> held_;

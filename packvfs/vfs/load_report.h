@@ -43,9 +43,9 @@ enum class LoadCall : std::uint8_t {
 
 // The calls' names in the report, in the order of LoadCall.
 inline constexpr std::array<std::string_view, 14> kLoadCallNames = {
-    "CreateFileA",       "ReadFile",         "SetFilePointer", "GetFileType",      "CloseHandle",
-    "WriteFile",         "GetFileAttributesA", "FindFirstFileA", "FindNextFileA",    "FindClose",
-    "CopyFileA",         "AddFontResourceA", "RemoveFontResourceA", "XFileLoad"};
+    "CreateFileA", "ReadFile",           "SetFilePointer",      "GetFileType",   "CloseHandle",
+    "WriteFile",   "GetFileAttributesA", "FindFirstFileA",      "FindNextFileA", "FindClose",
+    "CopyFileA",   "AddFontResourceA",   "RemoveFontResourceA", "XFileLoad"};
 
 std::string_view LoadCallName(LoadCall call);
 std::optional<LoadCall> LoadCallByName(std::string_view name);

@@ -31,8 +31,7 @@ bool TakesHandle(LoadCall call) {
 
 } // namespace
 
-LoadReportWriter::LoadReportWriter(std::unique_ptr<ReportSink> sink)
-    : sink_(std::move(sink)) {
+LoadReportWriter::LoadReportWriter(std::unique_ptr<ReportSink> sink) : sink_(std::move(sink)) {
     sink_->Write(kLoadReportHeader);
     worker_ = std::thread([this] { Run(); });
 }

@@ -67,14 +67,14 @@ TEST(LoadReportText, BreaksInsideANameKeepTheLineWhole) {
 TEST(LoadReportText, LinesThatAreNoRecordAreRefused) {
     const char* const kBad[] = {
         "",
-        "1\t2\tOpenFile\tdisk\tok\t-\t0\t0\t0\tname",     // unknown call
-        "1\t2\tReadFile\tpack -1\tok\t-\t0\t0\t0\tname",  // no such pack
-        "1\t2\tReadFile\tpack\tok\t-\t0\t0\t0\tname",     // pack without index
-        "1\t2\tReadFile\tdisk\tmaybe\t-\t0\t0\t0\tname",  // unknown result
-        "1\t2\tReadFile\tdisk\tok\trw\t0\t0\t0\tname",    // detail of two letters
-        "x\t2\tReadFile\tdisk\tok\t-\t0\t0\t0\tname",     // time not a number
-        "1\t2\tReadFile\tdisk\tok\t-\t0\t0\t-5\tname",    // negative handle
-        "1\t2\tReadFile\tdisk\tok\t-\t0\t0",              // columns missing
+        "1\t2\tOpenFile\tdisk\tok\t-\t0\t0\t0\tname",    // unknown call
+        "1\t2\tReadFile\tpack -1\tok\t-\t0\t0\t0\tname", // no such pack
+        "1\t2\tReadFile\tpack\tok\t-\t0\t0\t0\tname",    // pack without index
+        "1\t2\tReadFile\tdisk\tmaybe\t-\t0\t0\t0\tname", // unknown result
+        "1\t2\tReadFile\tdisk\tok\trw\t0\t0\t0\tname",   // detail of two letters
+        "x\t2\tReadFile\tdisk\tok\t-\t0\t0\t0\tname",    // time not a number
+        "1\t2\tReadFile\tdisk\tok\t-\t0\t0\t-5\tname",   // negative handle
+        "1\t2\tReadFile\tdisk\tok\t-\t0\t0",             // columns missing
     };
     for (const char* line : kBad) {
         LoadRecord record;
