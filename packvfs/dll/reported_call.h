@@ -40,9 +40,9 @@ class ReportedCall {
 
 // Fills in which pack served the record, from the tables' answer (disk when no pack did).
 inline void SetServedBy(LoadRecord& record, const PackServing& serving) {
-    record.servedBy = serving.pack >= 0                  ? serving.pack
+    record.servedBy = serving.pack >= 0                 ? serving.pack
                       : serving.pack == kServingListing ? kServedByPacks
-                                                          : kServedByDisk;
+                                                        : kServedByDisk;
 }
 
 } // namespace packvfs

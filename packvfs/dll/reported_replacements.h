@@ -29,30 +29,30 @@ BOOL WINAPI ReportedRemoveFontResourceA(LPCSTR name);
 template <auto Replacement>
 inline constexpr auto kReportingVersion = Replacement;
 template <>
-inline constexpr auto kReportingVersion<&VfsCreateFileA> = &ReportedCreateFileA;
+inline constexpr auto kReportingVersion<& VfsCreateFileA> = &ReportedCreateFileA;
 template <>
-inline constexpr auto kReportingVersion<&VfsReadFile> = &ReportedReadFile;
+inline constexpr auto kReportingVersion<& VfsReadFile> = &ReportedReadFile;
 template <>
-inline constexpr auto kReportingVersion<&VfsSetFilePointer> = &ReportedSetFilePointer;
+inline constexpr auto kReportingVersion<& VfsSetFilePointer> = &ReportedSetFilePointer;
 template <>
-inline constexpr auto kReportingVersion<&VfsGetFileType> = &ReportedGetFileType;
+inline constexpr auto kReportingVersion<& VfsGetFileType> = &ReportedGetFileType;
 template <>
-inline constexpr auto kReportingVersion<&VfsCloseHandle> = &ReportedCloseHandle;
+inline constexpr auto kReportingVersion<& VfsCloseHandle> = &ReportedCloseHandle;
 template <>
-inline constexpr auto kReportingVersion<&VfsWriteFile> = &ReportedWriteFile;
+inline constexpr auto kReportingVersion<& VfsWriteFile> = &ReportedWriteFile;
 template <>
-inline constexpr auto kReportingVersion<&VfsGetFileAttributesA> = &ReportedGetFileAttributesA;
+inline constexpr auto kReportingVersion<& VfsGetFileAttributesA> = &ReportedGetFileAttributesA;
 template <>
-inline constexpr auto kReportingVersion<&VfsFindFirstFileA> = &ReportedFindFirstFileA;
+inline constexpr auto kReportingVersion<& VfsFindFirstFileA> = &ReportedFindFirstFileA;
 template <>
-inline constexpr auto kReportingVersion<&VfsFindNextFileA> = &ReportedFindNextFileA;
+inline constexpr auto kReportingVersion<& VfsFindNextFileA> = &ReportedFindNextFileA;
 template <>
-inline constexpr auto kReportingVersion<&VfsFindClose> = &ReportedFindClose;
+inline constexpr auto kReportingVersion<& VfsFindClose> = &ReportedFindClose;
 template <>
-inline constexpr auto kReportingVersion<&VfsCopyFileA> = &ReportedCopyFileA;
+inline constexpr auto kReportingVersion<& VfsCopyFileA> = &ReportedCopyFileA;
 template <>
-inline constexpr auto kReportingVersion<&VfsAddFontResourceA> = &ReportedAddFontResourceA;
+inline constexpr auto kReportingVersion<& VfsAddFontResourceA> = &ReportedAddFontResourceA;
 template <>
-inline constexpr auto kReportingVersion<&VfsRemoveFontResourceA> = &ReportedRemoveFontResourceA;
+inline constexpr auto kReportingVersion<& VfsRemoveFontResourceA> = &ReportedRemoveFontResourceA;
 
 } // namespace packvfs

@@ -88,13 +88,19 @@ TEST(LoadReportText, LinesThatAreNoRecordAreRefused) {
     EXPECT_EQ(error, "line 4 is no load record");
 }
 
-struct StringSink final : ReportSink {
+// The report's text, kept outside the writer, which owns (and ends with) its sink.
+struct WrittenText {
     std::mutex mutex;
     std::string text;
-    void Write(std::string_view written) override {
-        const std::lock_guard lock(mutex);
-        text += written;
+};
+
+struct StringSink final : ReportSink {
+    explicit StringSink(WrittenText& written) : written_(written) {}
+    void Write(std::string_view text) override {
+        const std::lock_guard lock(written_.mutex);
+        written_.text += text;
     }
+    WrittenText& written_;
 };
 
 LoadReport Parsed(const std::string& text) {
@@ -110,10 +116,9 @@ LoadReport Parsed(const std::string& text) {
 TEST(LoadReportWriter, ManyThreadsKeepTheirOrderAndNames) {
     constexpr int kThreads = 4;
     constexpr int kFilesPerThread = 300; // several batches of every size
-    auto owned = std::make_unique<StringSink>();
-    StringSink& sink = *owned;
+    WrittenText sink;
     {
-        LoadReportWriter writer(std::move(owned));
+        LoadReportWriter writer(std::make_unique<StringSink>(sink));
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&writer, t] {
@@ -159,9 +164,8 @@ TEST(LoadReportWriter, ManyThreadsKeepTheirOrderAndNames) {
 
 // A handle that a failed open gave, or one closed and given again, never lends a stale name.
 TEST(LoadReportWriter, NamesFollowTheHandleOnlyWhileItIsOpen) {
-    auto owned = std::make_unique<StringSink>();
-    StringSink& sink = *owned;
-    LoadReportWriter writer(std::move(owned));
+    WrittenText sink;
+    LoadReportWriter writer(std::make_unique<StringSink>(sink));
     writer.Add(Record(LoadCall::CreateFile, 0, "first.txt", 65537));
     writer.Add(Record(LoadCall::CloseHandle, 0, "", 65537));
     writer.Add(Record(LoadCall::ReadFile, kServedByDisk, "", 65537)); // after the close: no name
@@ -184,9 +188,8 @@ TEST(LoadReportWriter, NamesFollowTheHandleOnlyWhileItIsOpen) {
 
 // A process that ends calls WritePendingNow: what was added reaches the sink at once, without Close.
 TEST(LoadReportWriter, PendingRecordsAreWrittenAtProcessEnd) {
-    auto owned = std::make_unique<StringSink>();
-    StringSink& sink = *owned;
-    LoadReportWriter writer(std::move(owned));
+    WrittenText sink;
+    LoadReportWriter writer(std::make_unique<StringSink>(sink));
     writer.Add(Record(LoadCall::CreateFile, 1, "a.txt", 65537));
     writer.Add(Record(LoadCall::GetFileType, 1, "", 65537));
     writer.WritePendingNow();
