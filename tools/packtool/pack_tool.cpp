@@ -3,6 +3,7 @@
 #include "packvfs/format/pack_reader.h"
 #include "packvfs/format/pack_writer.h"
 #include "tools/packtool/disk_file_system.h"
+#include "tools/packtool/load_summary.h"
 #include "tools/packtool/progress_bar.h"
 #include "tools/packtool/safe_path.h"
 
@@ -10,6 +11,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -23,6 +25,7 @@ constexpr char kUsage[] = "usage: packvfs create PACK FOLDER [--level N] [--jobs
                           "       packvfs list PACK [--key KEY]\n"
                           "       packvfs extract PACK DIR [--key KEY]\n"
                           "       packvfs verify PACK [--key KEY]\n"
+                          "       packvfs report REPORT\n"
                           "       packvfs --help\n"
                           "\n"
                           "create   pack every file below FOLDER into PACK (level 0 stores, 1-8 choose the\n"
@@ -32,6 +35,8 @@ constexpr char kUsage[] = "usage: packvfs create PACK FOLDER [--level N] [--jobs
                           "list     print each entry: stored length, length, name\n"
                           "extract  write every entry below DIR\n"
                           "verify   decode every entry and check its checksum\n"
+                          "report   summarise a load report (PACKVFS_LOAD_REPORT): files read from the disk\n"
+                          "         that could be packed, files read twice, time per call, first-open order\n"
                           "--key    the 8-character directory key (default: the built-in one)\n";
 
 constexpr unsigned kMaxJobs = 64;
@@ -101,7 +106,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Command& 
         return "no command given";
     }
     static const std::pair<const char*, std::size_t> kOperands[] = {
-        {"create", 2}, {"list", 1}, {"extract", 2}, {"verify", 1}};
+        {"create", 2}, {"list", 1}, {"extract", 2}, {"verify", 1}, {"report", 1}};
     for (const auto& [name, count] : kOperands) {
         if (command.name == name) {
             if (command.operands.size() != count) {
@@ -305,6 +310,21 @@ int Verify(const Command& command, std::ostream& out, std::ostream& err) {
     return kExitOk;
 }
 
+int Report(const Command& command, std::ostream& out, std::ostream& err) {
+    const std::string& reportPath = command.operands[0];
+    std::ifstream in(reportPath, std::ios::binary);
+    if (!in) {
+        return Fail(err, "cannot open \"" + reportPath + "\"");
+    }
+    packvfs::LoadReport report;
+    std::string problem;
+    if (!packvfs::ReadLoadReport(in, report, problem)) {
+        return Fail(err, "\"" + reportPath + "\" is not a load report: " + problem);
+    }
+    WriteLoadSummary(report, out);
+    return kExitOk;
+}
+
 } // namespace
 
 int RunPackTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -328,6 +348,9 @@ int RunPackTool(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         if (command.name == "extract") {
             return Extract(command, out, err);
+        }
+        if (command.name == "report") {
+            return Report(command, out, err);
         }
         return Verify(command, out, err);
     } catch (const std::exception& exception) {
