@@ -6,6 +6,7 @@ keys on the test's X display and checks what they wrote and drew.
     engine_client.py [options] programs   copy the kit, compile the examples and the test programs
     engine_client.py [options] packs      packs made by the tool and by a program, read, unmounted, missing
     engine_client.py [options] files      every file the engine reads, from packs and from loose files alike
+    engine_client.py [options] report     the load report of a game-like program, loose and packed
     engine_client.py [options] particles  particles drawn by the engine, frame by frame
     engine_client.py [options] designer   the particle designer's exported code of every preset
 
@@ -485,7 +486,7 @@ def run_particles(client):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("case", choices=["programs", "packs", "files", "particles", "designer"])
+    parser.add_argument("case", choices=["programs", "packs", "files", "report", "particles", "designer"])
     parser.add_argument("--kit", required=True, help="the engine's compiler kit (read only)")
     parser.add_argument("--source", required=True, help="the repository")
     parser.add_argument("--bin", required=True, help="the win32 build's bin folder")
@@ -503,6 +504,9 @@ def main():
     elif args.case == "files":
         import pack_files
         pack_files.run(client, check)
+    elif args.case == "report":
+        import load_report
+        load_report.run(client, check)
     else:
         {"programs": run_programs, "packs": run_packs, "particles": run_particles}[args.case](client)
     if failures:

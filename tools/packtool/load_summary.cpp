@@ -51,6 +51,37 @@ struct CallTime {
     std::uint64_t packNs = 0;
 };
 
+bool IsAbsolute(std::string_view folded) {
+    return (folded.size() >= 3 && folded[1] == ':' && folded[2] == '\\') || folded.starts_with("\\");
+}
+
+// The runtime opens a file by the name the program gave and, for some loads, by that name made absolute
+// against the current folder: an absolute name counts as the longest relative name opened that it ends with
+// (at a separator).
+std::unordered_map<std::string, std::string> SameFiles(const packvfs::LoadReport& report) {
+    std::unordered_map<std::string, std::string> canonical;
+    std::vector<std::string> absolute;
+    for (const LoadRecord& record : report.records) {
+        if (record.call == LoadCall::CreateFile || ReadsByName(record)) {
+            std::string key = packvfs::FoldedName(record.name);
+            if (IsAbsolute(key)) {
+                absolute.push_back(key);
+            }
+            canonical.try_emplace(key, key);
+        }
+    }
+    for (const std::string& key : absolute) {
+        for (std::size_t at = key.find('\\'); at != std::string::npos; at = key.find('\\', at + 1)) {
+            const auto it = canonical.find(key.substr(at + 1));
+            if (it != canonical.end() && !IsAbsolute(it->first)) {
+                canonical[key] = it->first;
+                break;
+            }
+        }
+    }
+    return canonical;
+}
+
 } // namespace
 
 void WriteLoadSummary(const packvfs::LoadReport& report, std::ostream& out) {
@@ -60,8 +91,10 @@ void WriteLoadSummary(const packvfs::LoadReport& report, std::ostream& out) {
     std::map<LoadCall, CallTime> calls;
     std::uint64_t totalNs = 0;
 
+    const std::unordered_map<std::string, std::string> sameFiles = SameFiles(report);
+    const auto fileKey = [&](const std::string& name) { return sameFiles.at(packvfs::FoldedName(name)); };
     const auto use = [&](const std::string& name) -> FileUse& {
-        const std::string key = packvfs::FoldedName(name);
+        const std::string key = fileKey(name);
         auto [it, added] = files.try_emplace(key);
         if (added) {
             it->second.name = name;
@@ -91,7 +124,7 @@ void WriteLoadSummary(const packvfs::LoadReport& report, std::ostream& out) {
                 if (file->opens++ == 0) {
                     file->firstOpen = firstOrder.size();
                     file->servedBy = record.servedBy;
-                    firstOrder.push_back(packvfs::FoldedName(record.name));
+                    firstOrder.push_back(fileKey(record.name));
                 }
                 file->fromDisk = file->fromDisk || record.servedBy == packvfs::kServedByDisk;
                 if (ReadsByName(record)) {
@@ -99,11 +132,11 @@ void WriteLoadSummary(const packvfs::LoadReport& report, std::ostream& out) {
                 }
             }
             if (record.call == LoadCall::CreateFile) {
-                openHandles[record.handle] = packvfs::FoldedName(record.name);
+                openHandles[record.handle] = fileKey(record.name);
             }
-        } else if (const auto it = openHandles.find(record.handle);
-                   it != openHandles.end() && record.call != LoadCall::FindNextFile &&
-                   record.call != LoadCall::FindClose) {
+        } else if (const auto it = openHandles.find(record.handle); it != openHandles.end() &&
+                                                                    record.call != LoadCall::FindNextFile &&
+                                                                    record.call != LoadCall::FindClose) {
             file = &files[it->second];
             if (record.call == LoadCall::ReadFile) {
                 file->bytesRead += record.bytes;
@@ -147,7 +180,8 @@ void WriteLoadSummary(const packvfs::LoadReport& report, std::ostream& out) {
     }
     std::stable_sort(repeated.begin(), repeated.end(),
                      [](const FileUse* a, const FileUse* b) { return a->opens > b->opens; });
-    out << "\nRead more than once: " << repeated.size() << " file" << (repeated.size() == 1 ? "" : "s") << '\n';
+    out << "\nRead more than once: " << repeated.size() << " file" << (repeated.size() == 1 ? "" : "s")
+        << '\n';
     for (const FileUse* file : repeated) {
         out << "  " << file->name << "  " << file->opens << " opens, " << file->bytesRead << " bytes, "
             << Milliseconds(file->tookNs) << " ms (" << Served(file->servedBy) << ")\n";
@@ -168,7 +202,8 @@ void WriteLoadSummary(const packvfs::LoadReport& report, std::ostream& out) {
         out << line;
     }
 
-    out << "\nFirst opened, in order: " << ordered.size() << " file" << (ordered.size() == 1 ? "" : "s") << '\n';
+    out << "\nFirst opened, in order: " << ordered.size() << " file" << (ordered.size() == 1 ? "" : "s")
+        << '\n';
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         out << "  " << (i + 1) << ". " << ordered[i]->name << "  (" << Served(ordered[i]->servedBy) << ")\n";
     }

@@ -11,8 +11,9 @@ namespace packtool {
 namespace {
 namespace fs = std::filesystem;
 
-// A game's start: a loose picture read twice (once as media/Sky.bmp, once as MEDIA\sky.bmp), a packed mesh
-// opened three times, settings written and read back, a missing file, a loose font and a loose .x mesh.
+// A game's start: a loose picture read twice (once as media/Sky.bmp, once made absolute against the current
+// folder), a packed mesh opened three times under two spellings, settings written and read back, a missing
+// file, a loose font and a loose .x mesh.
 constexpr char kReport[] = "# packvfs load report 1\n"
                            "# start_ns\ttook_ns\tcall\tserved\tresult\tdetail\tasked\tbytes\thandle\tname\n"
                            "100\t5000\tCreateFileA\tdisk\tok\tr\t0\t0\t100\tmedia/Sky.bmp\n"
@@ -24,7 +25,7 @@ constexpr char kReport[] = "# packvfs load report 1\n"
                            "700\t9000\tGetFileType\tpack 0\tok\t-\t0\t700\t65537\tlevels\\rock.3ds\n"
                            "800\t1000\tReadFile\tpack 0\tok\t-\t700\t700\t65537\tlevels\\rock.3ds\n"
                            "900\t1000\tCloseHandle\tpack 0\tok\t-\t0\t0\t65537\tlevels\\rock.3ds\n"
-                           "1000\t4000\tCreateFileA\tdisk\tok\tr\t0\t0\t104\tMEDIA\\sky.bmp\n"
+                           "1000\t4000\tCreateFileA\tdisk\tok\tr\t0\t0\t104\tC:\\Game\\MEDIA\\sky.bmp\n"
                            "1100\t2000\tReadFile\tdisk\tok\t-\t5096\t5096\t104\tMEDIA\\sky.bmp\n"
                            "1200\t1000\tCloseHandle\tdisk\tok\t-\t0\t0\t104\tMEDIA\\sky.bmp\n"
                            "1300\t6000\tCreateFileA\tdisk\tok\tw\t0\t0\t108\tsave.ini\n"
@@ -100,8 +101,9 @@ TEST_F(ReportCommand, ListsWhatToPackRepeatsTimesAndOrder) {
 }
 
 TEST_F(ReportCommand, RefusesWhatIsNoReport) {
-    EXPECT_NE(Run({"report", (path.parent_path() / "no_such.report").string()}, kExitFailure).find("cannot open"),
-              std::string::npos);
+    EXPECT_NE(
+        Run({"report", (path.parent_path() / "no_such.report").string()}, kExitFailure).find("cannot open"),
+        std::string::npos);
     std::ofstream(path, std::ios::app) << "not a record\n";
     EXPECT_NE(Run({"report", path.string()}, kExitFailure).find("is not a load report: line 27"),
               std::string::npos);
