@@ -1,5 +1,7 @@
 #include "packvfs/vfs/load_report.h"
 
+#include "packvfs/vfs/entry_index.h"
+
 #include <charconv>
 #include <utility>
 
@@ -128,6 +130,43 @@ bool ReadLoadReport(std::istream& in, LoadReport& report, std::string& error) {
         report.records.push_back(std::move(record));
     }
     return true;
+}
+
+bool OpensByName(const LoadRecord& record) {
+    return record.call == LoadCall::CreateFile || record.call == LoadCall::XFileLoad ||
+           record.call == LoadCall::CopyFile || record.call == LoadCall::AddFontResource;
+}
+
+namespace {
+
+bool IsAbsolute(std::string_view folded) {
+    return (folded.size() >= 3 && folded[1] == ':' && folded[2] == '\\') || folded.starts_with("\\\\");
+}
+
+} // namespace
+
+std::unordered_map<std::string, std::string> FilesByName(const LoadReport& report) {
+    std::unordered_map<std::string, std::string> files;
+    std::vector<std::string> absolute;
+    for (const LoadRecord& record : report.records) {
+        if (OpensByName(record)) {
+            std::string name = FoldedName(record.name);
+            if (IsAbsolute(name)) {
+                absolute.push_back(name);
+            }
+            files.try_emplace(name, name);
+        }
+    }
+    for (const std::string& name : absolute) {
+        for (std::size_t at = name.find('\\'); at != std::string::npos; at = name.find('\\', at + 1)) {
+            const auto it = files.find(name.substr(at + 1));
+            if (it != files.end() && !IsAbsolute(it->first)) {
+                files[name] = it->first;
+                break;
+            }
+        }
+    }
+    return files;
 }
 
 } // namespace packvfs

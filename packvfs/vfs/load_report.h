@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace packvfs {
@@ -85,5 +86,13 @@ struct LoadReport {
 // Reads a whole report: comment lines ('#') and empty lines are skipped. False, with the line's number in
 // error, at the first line that is no record.
 bool ReadLoadReport(std::istream& in, LoadReport& report, std::string& error);
+
+// An open, or a call that reads a whole file by its name (a .x mesh, a font, a copy's source).
+bool OpensByName(const LoadRecord& record);
+// The file each name the report opens stands for, as a case-folded name ('/' taken as '\\'). The runtime
+// opens some files both by the name the program gave and by that name made absolute against the current
+// folder: an absolute name stands for the longest relative name opened in the report that it ends with (at a
+// separator), any other name for itself.
+std::unordered_map<std::string, std::string> FilesByName(const LoadReport& report);
 
 } // namespace packvfs

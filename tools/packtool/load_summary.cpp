@@ -28,12 +28,6 @@ struct FileUse {
     std::uint64_t tookNs = 0;
 };
 
-// Calls that read a whole file by its name, besides an open for reading.
-bool ReadsByName(const LoadRecord& record) {
-    return record.call == LoadCall::XFileLoad || record.call == LoadCall::CopyFile ||
-           record.call == LoadCall::AddFontResource;
-}
-
 std::string Served(std::int32_t servedBy) {
     return servedBy >= 0 ? "pack " + std::to_string(servedBy) : "disk";
 }
@@ -51,37 +45,6 @@ struct CallTime {
     std::uint64_t packNs = 0;
 };
 
-bool IsAbsolute(std::string_view folded) {
-    return (folded.size() >= 3 && folded[1] == ':' && folded[2] == '\\') || folded.starts_with("\\");
-}
-
-// The runtime opens a file by the name the program gave and, for some loads, by that name made absolute
-// against the current folder: an absolute name counts as the longest relative name opened that it ends with
-// (at a separator).
-std::unordered_map<std::string, std::string> SameFiles(const packvfs::LoadReport& report) {
-    std::unordered_map<std::string, std::string> canonical;
-    std::vector<std::string> absolute;
-    for (const LoadRecord& record : report.records) {
-        if (record.call == LoadCall::CreateFile || ReadsByName(record)) {
-            std::string key = packvfs::FoldedName(record.name);
-            if (IsAbsolute(key)) {
-                absolute.push_back(key);
-            }
-            canonical.try_emplace(key, key);
-        }
-    }
-    for (const std::string& key : absolute) {
-        for (std::size_t at = key.find('\\'); at != std::string::npos; at = key.find('\\', at + 1)) {
-            const auto it = canonical.find(key.substr(at + 1));
-            if (it != canonical.end() && !IsAbsolute(it->first)) {
-                canonical[key] = it->first;
-                break;
-            }
-        }
-    }
-    return canonical;
-}
-
 } // namespace
 
 void WriteLoadSummary(const packvfs::LoadReport& report, std::ostream& out) {
@@ -91,7 +54,7 @@ void WriteLoadSummary(const packvfs::LoadReport& report, std::ostream& out) {
     std::map<LoadCall, CallTime> calls;
     std::uint64_t totalNs = 0;
 
-    const std::unordered_map<std::string, std::string> sameFiles = SameFiles(report);
+    const std::unordered_map<std::string, std::string> sameFiles = packvfs::FilesByName(report);
     const auto fileKey = [&](const std::string& name) { return sameFiles.at(packvfs::FoldedName(name)); };
     const auto use = [&](const std::string& name) -> FileUse& {
         const std::string key = fileKey(name);
@@ -113,7 +76,7 @@ void WriteLoadSummary(const packvfs::LoadReport& report, std::ostream& out) {
         totalNs += record.tookNs;
 
         FileUse* file = nullptr;
-        if (record.call == LoadCall::CreateFile || ReadsByName(record)) {
+        if (packvfs::OpensByName(record)) {
             if (!record.ok) {
                 continue;
             }
@@ -127,7 +90,7 @@ void WriteLoadSummary(const packvfs::LoadReport& report, std::ostream& out) {
                     firstOrder.push_back(fileKey(record.name));
                 }
                 file->fromDisk = file->fromDisk || record.servedBy == packvfs::kServedByDisk;
-                if (ReadsByName(record)) {
+                if (record.call != LoadCall::CreateFile) {
                     file->bytesRead += record.bytes;
                 }
             }
