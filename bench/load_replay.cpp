@@ -1,9 +1,9 @@
-// Replays load reports through the virtual-file core: the same calls in the same order, once against packs and
-// once against the same files loose on disk, alternating in one run (warm cache), and prints packs over loose
-// per kind of file and in total, with where the time goes (lookup, decode, copy, per-call overhead).
+// Replays load reports through the virtual-file core: the same calls in the same order, once against packs
+// and once against the same files loose on disk, alternating in one run (warm cache), and prints packs over
+// loose per kind of file and in total, with where the time goes (lookup, decode, copy, per-call overhead).
 //
-// Inputs: the reports recorded under Wine in bench/data/ (bench/record_load_reports.py re-records them), and a
-// synthetic game of about 1,200 files of the kinds and sizes games ship, made here (deterministic). Each
+// Inputs: the reports recorded under Wine in bench/data/ (bench/record_load_reports.py re-records them), and
+// a synthetic game of about 1,200 files of the kinds and sizes games ship, made here (deterministic). Each
 // report's files are made on disk under a scratch folder with contents of their kind and the sizes the report
 // shows, and packed one pack per top folder by the pack tool's own create command (level 9, its default).
 //
@@ -45,7 +45,8 @@ std::uint64_t NsSince(Clock::time_point start) {
         std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count());
 }
 
-// --- kinds of file ------------------------------------------------------------------------------------------
+// --- kinds of file
+// ------------------------------------------------------------------------------------------
 
 enum class Kind { Pictures, Meshes, Sounds, Text, Fonts, Folders, Other, Count };
 constexpr std::array<const char*, static_cast<std::size_t>(Kind::Count)> kKindNames = {
@@ -135,15 +136,17 @@ std::string Contents(std::string_view name, std::size_t size, std::uint64_t seed
         out += "WAVEfmt ";
         out.append(24, '\0');
         for (std::uint32_t i = 0; out.size() < size; ++i) {
-            const auto sample = static_cast<std::int16_t>(6000 * std::sin(i * 0.031) + 2500 * std::sin(i * 0.17) +
-                                                          static_cast<int>(random.Next() % 512) - 256);
+            const auto sample =
+                static_cast<std::int16_t>(6000 * std::sin(i * 0.031) + 2500 * std::sin(i * 0.17) +
+                                          static_cast<int>(random.Next() % 512) - 256);
             out += static_cast<char>(sample & 0xFF);
             out += static_cast<char>((sample >> 8) & 0xFF);
         }
         break;
     case Kind::Text: {
-        static const char* const kWords[] = {"snow", "frost", "pine", "lake", "aurora", "valley", "level",
-                                             "spawn", "=", "1", "0.5", "player", "enemy", "[section]"};
+        static const char* const kWords[] = {"snow",   "frost",  "pine",  "lake",     "aurora",
+                                             "valley", "level",  "spawn", "=",        "1",
+                                             "0.5",    "player", "enemy", "[section]"};
         while (out.size() < size) {
             out += kWords[random.Next() % std::size(kWords)];
             out += random.Next() % 6 == 0 ? "\r\n" : " ";
@@ -160,7 +163,8 @@ std::string Contents(std::string_view name, std::size_t size, std::uint64_t seed
     return out;
 }
 
-// --- the synthetic game -------------------------------------------------------------------------------------
+// --- the synthetic game
+// -------------------------------------------------------------------------------------
 
 LoadRecord Call(LoadCall call, std::string name, std::uint32_t handle = 0) {
     LoadRecord record;
@@ -206,28 +210,30 @@ LoadReport SyntheticGame() {
         int loads;
     };
     std::vector<File> files;
-    const auto between = [&random](std::size_t low, std::size_t high) { return low + random.Next() % (high - low); };
+    const auto between = [&random](std::size_t low, std::size_t high) {
+        return low + random.Next() % (high - low);
+    };
     for (int i = 0; i < 450; ++i) {
         const int form = i % 3;
         const std::string extension = form == 0 ? "bmp" : form == 1 ? "png" : "jpg";
         const std::size_t size = form == 0 ? between(3000, 200000) : between(1000, 40000);
         const std::size_t row = form == 0 ? 3 * std::size_t{1} << (5 + i % 4) : 4096; // 96 to 768 bytes
-        files.push_back({"media\\textures\\set" + std::to_string(i / 50) + "\\tex" + std::to_string(i) + "." +
-                             extension,
-                         size, row, i % 4 == 0 ? 2 : 1});
+        files.push_back(
+            {"media\\textures\\set" + std::to_string(i / 50) + "\\tex" + std::to_string(i) + "." + extension,
+             size, row, i % 4 == 0 ? 2 : 1});
     }
     for (int i = 0; i < 220; ++i) {
         static const char* const kMeshForms[] = {"b3d", "3ds", "x"};
-        files.push_back({"media\\meshes\\m" + std::to_string(i) + "." + kMeshForms[i % 3], between(2000, 120000),
-                         4096, 1});
+        files.push_back({"media\\meshes\\m" + std::to_string(i) + "." + kMeshForms[i % 3],
+                         between(2000, 120000), 4096, 1});
     }
     for (int i = 0; i < 160; ++i) {
         files.push_back({"media\\sounds\\s" + std::to_string(i) + ".wav", between(8000, 300000), 4096, 1});
     }
     for (int i = 0; i < 360; ++i) {
-        files.push_back({"levels\\l" + std::to_string(i / 30) + "\\part" + std::to_string(i) +
-                             (i % 2 ? ".txt" : ".ini"),
-                         between(100, 6000), 4096, 1});
+        files.push_back(
+            {"levels\\l" + std::to_string(i / 30) + "\\part" + std::to_string(i) + (i % 2 ? ".txt" : ".ini"),
+             between(100, 6000), 4096, 1});
     }
     for (int i = 0; i < 8; ++i) {
         files.push_back({"fonts\\face" + std::to_string(i) + ".ttf", between(30000, 90000), 4096, 12});
@@ -236,7 +242,8 @@ LoadReport SyntheticGame() {
     LoadReport report;
     std::set<std::string> folders;
     for (const File& file : files) {
-        for (std::size_t at = file.name.find('\\'); at != std::string::npos; at = file.name.find('\\', at + 1)) {
+        for (std::size_t at = file.name.find('\\'); at != std::string::npos;
+             at = file.name.find('\\', at + 1)) {
             folders.insert(file.name.substr(0, at));
         }
     }
@@ -261,7 +268,8 @@ LoadReport SyntheticGame() {
     return report;
 }
 
-// --- the files a report reads -------------------------------------------------------------------------------
+// --- the files a report reads
+// -------------------------------------------------------------------------------
 
 // A report's names turned into paths below the game's folder: an absolute name from the first of its parts
 // that is one of the game's top folders.
@@ -283,7 +291,8 @@ class GameFiles {
                     continue;
                 }
                 std::uint64_t& size = sizes_[file];
-                size = std::max<std::uint64_t>({size, record.bytes, record.call == LoadCall::XFileLoad ? 1024ull : 0ull});
+                size = std::max<std::uint64_t>(
+                    {size, record.bytes, record.call == LoadCall::XFileLoad ? 1024ull : 0ull});
                 if (record.call == LoadCall::CreateFile) {
                     position[record.handle] = {file, 0};
                 }
@@ -334,7 +343,8 @@ class GameFiles {
     std::set<std::string> writtenNames_;
 };
 
-// --- the real functions: POSIX files, '\' taken as '/' --------------------------------------------------------
+// --- the real functions: POSIX files, '\' taken as '/'
+// --------------------------------------------------------
 
 std::string PosixPath(const char* name) {
     std::string path = name ? name : "";
@@ -344,10 +354,11 @@ std::string PosixPath(const char* name) {
 
 class PosixFiles final : public RealFileFunctions {
   public:
-    FileHandle CreateFileA(const char* name, std::uint32_t, std::uint32_t, void*, std::uint32_t, std::uint32_t,
-                           FileHandle) override {
+    FileHandle CreateFileA(const char* name, std::uint32_t, std::uint32_t, void*, std::uint32_t,
+                           std::uint32_t, FileHandle) override {
         const int fd = ::open(PosixPath(name).c_str(), O_RDONLY);
-        return fd < 0 ? kInvalidHandleValue : static_cast<FileHandle>(4 * fd + 8); // kernel-like: multiples of 4
+        return fd < 0 ? kInvalidHandleValue
+                      : static_cast<FileHandle>(4 * fd + 8); // kernel-like: multiples of 4
     }
     std::uint32_t ReadFile(FileHandle h, void* buffer, std::uint32_t count, std::uint32_t* countRead,
                            void*) override {
@@ -355,7 +366,8 @@ class PosixFiles final : public RealFileFunctions {
         *countRead = n < 0 ? 0 : static_cast<std::uint32_t>(n);
         return n >= 0;
     }
-    std::uint32_t SetFilePointer(FileHandle h, std::int32_t distance, std::int32_t*, std::uint32_t method) override {
+    std::uint32_t SetFilePointer(FileHandle h, std::int32_t distance, std::int32_t*,
+                                 std::uint32_t method) override {
         return static_cast<std::uint32_t>(::lseek(Fd(h), distance, static_cast<int>(method)));
     }
     std::uint32_t GetFileType(FileHandle h) override {
@@ -426,7 +438,8 @@ class TimedPacks final : public PackSource {
     MountStatus ReadDirectory(const std::string& path, std::vector<DirectoryRecord>& records) override {
         return packs_.ReadDirectory(path, records);
     }
-    bool LoadEntry(const std::string& path, const DirectoryRecord& record, std::vector<std::uint8_t>& data) override {
+    bool LoadEntry(const std::string& path, const DirectoryRecord& record,
+                   std::vector<std::uint8_t>& data) override {
         const auto start = Clock::now();
         const bool loaded = packs_.LoadEntry(path, record, data);
         loadNs += NsSince(start);
@@ -443,11 +456,12 @@ struct CountingDisplay final : ErrorDisplay {
     void ShowPackError(const std::string&) override { ++errors; }
 };
 
-// --- the replay ---------------------------------------------------------------------------------------------
+// --- the replay
+// ---------------------------------------------------------------------------------------------
 
 enum class Cost { Lookup, Decode, Copy, PerCall, Count };
-constexpr std::array<const char*, static_cast<std::size_t>(Cost::Count)> kCostNames = {"lookup", "decode", "copy",
-                                                                                      "per-call"};
+constexpr std::array<const char*, static_cast<std::size_t>(Cost::Count)> kCostNames = {"lookup", "decode",
+                                                                                       "copy", "per-call"};
 
 struct Costs {
     std::array<std::array<std::uint64_t, static_cast<std::size_t>(Cost::Count)>,
@@ -520,7 +534,8 @@ class Replay {
         std::set<std::uint32_t> skipped;                       // handles of files the program writes
         for (const LoadRecord& record : report_.records) {
             const std::string& request = requests_[record.name];
-            if (OpensByName(record) && (record.detail == 'w' || files_.Written(record.name) || request.empty())) {
+            if (OpensByName(record) &&
+                (record.detail == 'w' || files_.Written(record.name) || request.empty())) {
                 skipped.insert(record.handle);
                 continue;
             }
@@ -528,9 +543,11 @@ class Replay {
                 record.call == LoadCall::AddFontResource || record.call == LoadCall::RemoveFontResource) {
                 continue; // the program's own output, and calls the portable core answers from the system
             }
-            const bool givesHandle = record.call == LoadCall::CreateFile || record.call == LoadCall::FindFirstFile;
+            const bool givesHandle =
+                record.call == LoadCall::CreateFile || record.call == LoadCall::FindFirstFile;
             FileHandle handle = 0;
-            if (!givesHandle && record.call != LoadCall::GetFileAttributes && record.call != LoadCall::XFileLoad) {
+            if (!givesHandle && record.call != LoadCall::GetFileAttributes &&
+                record.call != LoadCall::XFileLoad) {
                 const auto it = handles.find(record.handle);
                 if (it == handles.end() || skipped.contains(record.handle)) {
                     continue;
@@ -593,11 +610,11 @@ class Replay {
             } else if (record.call == LoadCall::CloseHandle || record.call == LoadCall::FindClose) {
                 handles.erase(record.handle);
             }
-            auto& kind = costs.ns[static_cast<std::size_t>(
-                record.call == LoadCall::FindFirstFile || record.call == LoadCall::FindNextFile ||
-                        record.call == LoadCall::FindClose
-                    ? Kind::Folders
-                    : KindOf(request))];
+            auto& kind = costs.ns[static_cast<std::size_t>(record.call == LoadCall::FindFirstFile ||
+                                                                   record.call == LoadCall::FindNextFile ||
+                                                                   record.call == LoadCall::FindClose
+                                                               ? Kind::Folders
+                                                               : KindOf(request))];
             const std::uint64_t decode = std::min(timedPacks_.loadNs, took);
             kind[static_cast<std::size_t>(Cost::Decode)] += decode;
             kind[static_cast<std::size_t>(CostOf(record.call))] += took - decode;
@@ -618,7 +635,8 @@ class Replay {
         }
         const FileHandle handle = vfs_.CreateFileA(request.c_str(), 0x80000000, 1, nullptr, 3, 0, 0);
         std::uint32_t read = 0;
-        while (vfs_.ReadFile(handle, buffer_.data(), static_cast<std::uint32_t>(buffer_.size()), &read, nullptr) &&
+        while (vfs_.ReadFile(handle, buffer_.data(), static_cast<std::uint32_t>(buffer_.size()), &read,
+                             nullptr) &&
                read != 0) {
         }
         vfs_.CloseHandle(handle);
@@ -636,7 +654,8 @@ class Replay {
     std::vector<std::uint8_t> buffer_;
 };
 
-// --- a report's bench ---------------------------------------------------------------------------------------
+// --- a report's bench
+// ---------------------------------------------------------------------------------------
 
 bool MakeGame(const GameFiles& files, const fs::path& root) {
     fs::remove_all(root);
@@ -703,7 +722,8 @@ void Bench(const std::string& title, const LoadReport& report, int minRounds, co
     std::printf("\n%s: %zu calls, %zu files (%.1f MB), %d rounds each, alternating\n", title.c_str(),
                 report.records.size(), files.Sizes().size(), static_cast<double>(bytes) / 1e6, rounds);
     if (packed.Errors() + loose.Errors() != 0) {
-        std::printf("  %d pack errors: the figures below are not to be trusted\n", packed.Errors() + loose.Errors());
+        std::printf("  %d pack errors: the figures below are not to be trusted\n",
+                    packed.Errors() + loose.Errors());
     }
     std::printf("  %-10s %12s %12s %12s\n", "kind", "loose ms", "packs ms", "packs/loose");
     for (std::size_t k = 0; k < static_cast<std::size_t>(Kind::Count); ++k) {
@@ -716,7 +736,8 @@ void Bench(const std::string& title, const LoadReport& report, int minRounds, co
     }
     std::printf("  %-10s %12.3f %12.3f %12.2f\n", "total", Ms(looseCosts.Total(), rounds),
                 Ms(packedCosts.Total(), rounds),
-                static_cast<double>(packedCosts.Total()) / static_cast<double>(std::max<std::uint64_t>(1, looseCosts.Total())));
+                static_cast<double>(packedCosts.Total()) /
+                    static_cast<double>(std::max<std::uint64_t>(1, looseCosts.Total())));
     std::printf("  cost split, ms per round:");
     for (const char* name : kCostNames) {
         std::printf(" %10s", name);
@@ -754,10 +775,12 @@ int main(int argc, char** argv) {
         }
         std::sort(reports.begin(), reports.end());
     }
-    const fs::path scratch = fs::temp_directory_path() / ("frostvale_load_replay_" + std::to_string(::getpid()));
-    std::printf("Load replay: each report's calls through the virtual-file core, against packs (level 9) and\n"
-                "against the same files loose on disk; ms are per round, packs/loose below 1 is packs faster.\n"
-                "decode: reading a packed block and decoding it; per-call: type queries, seeks and closes.\n");
+    const fs::path scratch =
+        fs::temp_directory_path() / ("frostvale_load_replay_" + std::to_string(::getpid()));
+    std::printf(
+        "Load replay: each report's calls through the virtual-file core, against packs (level 9) and\n"
+        "against the same files loose on disk; ms are per round, packs/loose below 1 is packs faster.\n"
+        "decode: reading a packed block and decoding it; per-call: type queries, seeks and closes.\n");
     for (const std::string& path : reports) {
         std::ifstream in(path, std::ios::binary);
         LoadReport report;
