@@ -571,6 +571,7 @@ class Replay {
                 const auto asked = static_cast<std::uint32_t>(std::min<std::int64_t>(
                     std::max<std::int64_t>(record.asked, 0), static_cast<std::int64_t>(buffer_.size())));
                 vfs_.ReadFile(handle, buffer_.data(), asked, &read, nullptr);
+                bytesRead_ += read;
                 break;
             }
             case LoadCall::SetFilePointer:
@@ -625,6 +626,9 @@ class Replay {
         }
     }
     int Errors() const { return display_.errors; }
+    // Bytes the reads of every run so far got: the same from packs as from loose files, or the two replays
+    // did not read the same game.
+    std::uint64_t BytesRead() const { return bytesRead_; }
 
   private:
     // A .x mesh as the DirectX file library gets it: the packed file's bytes, or the loose file read whole.
@@ -652,6 +656,7 @@ class Replay {
     VirtualFileSystem vfs_;
     std::unordered_map<std::string, std::string> requests_;
     std::vector<std::uint8_t> buffer_;
+    std::uint64_t bytesRead_ = 0;
 };
 
 // --- a report's bench
@@ -721,6 +726,11 @@ void Bench(const std::string& title, const LoadReport& report, int minRounds, co
 
     std::printf("\n%s: %zu calls, %zu files (%.1f MB), %d rounds each, alternating\n", title.c_str(),
                 report.records.size(), files.Sizes().size(), static_cast<double>(bytes) / 1e6, rounds);
+    if (packed.BytesRead() != loose.BytesRead()) {
+        std::printf("  the replays read %llu bytes from packs but %llu from loose files: not the same game\n",
+                    static_cast<unsigned long long>(packed.BytesRead()),
+                    static_cast<unsigned long long>(loose.BytesRead()));
+    }
     if (packed.Errors() + loose.Errors() != 0) {
         std::printf("  %d pack errors: the figures below are not to be trusted\n",
                     packed.Errors() + loose.Errors());
