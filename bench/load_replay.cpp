@@ -178,7 +178,7 @@ LoadRecord Call(LoadCall call, std::string name, std::uint32_t handle = 0) {
 // reads, close.
 void LoadFile(LoadReport& report, const std::string& name, std::size_t size, std::uint32_t handle,
               std::size_t piece) {
-    LoadRecord open = Call(LoadCall::CreateFile, name, handle);
+    LoadRecord open = Call(LoadCall::CreateFileA, name, handle);
     open.detail = 'r';
     report.records.push_back(open);
     report.records.push_back(Call(LoadCall::GetFileType, name, handle));
@@ -249,17 +249,17 @@ LoadReport SyntheticGame() {
     }
     std::uint32_t handle = 65537;
     for (const std::string& folder : folders) {
-        LoadRecord attributes = Call(LoadCall::GetFileAttributes, folder);
+        LoadRecord attributes = Call(LoadCall::GetFileAttributesA, folder);
         report.records.push_back(attributes);
-        report.records.push_back(Call(LoadCall::FindFirstFile, folder + "\\*", handle));
+        report.records.push_back(Call(LoadCall::FindFirstFileA, folder + "\\*", handle));
         for (int i = 0; i < 3; ++i) {
-            report.records.push_back(Call(LoadCall::FindNextFile, "", handle));
+            report.records.push_back(Call(LoadCall::FindNextFileA, "", handle));
         }
         report.records.push_back(Call(LoadCall::FindClose, "", handle));
         handle += 4;
     }
     for (const File& file : files) {
-        report.records.push_back(Call(LoadCall::GetFileAttributes, file.name));
+        report.records.push_back(Call(LoadCall::GetFileAttributesA, file.name));
         for (int load = 0; load < file.loads; ++load) {
             LoadFile(report, file.name, file.size, handle, file.piece);
             handle += 4;
@@ -293,7 +293,7 @@ class GameFiles {
                 std::uint64_t& size = sizes_[file];
                 size = std::max<std::uint64_t>(
                     {size, record.bytes, record.call == LoadCall::XFileLoad ? 1024ull : 0ull});
-                if (record.call == LoadCall::CreateFile) {
+                if (record.call == LoadCall::CreateFileA) {
                     position[record.handle] = {file, 0};
                 }
             } else if (const auto it = position.find(record.handle); it != position.end()) {
@@ -539,14 +539,14 @@ class Replay {
                 skipped.insert(record.handle);
                 continue;
             }
-            if (record.call == LoadCall::WriteFile || record.call == LoadCall::CopyFile ||
-                record.call == LoadCall::AddFontResource || record.call == LoadCall::RemoveFontResource) {
+            if (record.call == LoadCall::WriteFile || record.call == LoadCall::CopyFileA ||
+                record.call == LoadCall::AddFontResourceA || record.call == LoadCall::RemoveFontResourceA) {
                 continue; // the program's own output, and calls the portable core answers from the system
             }
             const bool givesHandle =
-                record.call == LoadCall::CreateFile || record.call == LoadCall::FindFirstFile;
+                record.call == LoadCall::CreateFileA || record.call == LoadCall::FindFirstFileA;
             FileHandle handle = 0;
-            if (!givesHandle && record.call != LoadCall::GetFileAttributes &&
+            if (!givesHandle && record.call != LoadCall::GetFileAttributesA &&
                 record.call != LoadCall::XFileLoad) {
                 const auto it = handles.find(record.handle);
                 if (it == handles.end() || skipped.contains(record.handle)) {
@@ -554,13 +554,13 @@ class Replay {
                 }
                 handle = it->second;
             }
-            if ((givesHandle || record.call == LoadCall::GetFileAttributes) && request.empty()) {
+            if ((givesHandle || record.call == LoadCall::GetFileAttributesA) && request.empty()) {
                 continue;
             }
             timedPacks_.loadNs = 0;
             const auto start = Clock::now();
             switch (record.call) {
-            case LoadCall::CreateFile:
+            case LoadCall::CreateFileA:
                 handle = vfs_.CreateFileA(request.c_str(), 0x80000000, 1, nullptr, 3, 0, 0);
                 break;
             case LoadCall::GetFileType:
@@ -581,15 +581,15 @@ class Replay {
             case LoadCall::CloseHandle:
                 vfs_.CloseHandle(handle);
                 break;
-            case LoadCall::GetFileAttributes:
+            case LoadCall::GetFileAttributesA:
                 vfs_.GetFileAttributesA(request.c_str());
                 break;
-            case LoadCall::FindFirstFile: {
+            case LoadCall::FindFirstFileA: {
                 FindData found{};
                 handle = vfs_.FindFirstFileA(request.c_str(), &found);
                 break;
             }
-            case LoadCall::FindNextFile: {
+            case LoadCall::FindNextFileA: {
                 FindData found{};
                 vfs_.FindNextFileA(handle, &found);
                 break;
@@ -611,8 +611,8 @@ class Replay {
             } else if (record.call == LoadCall::CloseHandle || record.call == LoadCall::FindClose) {
                 handles.erase(record.handle);
             }
-            auto& kind = costs.ns[static_cast<std::size_t>(record.call == LoadCall::FindFirstFile ||
-                                                                   record.call == LoadCall::FindNextFile ||
+            auto& kind = costs.ns[static_cast<std::size_t>(record.call == LoadCall::FindFirstFileA ||
+                                                                   record.call == LoadCall::FindNextFileA ||
                                                                    record.call == LoadCall::FindClose
                                                                ? Kind::Folders
                                                                : KindOf(request))];

@@ -65,7 +65,7 @@ LoadRecord& StoppedOnName(ReportedCall& reported, const char* name, bool ok) {
 
 HANDLE WINAPI ReportedCreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                                   DWORD disposition, DWORD flags, HANDLE templateFile) {
-    ReportedCall reported(LoadCall::CreateFile);
+    ReportedCall reported(LoadCall::CreateFileA);
     const HANDLE handle = VfsCreateFileA(name, access, share, security, disposition, flags, templateFile);
     LoadRecord& record = reported.Stop();
     const PackServing serving = ServingHandle(handle);
@@ -135,7 +135,7 @@ BOOL WINAPI ReportedWriteFile(HANDLE handle, LPCVOID buffer, DWORD count, LPDWOR
 }
 
 DWORD WINAPI ReportedGetFileAttributesA(LPCSTR name) {
-    ReportedCall reported(LoadCall::GetFileAttributes);
+    ReportedCall reported(LoadCall::GetFileAttributesA);
     const DWORD result = VfsGetFileAttributesA(name);
     StoppedOnName(reported, name, result != INVALID_FILE_ATTRIBUTES);
     reported.Send();
@@ -143,7 +143,7 @@ DWORD WINAPI ReportedGetFileAttributesA(LPCSTR name) {
 }
 
 HANDLE WINAPI ReportedFindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA found) {
-    ReportedCall reported(LoadCall::FindFirstFile);
+    ReportedCall reported(LoadCall::FindFirstFileA);
     const HANDLE handle = VfsFindFirstFileA(pattern, found);
     LoadRecord& record = reported.Stop();
     record.handle = ToFile(handle);
@@ -156,7 +156,7 @@ HANDLE WINAPI ReportedFindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA found) {
 
 BOOL WINAPI ReportedFindNextFileA(HANDLE handle, LPWIN32_FIND_DATAA found) {
     const PackServing serving = ServingHandle(handle);
-    ReportedCall reported(LoadCall::FindNextFile);
+    ReportedCall reported(LoadCall::FindNextFileA);
     const BOOL result = VfsFindNextFileA(handle, found);
     StoppedOnHandle(reported, handle, serving, result != FALSE);
     reported.Send();
@@ -173,7 +173,7 @@ BOOL WINAPI ReportedFindClose(HANDLE handle) {
 }
 
 BOOL WINAPI ReportedCopyFileA(LPCSTR source, LPCSTR target, BOOL failIfExists) {
-    ReportedCall reported(LoadCall::CopyFile);
+    ReportedCall reported(LoadCall::CopyFileA);
     const BOOL result = VfsCopyFileA(source, target, failIfExists);
     StoppedOnName(reported, source, result != FALSE);
     reported.Send();
@@ -181,7 +181,7 @@ BOOL WINAPI ReportedCopyFileA(LPCSTR source, LPCSTR target, BOOL failIfExists) {
 }
 
 int WINAPI ReportedAddFontResourceA(LPCSTR name) {
-    ReportedCall reported(LoadCall::AddFontResource);
+    ReportedCall reported(LoadCall::AddFontResourceA);
     const int result = VfsAddFontResourceA(name);
     StoppedOnName(reported, name, result != 0);
     reported.Send();
@@ -189,7 +189,7 @@ int WINAPI ReportedAddFontResourceA(LPCSTR name) {
 }
 
 BOOL WINAPI ReportedRemoveFontResourceA(LPCSTR name) {
-    ReportedCall reported(LoadCall::RemoveFontResource);
+    ReportedCall reported(LoadCall::RemoveFontResourceA);
     const BOOL result = VfsRemoveFontResourceA(name);
     StoppedOnName(reported, name, result != FALSE);
     reported.Send();

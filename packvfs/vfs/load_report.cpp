@@ -133,8 +133,8 @@ bool ReadLoadReport(std::istream& in, LoadReport& report, std::string& error) {
 }
 
 bool OpensByName(const LoadRecord& record) {
-    return record.call == LoadCall::CreateFile || record.call == LoadCall::XFileLoad ||
-           record.call == LoadCall::CopyFile || record.call == LoadCall::AddFontResource;
+    return record.call == LoadCall::CreateFileA || record.call == LoadCall::XFileLoad ||
+           record.call == LoadCall::CopyFileA || record.call == LoadCall::AddFontResourceA;
 }
 
 namespace {

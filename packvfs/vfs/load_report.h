@@ -25,20 +25,21 @@
 
 namespace packvfs {
 
+// Named as the system functions they stand for (the "A" forms: the plain names are macros of <windows.h>).
 enum class LoadCall : std::uint8_t {
-    CreateFile,
+    CreateFileA,
     ReadFile,
     SetFilePointer,
     GetFileType,
     CloseHandle,
     WriteFile,
-    GetFileAttributes,
-    FindFirstFile,
-    FindNextFile,
+    GetFileAttributesA,
+    FindFirstFileA,
+    FindNextFileA,
     FindClose,
-    CopyFile,
-    AddFontResource,
-    RemoveFontResource,
+    CopyFileA,
+    AddFontResourceA,
+    RemoveFontResourceA,
     XFileLoad, // a .x mesh opened by name through the DirectX file library
 };
 
@@ -58,7 +59,7 @@ inline constexpr std::int32_t kServedByPacks = -2; // a listing of a packed fold
 struct LoadRecord {
     std::uint64_t startNs = 0;
     std::uint64_t tookNs = 0;
-    LoadCall call = LoadCall::CreateFile;
+    LoadCall call = LoadCall::CreateFileA;
     std::int32_t servedBy = kServedByDisk;
     bool ok = true;
     char detail = '-';

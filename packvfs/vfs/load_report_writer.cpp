@@ -7,7 +7,7 @@ namespace {
 constexpr auto kFlushInterval = std::chrono::milliseconds(200);
 
 bool GivesHandle(LoadCall call) {
-    return call == LoadCall::CreateFile || call == LoadCall::FindFirstFile;
+    return call == LoadCall::CreateFileA || call == LoadCall::FindFirstFileA;
 }
 
 bool EndsHandle(LoadCall call) {
@@ -21,7 +21,7 @@ bool TakesHandle(LoadCall call) {
     case LoadCall::GetFileType:
     case LoadCall::CloseHandle:
     case LoadCall::WriteFile:
-    case LoadCall::FindNextFile:
+    case LoadCall::FindNextFileA:
     case LoadCall::FindClose:
         return true;
     default:

@@ -90,15 +90,15 @@ void WriteLoadSummary(const packvfs::LoadReport& report, std::ostream& out) {
                     firstOrder.push_back(fileKey(record.name));
                 }
                 file->fromDisk = file->fromDisk || record.servedBy == packvfs::kServedByDisk;
-                if (record.call != LoadCall::CreateFile) {
+                if (record.call != LoadCall::CreateFileA) {
                     file->bytesRead += record.bytes;
                 }
             }
-            if (record.call == LoadCall::CreateFile) {
+            if (record.call == LoadCall::CreateFileA) {
                 openHandles[record.handle] = fileKey(record.name);
             }
         } else if (const auto it = openHandles.find(record.handle); it != openHandles.end() &&
-                                                                    record.call != LoadCall::FindNextFile &&
+                                                                    record.call != LoadCall::FindNextFileA &&
                                                                     record.call != LoadCall::FindClose) {
             file = &files[it->second];
             if (record.call == LoadCall::ReadFile) {

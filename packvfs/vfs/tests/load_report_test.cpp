@@ -26,7 +26,7 @@ LoadRecord Record(LoadCall call, std::int32_t servedBy, std::string name, std::u
 
 TEST(LoadReportText, RecordsReadBackAsWritten) {
     std::vector<LoadRecord> records;
-    LoadRecord open = Record(LoadCall::CreateFile, 3, "C:\\Game\\Data Files\\pic.bmp", 65537);
+    LoadRecord open = Record(LoadCall::CreateFileA, 3, "C:\\Game\\Data Files\\pic.bmp", 65537);
     open.startNs = 18446744073709551615ull;
     open.tookNs = 1234;
     open.detail = 'r';
@@ -37,10 +37,10 @@ TEST(LoadReportText, RecordsReadBackAsWritten) {
     seek.asked = -8;
     seek.bytes = 92;
     records.push_back(seek);
-    LoadRecord missing = Record(LoadCall::CreateFile, kServedByDisk, "missing.txt", 0xFFFFFFFF);
+    LoadRecord missing = Record(LoadCall::CreateFileA, kServedByDisk, "missing.txt", 0xFFFFFFFF);
     missing.ok = false;
     records.push_back(missing);
-    records.push_back(Record(LoadCall::FindFirstFile, kServedByPacks, "media\\*", 65541));
+    records.push_back(Record(LoadCall::FindFirstFileA, kServedByPacks, "media\\*", 65541));
     records.push_back(Record(LoadCall::XFileLoad, 0, "meshes\\arm.x"));
     records.push_back(Record(LoadCall::CloseHandle, kServedByDisk, "", 0x1230)); // a name may be empty
 
@@ -57,7 +57,7 @@ TEST(LoadReportText, RecordsReadBackAsWritten) {
 
 TEST(LoadReportText, BreaksInsideANameKeepTheLineWhole) {
     std::string text;
-    AppendLoadRecord(Record(LoadCall::CreateFile, kServedByDisk, "a\tb\nc\r.txt"), text);
+    AppendLoadRecord(Record(LoadCall::CreateFileA, kServedByDisk, "a\tb\nc\r.txt"), text);
     ASSERT_EQ(text.find('\n'), text.size() - 1);
     LoadRecord back;
     ASSERT_TRUE(ParseLoadRecord(std::string_view(text).substr(0, text.size() - 1), back));
@@ -125,7 +125,7 @@ TEST(LoadReportWriter, ManyThreadsKeepTheirOrderAndNames) {
                 for (int f = 0; f < kFilesPerThread; ++f) {
                     const std::uint32_t handle = 0x10000 * (t + 1) + 4 * f;
                     const std::string name = "t" + std::to_string(t) + "\\f" + std::to_string(f) + ".dat";
-                    LoadRecord open = Record(LoadCall::CreateFile, kServedByDisk, name, handle);
+                    LoadRecord open = Record(LoadCall::CreateFileA, kServedByDisk, name, handle);
                     open.startNs = writer.Now();
                     writer.Add(std::move(open));
                     LoadRecord read = Record(LoadCall::ReadFile, kServedByDisk, "", handle);
@@ -149,13 +149,13 @@ TEST(LoadReportWriter, ManyThreadsKeepTheirOrderAndNames) {
         const int file = static_cast<int>((record.handle & 0xFFFF) / 4);
         const int step = nextStep[thread]++;
         ASSERT_EQ(step / 3, file) << record.name;
-        constexpr LoadCall kSteps[] = {LoadCall::CreateFile, LoadCall::ReadFile, LoadCall::CloseHandle};
+        constexpr LoadCall kSteps[] = {LoadCall::CreateFileA, LoadCall::ReadFile, LoadCall::CloseHandle};
         ASSERT_EQ(record.call, kSteps[step % 3]);
         EXPECT_EQ(record.name, "t" + std::to_string(thread - 1) + "\\f" + std::to_string(file) + ".dat");
         if (record.call == LoadCall::ReadFile) {
             EXPECT_EQ(record.bytes, static_cast<std::uint64_t>(file));
         }
-        if (record.call == LoadCall::CreateFile) {
+        if (record.call == LoadCall::CreateFileA) {
             EXPECT_GE(record.startNs, lastStart[thread]);
             lastStart[thread] = record.startNs;
         }
@@ -166,17 +166,17 @@ TEST(LoadReportWriter, ManyThreadsKeepTheirOrderAndNames) {
 TEST(LoadReportWriter, NamesFollowTheHandleOnlyWhileItIsOpen) {
     WrittenText sink;
     LoadReportWriter writer(std::make_unique<StringSink>(sink));
-    writer.Add(Record(LoadCall::CreateFile, 0, "first.txt", 65537));
+    writer.Add(Record(LoadCall::CreateFileA, 0, "first.txt", 65537));
     writer.Add(Record(LoadCall::CloseHandle, 0, "", 65537));
     writer.Add(Record(LoadCall::ReadFile, kServedByDisk, "", 65537)); // after the close: no name
-    LoadRecord failed = Record(LoadCall::CreateFile, kServedByDisk, "missing.txt", 0xFFFFFFFF);
+    LoadRecord failed = Record(LoadCall::CreateFileA, kServedByDisk, "missing.txt", 0xFFFFFFFF);
     failed.ok = false;
     writer.Add(std::move(failed));
     writer.Add(Record(LoadCall::ReadFile, kServedByDisk, "", 0xFFFFFFFF));
-    writer.Add(Record(LoadCall::FindFirstFile, kServedByPacks, "media\\*", 65541));
-    writer.Add(Record(LoadCall::FindNextFile, kServedByPacks, "", 65541));
+    writer.Add(Record(LoadCall::FindFirstFileA, kServedByPacks, "media\\*", 65541));
+    writer.Add(Record(LoadCall::FindNextFileA, kServedByPacks, "", 65541));
     writer.Close();
-    writer.Add(Record(LoadCall::CreateFile, kServedByDisk, "after.txt", 9)); // dropped
+    writer.Add(Record(LoadCall::CreateFileA, kServedByDisk, "after.txt", 9)); // dropped
 
     const LoadReport report = Parsed(sink.text);
     ASSERT_EQ(report.records.size(), 7u);
@@ -190,7 +190,7 @@ TEST(LoadReportWriter, NamesFollowTheHandleOnlyWhileItIsOpen) {
 TEST(LoadReportWriter, PendingRecordsAreWrittenAtProcessEnd) {
     WrittenText sink;
     LoadReportWriter writer(std::make_unique<StringSink>(sink));
-    writer.Add(Record(LoadCall::CreateFile, 1, "a.txt", 65537));
+    writer.Add(Record(LoadCall::CreateFileA, 1, "a.txt", 65537));
     writer.Add(Record(LoadCall::GetFileType, 1, "", 65537));
     writer.WritePendingNow();
     {
