@@ -11,6 +11,7 @@
 #include "packvfs/format/pack_format.h"
 #include "packvfs/vfs/entry_index.h"
 #include "packvfs/vfs/load_report.h"
+#include "packvfs/vfs/load_report_writer.h"
 #include "packvfs/vfs/pack_source.h"
 #include "packvfs/vfs/virtual_files.h"
 #include "tools/packtool/pack_tool.h"
@@ -509,8 +510,11 @@ Cost CostOf(LoadCall call) {
 // One replay setting: the library with the game's packs mounted, or with nothing mounted over loose files.
 class Replay {
   public:
-    Replay(const LoadReport& report, const GameFiles& files, const std::string& root, bool packed)
-        : report_(report), files_(files), root_(root), vfs_(real_, timedPacks_, display_) {
+    // With a writer, every call is recorded as the library does when its load report is on, and its time
+    // includes the recording.
+    Replay(const LoadReport& report, const GameFiles& files, const std::string& root, bool packed,
+           LoadReportWriter* writer = nullptr)
+        : report_(report), files_(files), root_(root), vfs_(real_, timedPacks_, display_), writer_(writer) {
         if (packed) {
             for (const std::string& top : files.Tops()) {
                 if (vfs_.InsertPack((root + "/" + top + ".pak").c_str()) == kMountFailed) {
@@ -559,6 +563,9 @@ class Replay {
             }
             timedPacks_.loadNs = 0;
             const auto start = Clock::now();
+            const std::uint64_t reportStart = writer_ ? writer_->Now() : 0;
+            const PackServing servingBefore = writer_ && handle ? vfs_.ServingHandle(handle) : PackServing{};
+            std::uint32_t replayRead = 0;
             switch (record.call) {
             case LoadCall::CreateFileA:
                 handle = vfs_.CreateFileA(request.c_str(), 0x80000000, 1, nullptr, 3, 0, 0);
@@ -572,6 +579,7 @@ class Replay {
                     std::max<std::int64_t>(record.asked, 0), static_cast<std::int64_t>(buffer_.size())));
                 vfs_.ReadFile(handle, buffer_.data(), asked, &read, nullptr);
                 bytesRead_ += read;
+                replayRead = read;
                 break;
             }
             case LoadCall::SetFilePointer:
@@ -603,6 +611,9 @@ class Replay {
             default:
                 break;
             }
+            if (writer_) {
+                Record(record, request, handle, servingBefore, reportStart, replayRead);
+            }
             const std::uint64_t took = NsSince(start);
             if (givesHandle) {
                 if (handle != kInvalidHandleValue) {
@@ -631,6 +642,31 @@ class Replay {
     std::uint64_t BytesRead() const { return bytesRead_; }
 
   private:
+    // The record the library's recording replacement makes of a call, handed to the writer.
+    void Record(const LoadRecord& call, const std::string& request, FileHandle handle,
+                const PackServing& servingBefore, std::uint64_t start, std::uint32_t read) {
+        LoadRecord record;
+        record.call = call.call;
+        record.startNs = start;
+        record.tookNs = writer_->Now() - start;
+        record.handle = handle;
+        record.detail = call.detail;
+        record.asked = call.asked;
+        record.bytes = read;
+        PackServing serving = servingBefore;
+        if (call.call == LoadCall::CreateFileA || call.call == LoadCall::FindFirstFileA) {
+            serving = vfs_.ServingHandle(handle);
+            record.name = request;
+        } else if (OpensByName(call) || call.call == LoadCall::GetFileAttributesA) {
+            serving = vfs_.ServingName(request.c_str());
+            record.name = request;
+        }
+        record.servedBy = serving.pack >= 0                 ? serving.pack
+                          : serving.pack == kServingListing ? kServedByPacks
+                                                            : kServedByDisk;
+        writer_->Add(std::move(record));
+    }
+
     // A .x mesh as the DirectX file library gets it: the packed file's bytes, or the loose file read whole.
     void LoadWhole(const std::string& request) {
         bool matched = false;
@@ -657,6 +693,19 @@ class Replay {
     std::unordered_map<std::string, std::string> requests_;
     std::vector<std::uint8_t> buffer_;
     std::uint64_t bytesRead_ = 0;
+    LoadReportWriter* writer_;
+};
+
+// The report's text, written to a file as the library writes it.
+class FileSink final : public ReportSink {
+  public:
+    explicit FileSink(const fs::path& path) : out_(path, std::ios::binary) {}
+    void Write(std::string_view text) override {
+        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+
+  private:
+    std::ofstream out_;
 };
 
 // --- a report's bench
@@ -692,6 +741,7 @@ double Ms(std::uint64_t ns, int rounds) {
 }
 
 void Bench(const std::string& title, const LoadReport& report, int minRounds, const fs::path& scratch) {
+    fs::create_directories(scratch);
     const GameFiles files(report);
     const fs::path root = scratch / "game";
     if (!MakeGame(files, root)) {
@@ -703,6 +753,8 @@ void Bench(const std::string& title, const LoadReport& report, int minRounds, co
     }
     Replay packed(report, files, root.string(), true);
     Replay loose(report, files, root.string(), false);
+    LoadReportWriter writer(std::make_unique<FileSink>(scratch / "replay.report"));
+    Replay reported(report, files, root.string(), true, &writer);
 
     // A warm-up of each (the cache, the allocator), then rounds alternating which goes first, enough for
     // a second of replay.
@@ -710,19 +762,24 @@ void Bench(const std::string& title, const LoadReport& report, int minRounds, co
     const auto warmStart = Clock::now();
     packed.Run(warm);
     loose.Run(warm);
+    reported.Run(warm);
     const double pairSeconds = static_cast<double>(NsSince(warmStart)) / 1e9;
     const int rounds = std::clamp(static_cast<int>(1.0 / std::max(pairSeconds, 1e-6)), minRounds, 2000) & ~1;
     Costs packedCosts;
     Costs looseCosts;
+    Costs reportedCosts;
     for (int round = 0; round < rounds; ++round) {
         if (round % 2 == 0) {
             packed.Run(packedCosts);
             loose.Run(looseCosts);
+            reported.Run(reportedCosts);
         } else {
+            reported.Run(reportedCosts);
             loose.Run(looseCosts);
             packed.Run(packedCosts);
         }
     }
+    writer.Close();
 
     std::printf("\n%s: %zu calls, %zu files (%.1f MB), %d rounds each, alternating\n", title.c_str(),
                 report.records.size(), files.Sizes().size(), static_cast<double>(bytes) / 1e6, rounds);
@@ -760,6 +817,10 @@ void Bench(const std::string& title, const LoadReport& report, int minRounds, co
         }
         std::printf("\n");
     }
+    std::printf("  with the load report on: packs %.3f ms per round, %.2f x packs without it\n",
+                Ms(reportedCosts.Total(), rounds),
+                static_cast<double>(reportedCosts.Total()) /
+                    static_cast<double>(std::max<std::uint64_t>(1, packedCosts.Total())));
     fs::remove_all(root);
 }
 

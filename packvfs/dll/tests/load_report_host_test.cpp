@@ -38,7 +38,8 @@ packvfs::LoadReport ReportOnceItNames(const std::string& path, const std::string
     return report;
 }
 
-const packvfs::LoadRecord* Find(const packvfs::LoadReport& report, packvfs::LoadCall call, const std::string& name) {
+const packvfs::LoadRecord* Find(const packvfs::LoadReport& report, packvfs::LoadCall call,
+                                const std::string& name) {
     for (const auto& record : report.records) {
         if (record.call == call && record.name == name) {
             return &record;
@@ -57,8 +58,10 @@ TEST(LoadReportHost, CallsReadAsBeforeAndReachTheReport) {
     ASSERT_NE(runtime, nullptr);
     HMODULE library = LoadLibraryA("packvfs.dll");
     ASSERT_NE(library, nullptr);
-    const auto create = test_support::ExportOf<packvfs::CreatePackFileFunction>(library, packvfs::kCreatePackFileName);
-    const auto insert = test_support::ExportOf<packvfs::InsertPackFileFunction>(library, packvfs::kInsertPackFileName);
+    const auto create =
+        test_support::ExportOf<packvfs::CreatePackFileFunction>(library, packvfs::kCreatePackFileName);
+    const auto insert =
+        test_support::ExportOf<packvfs::InsertPackFileFunction>(library, packvfs::kInsertPackFileName);
     const auto open = test_support::ExportOf<HANDLE (*)(const char*)>(runtime, "Runtime_Open");
     const auto type = test_support::ExportOf<DWORD (*)(HANDLE)>(runtime, "Runtime_Type");
     const auto read = test_support::ExportOf<BOOL (*)(HANDLE, void*, DWORD, DWORD*)>(runtime, "Runtime_Read");
