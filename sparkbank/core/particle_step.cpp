@@ -93,7 +93,7 @@ void StepSlotsScalar(ParticleStore& store, const ViewerPosition& viewer, const V
         p.life -= 1.0f;
         store.Set(slot, p);
         if (IsDead(p.life, p.alpha)) {
-            RecordDeath(dead, slot);
+            RecordDeath(dead, slot, p.vertex[0]);
         }
     }
 }

@@ -51,10 +51,12 @@ class DeathHandler {
 };
 
 // A particle that a pass found dead: its place in the list (filled in when the dead are handed over, apart
-// from the pass, since it lies aside from the blocks) and its slot.
+// from the pass, since it lies aside from the blocks), its slot, and its quad's first vertex address, so that
+// the quad's lines can be fetched ahead of the handing over without a read of the slot's block first.
 struct DeadSlot {
     std::uint64_t order;
     std::size_t slot;
+    HostAddress firstVertex;
 };
 
 // One update pass over the store: steps every particle on `path` (which the caller has checked with

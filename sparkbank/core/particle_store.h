@@ -129,8 +129,8 @@ class ParticleStore {
   public:
     static constexpr std::size_t kLanes = 4;
     static constexpr std::size_t kBlockWords = kLanes * kBlockFieldCount;
-    // The capacity is a multiple of it, so that a vector pass may read the blocks two at a time.
-    static constexpr std::size_t kCapacityStep = 2 * kLanes;
+    // The capacity is a multiple of it: the vector passes read whole blocks.
+    static constexpr std::size_t kCapacityStep = kLanes;
 
     // Live particles.
     std::size_t Count() const { return count_; }

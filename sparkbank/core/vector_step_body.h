@@ -252,7 +252,7 @@ void StepSlotsWith(ParticleStore& store, const ViewerPosition& viewer, const Ver
 
         for (std::size_t l = 0; deadLanes != 0 && l < lanes; ++l) {
             if ((deadLanes >> l & 1) != 0) {
-                RecordDeath(dead, base + l);
+                RecordDeath(dead, base + l, firstVertices[l]);
             }
         }
     }
