@@ -4,7 +4,9 @@
 // motion, facing and corners; and the floor for memory: the update's memory traffic with none of its work.
 // Three scenes: immortal particles, a snowfall in which about 2% of the particles die in every update and the
 // engine emits as many again, and the immortal particles seen from inside their cloud. The summary prints ns
-// per particle and the ratios to the floors and between the paths.
+// per particle and the ratios to the floors and between the paths. On a loaded machine, run
+//   sparkbank_bench --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
+// so that the floors' and the paths' runs take turns; the summary keeps each one's fastest.
 #include "sparkbank/core/flat_memory.h"
 #include "sparkbank/core/particle_store.h"
 #include "sparkbank/core/spark_bank.h"
@@ -297,7 +299,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             const double particles = run.counters.at("particles");
             // Processor time, not wall time: the build machine is shared, and waiting for it is not our cost.
             const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-            nsPerParticle[run.benchmark_name()] = seconds * 1e9 / particles;
+            // Of repeated runs the fastest: other work on the machine slows a run, never speeds one up.
+            const double ns = seconds * 1e9 / particles;
+            const auto [kept, first] = nsPerParticle.try_emplace(run.benchmark_name(), ns);
+            if (!first) {
+                kept->second = std::min(kept->second, ns);
+            }
             if (run.counters.count("storage_per_record") != 0) {
                 storagePerRecord[run.benchmark_name()] = run.counters.at("storage_per_record");
             }
