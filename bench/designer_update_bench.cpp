@@ -1,8 +1,8 @@
 // The particle update natively on each math path, over the designer page's bank and the scene the page's
 // benchmark times in the browser (bench/designer_page_bench.py): N immortal particles spread through a cloud
 // that the viewer sees from outside. Prints ns per particle and ms per update for each path (best of three
-// rounds).
-//   designer_update_bench [N ...]      default 10000 50000
+// rounds, each about two million particle steps).
+//   designer_update_bench [N ...]      default 10000 50000 200000
 #include "designer/core/page_bank.h"
 
 #include <algorithm>
@@ -15,8 +15,12 @@
 namespace {
 
 constexpr int kWarmUpdates = 10;
-constexpr int kTimedUpdates = 100;
 constexpr int kRounds = 3;
+
+// Updates a round times: about two million particle steps, at least five updates.
+int TimedUpdates(std::int32_t count) {
+    return std::max(5, 2'000'000 / std::max(count, 1));
+}
 
 sparkbank::Emission CloudParticle(std::mt19937& random) {
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
@@ -59,11 +63,12 @@ double TimeUpdates(std::int32_t count, sparkbank::MathPath path) {
     double best = 0;
     for (int round = 0; round < kRounds; ++round) {
         const auto started = std::chrono::steady_clock::now();
-        for (int i = 0; i < kTimedUpdates; ++i) {
+        const int updates = TimedUpdates(count);
+        for (int i = 0; i < updates; ++i) {
             bank.Update();
         }
         const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
-        const double ms = elapsed.count() / kTimedUpdates;
+        const double ms = elapsed.count() / updates;
         best = round == 0 ? ms : std::min(best, ms);
     }
     return best;
@@ -77,7 +82,7 @@ int main(int argc, char** argv) {
         counts.push_back(std::atoi(argv[i]));
     }
     if (counts.empty()) {
-        counts = {10000, 50000};
+        counts = {10000, 50000, 200000};
     }
     struct Named {
         const char* name;

@@ -4,13 +4,17 @@
 // motion, facing and corners; and the floor for memory: the update's memory traffic with none of its work.
 // Three scenes: immortal particles, a snowfall in which about 2% of the particles die in every update and the
 // engine emits as many again, and the immortal particles seen from inside their cloud. The summary prints ns
-// per particle and the ratios to the floors and between the paths.
+// per particle and the ratios to the floors and between the paths. On a loaded machine, run
+//   sparkbank_bench --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
+// so that the floors' and the paths' runs take turns; the summary keeps each one's fastest.
 #include "sparkbank/core/flat_memory.h"
 #include "sparkbank/core/particle_store.h"
 #include "sparkbank/core/spark_bank.h"
 
 #include <benchmark/benchmark.h>
+#include <emmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +23,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace sparkbank;
@@ -183,27 +188,90 @@ void BM_ScalarMathFloor(benchmark::State& state) {
 }
 
 // The floor for memory, where no speed of arithmetic helps: an update's memory traffic with none of its
-// work. Each particle's words in the pass (its block fields) are read and written back, and a quad is stored
-// into its four vertices as the update stores them (16 bytes into each 64-byte vertex, whose line the
-// processor must read first). Beyond the caches this is what a particle costs at least.
+// work, done as fast as this machine does it. Each block of four particles is read whole and its fields that
+// an update changes are written back; each particle's quad gets the same vertex bytes as the update writes
+// (12 position bytes and the colour word in each of its four 64-byte vertices), into the same host layout.
+// Vertex stores come three ways, and the floor is the fastest of them at each count: plain stores (the
+// processor reads each vertex line before it writes into it), the same with the vertex lines and blocks
+// fetched ahead as the update fetches them, and streaming stores (32-bit, as SSE2 has them in 32-bit code),
+// which skip the read of the line but flush it part-written.
+enum class VertexStores { Plain, Prefetched, Streaming };
+
+template <VertexStores kStores>
 void BM_MemoryFloor(benchmark::State& state) {
+    constexpr std::size_t kLanes = ParticleStore::kLanes;
+    constexpr std::size_t kBlockWords = ParticleStore::kBlockWords;
+    constexpr std::size_t kAhead = 8; // blocks fetched ahead, as the update does
+    // The fields an update writes back: the first vectors of a block, up to and including the life.
+    constexpr std::size_t kChangedVectors = kFieldVector[kLife] + 1;
     const auto particles = static_cast<std::uint32_t>(state.range(0));
-    std::vector<std::uint32_t> blocks(std::size_t{particles} * kBlockFieldCount, 1);
-    std::vector<std::uint8_t> vertices(std::size_t{particles} * 4 * kVertexStride);
-    const std::uintptr_t origin = reinterpret_cast<std::uintptr_t>(vertices.data());
+    const std::size_t blockCount = (particles + kLanes - 1) / kLanes;
+    std::vector<std::uint32_t> blocks(blockCount * kBlockWords, 0);
+    for (std::uint32_t i = 0; i < particles; ++i) {
+        blocks[ParticleStore::WordIndex(kFirstVertexAddress, i)] = Scene::kArray + 4 * kVertexStride * i;
+    }
+    // The scene's host memory, laid out as the scene's.
+    FlatMemory memory(kHostBase, 256 + std::size_t{particles} * 4 * kVertexStride);
+    std::uintptr_t origin = 0;
+    memory.PlainAddresses(origin);
+    const __m128i one = _mm_set1_epi32(1);
     for (auto _ : state) {
-        std::uint32_t* words = blocks.data();
-        for (std::uint32_t i = 0; i < particles; ++i, words += kBlockFieldCount) {
-            for (std::size_t f = 0; f < kBlockFieldCount; ++f) {
-                words[f] += 1;
+        std::uint32_t* block = blocks.data();
+        for (std::size_t b = 0; b < blockCount; ++b, block += kBlockWords) {
+            const auto* vectors = reinterpret_cast<__m128i*>(block);
+            if constexpr (kStores == VertexStores::Prefetched) {
+                if (b + kAhead < blockCount) {
+                    const char* ahead = reinterpret_cast<const char*>(block + kAhead * kBlockWords);
+                    for (std::size_t offset = 0; offset < kBlockWords * 4; offset += 64) {
+                        _mm_prefetch(ahead + offset, _MM_HINT_T0);
+                    }
+                    const std::uint32_t* aheadVertices =
+                        block + kAhead * kBlockWords + kFieldVector[kFirstVertexAddress] * kLanes;
+                    for (std::size_t l = 0; l < kLanes; ++l) {
+                        for (HostAddress k = 0; k < 4; ++k) {
+                            _mm_prefetch(
+                                reinterpret_cast<const char*>(origin + aheadVertices[l] + kVertexStride * k),
+                                _MM_HINT_T1);
+                        }
+                    }
+                }
             }
-            QuadOutput quad;
-            static_assert(sizeof quad <= kBlockFieldCount * sizeof *words);
-            std::memcpy(&quad, words, sizeof quad);
-            const HostAddress first = 4 * i * kVertexStride;
-            const HostAddress vertex[4] = {first, first + kVertexStride, first + 2 * kVertexStride,
-                                           first + 3 * kVertexStride};
-            StoreQuadAt(origin, vertex, quad);
+            __m128i unchanged = _mm_setzero_si128();
+            for (std::size_t v = kChangedVectors; v < kBlockFieldCount; ++v) {
+                unchanged = _mm_xor_si128(unchanged, _mm_loadu_si128(vectors + v));
+            }
+            __m128i changed[kChangedVectors];
+            for (std::size_t v = 0; v < kChangedVectors; ++v) {
+                changed[v] = _mm_add_epi32(_mm_loadu_si128(vectors + v), one);
+                _mm_storeu_si128(const_cast<__m128i*>(vectors + v), changed[v]);
+            }
+            alignas(16) std::uint32_t words[4][kLanes];
+            for (int axis = 0; axis < 3; ++axis) {
+                _mm_store_si128(reinterpret_cast<__m128i*>(words[axis]), changed[axis]);
+            }
+            _mm_store_si128(reinterpret_cast<__m128i*>(words[3]), _mm_xor_si128(unchanged, changed[3]));
+            const std::uint32_t* firstVertices = block + kFieldVector[kFirstVertexAddress] * kLanes;
+            const std::size_t lanes = std::min<std::size_t>(kLanes, particles - b * kLanes);
+            for (std::size_t l = 0; l < lanes; ++l) {
+                for (HostAddress k = 0; k < 4; ++k) {
+                    auto* vertex = reinterpret_cast<int*>(origin + firstVertices[l] + kVertexStride * k);
+                    const int x = static_cast<int>(words[0][l] + k), y = static_cast<int>(words[1][l]),
+                              z = static_cast<int>(words[2][l]), argb = static_cast<int>(words[3][l]);
+                    if constexpr (kStores == VertexStores::Streaming) {
+                        _mm_stream_si32(vertex, x);
+                        _mm_stream_si32(vertex + 1, y);
+                        _mm_stream_si32(vertex + 2, z);
+                        _mm_stream_si32(vertex + kVertexColourOffset / 4, argb);
+                    } else {
+                        _mm_storel_epi64(reinterpret_cast<__m128i*>(vertex), _mm_setr_epi32(x, y, 0, 0));
+                        std::memcpy(vertex + 2, &z, 4);
+                        std::memcpy(vertex + kVertexColourOffset / 4, &argb, 4);
+                    }
+                }
+            }
+        }
+        if constexpr (kStores == VertexStores::Streaming) {
+            _mm_sfence();
         }
         benchmark::ClobberMemory();
     }
@@ -211,7 +279,11 @@ void BM_MemoryFloor(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * particles);
 }
 
-BENCHMARK(BM_MemoryFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+constexpr int kCounts[] = {1000, 10000, 100000, 1000000};
+constexpr std::pair<const char*, VertexStores> kFloorStores[] = {{"plain", VertexStores::Plain},
+                                                                 {"prefetched", VertexStores::Prefetched},
+                                                                 {"streaming", VertexStores::Streaming}};
+
 BENCHMARK(BM_ScalarMathFloor<false>)->Name("BM_ScalarMathFloor/double");
 BENCHMARK(BM_ScalarMathFloor<true>)->Name("BM_ScalarMathFloor/float");
 
@@ -227,7 +299,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             const double particles = run.counters.at("particles");
             // Processor time, not wall time: the build machine is shared, and waiting for it is not our cost.
             const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-            nsPerParticle[run.benchmark_name()] = seconds * 1e9 / particles;
+            // Of repeated runs the fastest: other work on the machine slows a run, never speeds one up.
+            const double ns = seconds * 1e9 / particles;
+            const auto [kept, first] = nsPerParticle.try_emplace(run.benchmark_name(), ns);
+            if (!first) {
+                kept->second = std::min(kept->second, ns);
+            }
             if (run.counters.count("storage_per_record") != 0) {
                 storagePerRecord[run.benchmark_name()] = run.counters.at("storage_per_record");
             }
@@ -240,18 +317,29 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 } // namespace
 
 int main(int argc, char** argv) {
+    for (const auto& [name, stores] : kFloorStores) {
+        auto floorBench = stores == VertexStores::Plain        ? BM_MemoryFloor<VertexStores::Plain>
+                          : stores == VertexStores::Prefetched ? BM_MemoryFloor<VertexStores::Prefetched>
+                                                               : BM_MemoryFloor<VertexStores::Streaming>;
+        auto* registered =
+            benchmark::RegisterBenchmark((std::string("BM_MemoryFloor/") + name).c_str(), floorBench);
+        for (int n : kCounts) {
+            registered->Arg(n);
+        }
+        registered->Unit(benchmark::kMillisecond);
+    }
     // The steady scene, the snowfall, and the steady scene seen from inside the cloud.
     const std::tuple<const char*, bool, bool> scenes[] = {
         {"BM_Update/", false, false}, {"BM_Snowfall/", true, false}, {"BM_Inside/", false, true}};
     for (const auto& [scene, snowfall, viewerInside] : scenes) {
         for (MathPath path : kPaths) {
             const std::string name = std::string(scene) + PathName(path);
-            benchmark::RegisterBenchmark(name.c_str(), UpdateBench, path, snowfall, viewerInside)
-                ->Arg(1000)
-                ->Arg(10000)
-                ->Arg(100000)
-                ->Arg(1000000)
-                ->Unit(benchmark::kMillisecond);
+            auto* registered =
+                benchmark::RegisterBenchmark(name.c_str(), UpdateBench, path, snowfall, viewerInside);
+            for (int n : kCounts) {
+                registered->Arg(n);
+            }
+            registered->Unit(benchmark::kMillisecond);
         }
     }
     benchmark::Initialize(&argc, argv);
@@ -282,7 +370,7 @@ int main(int argc, char** argv) {
         std::printf("\n%s, processor time, ns per particle (ms per update):\n", scene);
         std::printf("%-9s %17s %17s %17s %8s %8s %8s %9s\n", "particles", "scalar", "sse2", "avx2", "sse2/fl",
                     "avx2/fl", "sc/sse2", "sse2/avx2");
-        for (int n : {1000, 10000, 100000, 1000000}) {
+        for (int n : kCounts) {
             double pathNs[3];
             for (int i = 0; i < 3; ++i) {
                 pathNs[i] = sceneNs(scene, kPaths[i], n);
@@ -295,20 +383,35 @@ int main(int argc, char** argv) {
                         ratio(pathNs[0], pathNs[1]), ratio(pathNs[1], pathNs[2]));
         }
     }
-    std::printf("\nmemory floor (the update's memory traffic alone), ns per particle, and each path over it "
-                "(steady scene):\n%-9s %8s %8s %8s %8s\n",
-                "particles", "floor", "scalar", "sse2", "avx2");
-    for (int n : {1000, 10000, 100000, 1000000}) {
-        const double memoryFloor = ns("BM_MemoryFloor/" + std::to_string(n));
-        std::printf("%-9d %8.1f", n, memoryFloor);
-        for (MathPath path : kPaths) {
-            std::printf(" %8.2f", ratio(sceneNs("BM_Update", path, n), memoryFloor));
+    // The memory floor at each count is the fastest of its ways of storing; every path's time over it.
+    std::printf(
+        "\nmemory floor (the update's memory traffic alone, the fastest way of storing), ns per particle; "
+        "each path's time over it:\n%-9s %10s %10s %10s %8s | %-27s | %-27s\n",
+        "particles", "plain", "prefetched", "streaming", "floor", "steady: scalar  sse2  avx2",
+        "snowfall: scalar  sse2  avx2");
+    for (int n : kCounts) {
+        double memoryFloor = 0;
+        std::printf("%-9d", n);
+        for (const auto& [name, stores] : kFloorStores) {
+            const double v = ns(std::string("BM_MemoryFloor/") + name + "/" + std::to_string(n));
+            std::printf(" %10.1f", v);
+            if (v > 0 && (memoryFloor == 0 || v < memoryFloor)) {
+                memoryFloor = v;
+            }
+        }
+        std::printf(" %8.1f |", memoryFloor);
+        for (const char* scene : {"BM_Update", "BM_Snowfall"}) {
+            std::printf("        ");
+            for (MathPath path : kPaths) {
+                std::printf(" %6.2f", ratio(sceneNs(scene, path, n), memoryFloor));
+            }
+            std::printf(" |");
         }
         std::printf("\n");
     }
     std::printf("\nsnowfall / steady, processor time:\n%-9s %8s %8s %8s\n", "particles", "scalar", "sse2",
                 "avx2");
-    for (int n : {1000, 10000, 100000, 1000000}) {
+    for (int n : kCounts) {
         std::printf("%-9d", n);
         for (MathPath path : kPaths) {
             std::printf(" %8.2f", ratio(sceneNs("BM_Snowfall", path, n), sceneNs("BM_Update", path, n)));

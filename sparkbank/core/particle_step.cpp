@@ -39,6 +39,12 @@ bool MathPathAvailable(MathPath path) {
 #else
         return false;
 #endif
+    case MathPath::Simd128:
+#ifdef SPARKBANK_HAVE_SIMD128
+        return true; // WebAssembly checks no processor: the module's SIMD was checked when it was compiled
+#else
+        return false;
+#endif
     }
     return false;
 }
@@ -48,8 +54,10 @@ MathPath ChooseMathPath(const char* request) {
         const char* name;
         MathPath path;
     };
-    static constexpr Named kPaths[] = {
-        {"scalar", MathPath::Scalar}, {"sse2", MathPath::Sse2}, {"avx2", MathPath::Avx2}};
+    static constexpr Named kPaths[] = {{"scalar", MathPath::Scalar},
+                                       {"sse2", MathPath::Sse2},
+                                       {"avx2", MathPath::Avx2},
+                                       {"simd128", MathPath::Simd128}};
     if (request != nullptr) {
         for (const Named& named : kPaths) {
             if (std::strcmp(request, named.name) == 0 && MathPathAvailable(named.path)) {
@@ -57,7 +65,7 @@ MathPath ChooseMathPath(const char* request) {
             }
         }
     }
-    for (MathPath path : {MathPath::Avx2, MathPath::Sse2}) {
+    for (MathPath path : {MathPath::Avx2, MathPath::Sse2, MathPath::Simd128}) {
         if (MathPathAvailable(path)) {
             return path;
         }
@@ -85,7 +93,7 @@ void StepSlotsScalar(ParticleStore& store, const ViewerPosition& viewer, const V
         p.life -= 1.0f;
         store.Set(slot, p);
         if (IsDead(p.life, p.alpha)) {
-            RecordDeath(dead, slot);
+            RecordDeath(dead, slot, p.vertex[0]);
         }
     }
 }
@@ -104,9 +112,14 @@ void StepAllParticles(ParticleStore& store, const ViewerPosition& viewer, MathPa
         StepSlotsSse2(store, viewer, target, handler, dead);
         return;
     }
-#else
-    (void)path;
 #endif
+#ifdef SPARKBANK_HAVE_SIMD128
+    if (path == MathPath::Simd128) {
+        StepSlotsSimd128(store, viewer, target, handler, dead);
+        return;
+    }
+#endif
+    (void)path;
     StepSlotsScalar(store, viewer, target, dead);
     RetireInListOrder(store, target, handler, dead, [](const char*) {});
 }

@@ -5,8 +5,9 @@
 // double and rounded to float before it is used, and written corners are rounded to float. StepParticle is
 // the straightforward scalar computation; the vector paths of StepAllParticles give the same results for a
 // run of particles with vectorised math where the machine has it (every written coordinate within 2 float
-// ulps, colours exact). Every path assumes the default floating-point environment: round to nearest, no
-// flushing of denormals (and on x87, double precision); the DLL's exports set it up for their call.
+// ulps, colours exact; the SSE2 and WebAssembly paths, whose multiply-adds both round twice, give each
+// other's results bit for bit). Every path assumes the default floating-point environment: round to nearest,
+// no flushing of denormals (and on x87, double precision); the DLL's exports set it up for their call.
 #pragma once
 
 #include "sparkbank/core/particle_store.h"
@@ -24,9 +25,9 @@ struct ViewerPosition {
     float x, y, z;
 };
 
-// Scalar: one particle at a time with the C library's math. Sse2 and Avx2: four at a time with the
-// library's own vector kernels, for CPUs with SSE2, and with AVX2 and FMA.
-enum class MathPath { Scalar, Sse2, Avx2 };
+// Scalar: one particle at a time with the C library's math. Sse2, Avx2 and Simd128: four at a time with the
+// library's own vector kernels, for CPUs with SSE2, with AVX2 and FMA, and for WebAssembly with SIMD.
+enum class MathPath { Scalar, Sse2, Avx2, Simd128 };
 
 // Steps 1 to 11 of one particle, scalar: its new state, and its quad in `out`.
 void StepParticle(Particle& p, const ViewerPosition& viewer, QuadOutput& out);
@@ -50,10 +51,12 @@ class DeathHandler {
 };
 
 // A particle that a pass found dead: its place in the list (filled in when the dead are handed over, apart
-// from the pass, since it lies aside from the blocks) and its slot.
+// from the pass, since it lies aside from the blocks), its slot, and its quad's first vertex address, so that
+// the quad's lines can be fetched ahead of the handing over without a read of the slot's block first.
 struct DeadSlot {
     std::uint64_t order;
     std::size_t slot;
+    HostAddress firstVertex;
 };
 
 // One update pass over the store: steps every particle on `path` (which the caller has checked with
@@ -65,8 +68,8 @@ void StepAllParticles(ParticleStore& store, const ViewerPosition& viewer, MathPa
 
 // Whether this build has the path and this CPU can run it.
 bool MathPathAvailable(MathPath path);
-// The path `request` names ("scalar", "sse2" or "avx2") when it is available, else the fastest available
-// one (so a missing or unknown request gets the fastest).
+// The path `request` names ("scalar", "sse2", "avx2" or "simd128") when it is available, else the fastest
+// available one (so a missing or unknown request gets the fastest).
 MathPath ChooseMathPath(const char* request);
 
 // A particle dies once its life is spent, or once its alpha is below kFadedAlpha compared in double

@@ -11,7 +11,8 @@ namespace {
 // unused; a slot is copied about 8 times over the store's growth, never by the update.
 std::size_t GrownCapacity(std::size_t capacity) {
     const std::size_t grown = capacity + (capacity / 8 > 64 ? capacity / 8 : 64);
-    return (grown + 3) & ~std::size_t{3};
+    return (grown + ParticleStore::kCapacityStep - 1) / ParticleStore::kCapacityStep *
+           ParticleStore::kCapacityStep;
 }
 
 } // namespace

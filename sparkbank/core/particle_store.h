@@ -129,6 +129,8 @@ class ParticleStore {
   public:
     static constexpr std::size_t kLanes = 4;
     static constexpr std::size_t kBlockWords = kLanes * kBlockFieldCount;
+    // The capacity is a multiple of it: the vector passes read whole blocks.
+    static constexpr std::size_t kCapacityStep = kLanes;
 
     // Live particles.
     std::size_t Count() const { return count_; }
@@ -160,8 +162,8 @@ class ParticleStore {
         return IsAsideField(f) ? aside_[slot * kAsideFieldCount + kFieldVector[f]]
                                : words_[WordIndex(f, slot)];
     }
-    // The blocks, for four-wide loads and stores: slots up to the capacity, a multiple of four, may be read,
-    // and their state fields written (a hole's are unused). The fields kept aside are not in them.
+    // The blocks, for vector loads and stores: slots up to the capacity, a multiple of kCapacityStep, may be
+    // read, and their state fields written (a hole's are unused). The fields kept aside are not in them.
     std::uint32_t* Blocks() { return words_.get(); }
     std::size_t StorageBytes() const {
         return capacity_ * kParticleFieldCount * sizeof(std::uint32_t) +

@@ -16,9 +16,9 @@ namespace {
 
 // Records a dead particle found by a pass; one that cannot be recorded stays live with its life spent, and
 // dies in a later call.
-inline void RecordDeath(std::vector<DeadSlot>& dead, std::size_t slot) {
+inline void RecordDeath(std::vector<DeadSlot>& dead, std::size_t slot, HostAddress firstVertex) {
     try {
-        dead.push_back(DeadSlot{0, slot});
+        dead.push_back(DeadSlot{0, slot, firstVertex});
     } catch (const std::bad_alloc&) {
     }
 }
@@ -48,9 +48,9 @@ void RetireInListOrder(ParticleStore& store, const VertexTarget& target, DeathHa
                 prefetch(block + offset);
             }
             if (target.plain) {
-                const HostAddress first = words[ParticleStore::WordIndex(kFirstVertexAddress, slot)];
                 for (HostAddress k = 0; k < 4; ++k) {
-                    prefetch(reinterpret_cast<const char*>(target.origin + first + kVertexStride * k));
+                    prefetch(reinterpret_cast<const char*>(target.origin + dead[i + kDeadAhead].firstVertex +
+                                                           kVertexStride * k));
                 }
             }
         }

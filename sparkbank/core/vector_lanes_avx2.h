@@ -1,19 +1,29 @@
-// The lane type of the AVX2 update step: four doubles and the operations the shared step and kernels use.
-// Internal linkage: only translation units built for this instruction set include it.
+// The lane type of the AVX2 update step: four particles a step, so four doubles (one AVX register) and four
+// floats (one SSE register), and the operations the shared step and kernels use. Internal linkage: only
+// translation units built for this instruction set include it.
 #pragma once
 
+#include "sparkbank/core/vector_lanes_sse2.h"
+#include "sparkbank/core/vector_lanes_x86.h"
+
 #include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
 
 namespace sparkbank {
 
 namespace {
 
 struct Avx2Lanes {
+    static constexpr std::size_t kLanes = 4;
+
     using D = __m256d;
+    using F = __m128;
 
     static D Set(double v) { return _mm256_set1_pd(v); }
-    static D Load(const double* from) { return _mm256_load_pd(from); }
-    static void Store(double* to, D v) { _mm256_store_pd(to, v); }
+    static D Load(const double* from) { return _mm256_loadu_pd(from); }
+    static void Store(double* to, D v) { _mm256_storeu_pd(to, v); }
     static D Add(D a, D b) { return _mm256_add_pd(a, b); }
     static D Sub(D a, D b) { return _mm256_sub_pd(a, b); }
     static D Mul(D a, D b) { return _mm256_mul_pd(a, b); }
@@ -40,8 +50,36 @@ struct Avx2Lanes {
     }
     // The blend looks at sign bits only.
     static D SignToMask(D a) { return a; }
-    static D Widen(__m128 f) { return _mm256_cvtps_pd(f); }
-    static __m128 Narrow(D a) { return _mm256_cvtpd_ps(a); }
+    static D Widen(F f) { return _mm256_cvtps_pd(f); }
+    static F Narrow(D a) { return _mm256_cvtpd_ps(a); }
+
+    // Floats: the SSE2 lanes' operations, with the blend AVX has.
+    static F SetF(float v) { return Sse2Lanes::SetF(v); }
+    static F LoadField(const float* vector) { return Sse2Lanes::LoadField(vector); }
+    static void StoreField(float* vector, F v) { Sse2Lanes::StoreField(vector, v); }
+    static void StoreLanes(float* to, F v) { Sse2Lanes::StoreLanes(to, v); }
+    static F AddF(F a, F b) { return Sse2Lanes::AddF(a, b); }
+    static F SubF(F a, F b) { return Sse2Lanes::SubF(a, b); }
+    static F MulF(F a, F b) { return Sse2Lanes::MulF(a, b); }
+    static F MinF(F a, F b) { return Sse2Lanes::MinF(a, b); }
+    static F MaxF(F a, F b) { return Sse2Lanes::MaxF(a, b); }
+    static F AndF(F a, F b) { return Sse2Lanes::AndF(a, b); }
+    static F SelectF(F mask, F a, F b) { return _mm_blendv_ps(b, a, mask); }
+    static F GreaterF(F a, F b) { return Sse2Lanes::GreaterF(a, b); }
+    static F LessF(F a, F b) { return Sse2Lanes::LessF(a, b); }
+    static F EqualF(F a, F b) { return Sse2Lanes::EqualF(a, b); }
+    static int BitsF(F mask) { return Sse2Lanes::BitsF(mask); }
+    static F ZeroWordsF(F words) { return Sse2Lanes::ZeroWordsF(words); }
+    static F LanesBelowF(std::size_t count) { return Sse2Lanes::LanesBelowF(count); }
+    static void StoreColours(std::uint32_t* to, F alpha, F red, F green, F blue) {
+        Sse2Lanes::StoreColours(to, alpha, red, green, blue);
+    }
+    static void WriteQuads(std::uintptr_t origin, F (&corners)[12], const std::uint32_t* colours,
+                           const std::uint32_t* firstVertices, int live) {
+        WriteGroupQuads(origin, corners, colours, firstVertices, live);
+    }
+    static void PrefetchForLoad(const char* at) { PrefetchToFirstLevel(at); }
+    static void PrefetchForStore(const char* at) { PrefetchToSecondLevel(at); }
 };
 
 } // namespace

@@ -1,6 +1,6 @@
-// Double-precision sine, cosine and arc cosine, four lanes at a time, written once for every instruction set:
-// L supplies the lane type D (four doubles) and its operations (see vector_step_sse2.cpp and
-// vector_step_avx2.cpp). Everything here has internal linkage, so each instruction set's translation unit
+// Double-precision sine, cosine and arc cosine, several lanes at a time, written once for every instruction
+// set: L supplies the lane type D (L::kLanes doubles, a multiple of four) and its operations (the
+// vector_lanes_*.h headers). Everything here has internal linkage, so each instruction set's translation unit
 // keeps its own copy.
 //
 // Error bounds (round to nearest, the environment every path runs in):
@@ -10,7 +10,7 @@
 //   ulps of itself, plus n times C1 + C2 + C3's own error (below 2^-120 absolute). The kernels on
 //   [-pi/4, pi/4] are the classic minimax polynomials (approximation error below 2^-58 relative), evaluated
 //   in Horner form (under 1 ulp): in all, under 3 double ulps. Arguments beyond kReducedLimit (and NaN or
-//   infinity) take the C library's functions for the whole group of four.
+//   infinity) take the C library's functions for their whole block of four lanes.
 // - The arc cosine is the classic rational approximation of asin(sqrt(z)) / sqrt(z) (error below 2^-58),
 //   with the argument folded to z = x^2 below |x| = 0.5 and to z = (1 - |x|) / 2 above it, where the square
 //   root is carried in two parts. Each branch's small term (r, r s, or r s plus the root's correction) is
@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -84,20 +85,12 @@ struct SinCos {
     typename L::D sin, cos;
 };
 
-// Inlined into the step, so that its work interleaves with the step's own.
+// The kernels for arguments within kReducedLimit. Inlined into the step, so that its work interleaves with
+// the step's own.
 template <class L>
-[[gnu::always_inline]] inline SinCos<L> VectorSinCos(typename L::D x) {
+[[gnu::always_inline]] inline SinCos<L> ReducedSinCos(typename L::D x) {
     using D = typename L::D;
     const D signBit = L::Set(-0.0);
-    if (!L::All(L::LessEqual(L::AndNot(signBit, x), L::Set(kReducedLimit)))) {
-        alignas(32) double lanes[4], sines[4], cosines[4];
-        L::Store(lanes, x);
-        for (int i = 0; i < 4; ++i) {
-            sines[i] = std::sin(lanes[i]);
-            cosines[i] = std::cos(lanes[i]);
-        }
-        return {L::Load(sines), L::Load(cosines)};
-    }
     const D shifted = L::MulAdd(x, L::Set(kTwoOverPi), L::Set(kRoundingShift));
     const D n = L::Sub(shifted, L::Set(kRoundingShift));
     D r = L::NegMulAdd(n, L::Set(kPiOver2Part1), x);
@@ -128,6 +121,40 @@ template <class L>
     const D sinSign = L::And(L::ShiftLeft(shifted, 62), signBit);
     const D cosSign = L::And(L::ShiftLeft(L::Add(shifted, L::Set(1.0)), 62), signBit);
     return {L::Xor(L::Select(swap, cosR, sinR), sinSign), L::Xor(L::Select(swap, sinR, cosR), cosSign)};
+}
+
+// Arguments of which some lie beyond kReducedLimit (or are NaN or infinite): each block of four lanes that
+// holds such an argument takes the C library's functions for all four, the others the kernels, so that a
+// lane's result depends only on its own block, whatever the lane count.
+template <class L>
+[[gnu::noinline]] SinCos<L> SinCosBeyondReduction(typename L::D x, typename L::D reducible) {
+    constexpr std::size_t kBlockLanes = 4;
+    static_assert(L::kLanes % kBlockLanes == 0);
+    const SinCos<L> reduced = ReducedSinCos<L>(L::And(reducible, x));
+    alignas(64) double lanes[L::kLanes], sines[L::kLanes], cosines[L::kLanes];
+    L::Store(lanes, x);
+    L::Store(sines, reduced.sin);
+    L::Store(cosines, reduced.cos);
+    const unsigned reducibleBits = static_cast<unsigned>(L::Bits(reducible));
+    for (std::size_t first = 0; first < L::kLanes; first += kBlockLanes) {
+        if ((reducibleBits >> first & 15u) != 15u) {
+            for (std::size_t i = first; i < first + kBlockLanes; ++i) {
+                sines[i] = std::sin(lanes[i]);
+                cosines[i] = std::cos(lanes[i]);
+            }
+        }
+    }
+    return {L::Load(sines), L::Load(cosines)};
+}
+
+template <class L>
+[[gnu::always_inline]] inline SinCos<L> VectorSinCos(typename L::D x) {
+    using D = typename L::D;
+    const D reducible = L::LessEqual(L::AndNot(L::Set(-0.0), x), L::Set(kReducedLimit));
+    if (!L::All(reducible)) {
+        return SinCosBeyondReduction<L>(x, reducible);
+    }
+    return ReducedSinCos<L>(x);
 }
 
 template <class L>
