@@ -78,7 +78,9 @@ void PutFloat(Bytes& out, float f) {
 }
 
 void PutText(Bytes& out, const char* text) {
-    out.insert(out.end(), text, text + std::strlen(text));
+    for (; *text != '\0'; ++text) {
+        out.push_back(static_cast<std::uint8_t>(*text));
+    }
 }
 
 // Smooth random relief in 0..1: four octaves of interpolated lattice noise, the same for the same seed.
@@ -539,6 +541,16 @@ std::size_t ZlibSize(const Bytes& data) {
 #endif
 }
 
+// A figure of the table, or "-" where a build has no baseline to measure.
+std::string Cell(double value, int decimals) {
+    if (!(value > 0)) {
+        return "-";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
 // Sizes at every window (and our decode speed there against inflate, unless sizesOnly). False when a block
 // failed to round-trip.
 bool WindowTable(const std::vector<Input>& inputs, const std::vector<std::uint32_t>& windows,
@@ -579,11 +591,12 @@ bool WindowTable(const std::vector<Input>& inputs, const std::vector<std::uint32
             if (original != 0) {
                 std::snprintf(ratio, sizeof ratio, "%.3f", static_cast<double>(block.size()) / original);
             }
-            std::printf("%-16s %6u %8zu %8zu %8zu %7s %8zu %7.3f %8.1f %8.1f %8.1f %7.2f\n",
-                        input.name.c_str(), window, input.data.size(), block.size(), original, ratio,
-                        zlibSize, static_cast<double>(block.size()) / zlibSize,
+            std::printf("%-16s %6u %8zu %8zu %8zu %7s %8zu %7s %8.1f %8.1f %8s %7s\n", input.name.c_str(),
+                        window, input.data.size(), block.size(), original, ratio, zlibSize,
+                        Cell(static_cast<double>(block.size()) / static_cast<double>(zlibSize), 3).c_str(),
                         MBps(input.data.size(), encodeSeconds), MBps(input.data.size(), decodeSeconds),
-                        MBps(input.data.size(), inflateSeconds), inflateSeconds / decodeSeconds);
+                        Cell(MBps(input.data.size(), inflateSeconds), 1).c_str(),
+                        Cell(inflateSeconds / decodeSeconds, 2).c_str());
             Totals& t = totals[window];
             if (original != 0) {
                 t.ours += block.size();
@@ -605,11 +618,13 @@ bool WindowTable(const std::vector<Input>& inputs, const std::vector<std::uint32
                 "zlib-9", "/zlib", "enc MB/s", "dec MB/s", "dec/inf");
     for (const auto& [window, t] : totals) {
         const double ratio = t.original ? static_cast<double>(t.ours) / t.original : 0;
-        std::printf("%6u %9zu %9zu %7.3f %9zu %9zu %7.3f %8.1f %8.1f %7.2f%s%s\n", window, t.ours, t.original,
-                    ratio, t.oursAll, t.zlibAll, static_cast<double>(t.oursAll) / t.zlibAll,
+        const double speedRatio = t.inflateSeconds / t.decodeSeconds;
+        std::printf("%6u %9zu %9zu %7.3f %9zu %9zu %7s %8.1f %8.1f %7s%s%s\n", window, t.ours, t.original,
+                    ratio, t.oursAll, t.zlibAll,
+                    Cell(static_cast<double>(t.oursAll) / static_cast<double>(t.zlibAll), 3).c_str(),
                     MBps(t.inBytes, t.encodeSeconds), MBps(t.inBytes, t.decodeSeconds),
-                    t.inflateSeconds / t.decodeSeconds, ratio > 0.97 ? "  (size target missed)" : "",
-                    !sizesOnly && t.inflateSeconds / t.decodeSeconds < 2.0 ? "  (speed target missed)" : "");
+                    Cell(speedRatio, 2).c_str(), ratio > 0.97 ? "  (size target missed)" : "",
+                    !sizesOnly && speedRatio > 0 && speedRatio < 2.0 ? "  (speed target missed)" : "");
     }
     return !failed;
 }
@@ -699,15 +714,19 @@ bool DecoderComparison(const std::vector<Input>& inputs) {
         const double deflate = contenders.size() > 2 ? contenders[2].best : 0;
         const double inflate = contenders.size() > 3 ? contenders[3].best : 0;
         const std::size_t n = input.data.size();
-        std::printf("%-16s %8zu %8zu %8zu %8zu %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f%s\n",
-                    input.name.c_str(), n, block.size(), deflateSize, zlibSize, MBps(n, ours),
-                    MBps(n, deflate), MBps(n, inflate), MBps(n, copy), deflate / ours, inflate / ours,
-                    ours / copy, deflate != 0 && deflate < ours ? "  (slower than libdeflate)" : "");
+        std::printf("%-16s %8zu %8zu %8s %8s %9s %9s %9s %9s %8s %8s %8s%s\n", input.name.c_str(), n,
+                    block.size(), Cell(static_cast<double>(deflateSize), 0).c_str(),
+                    Cell(static_cast<double>(zlibSize), 0).c_str(), Cell(MBps(n, ours), 1).c_str(),
+                    Cell(MBps(n, deflate), 1).c_str(), Cell(MBps(n, inflate), 1).c_str(),
+                    Cell(MBps(n, copy), 1).c_str(), Cell(deflate / ours, 2).c_str(),
+                    Cell(inflate / ours, 2).c_str(), Cell(ours / copy, 2).c_str(),
+                    deflate != 0 && deflate < ours ? "  (slower than libdeflate)" : "");
     }
-    std::printf("%-16s %8zu %8s %8s %8s %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f%s\n", "total", totalBytes,
-                "", "", "", MBps(totalBytes, totals[0]), MBps(totalBytes, totals[2]),
-                MBps(totalBytes, totals[3]), MBps(totalBytes, totals[1]), totals[2] / totals[0],
-                totals[3] / totals[0], totals[0] / totals[1],
+    std::printf("%-16s %8zu %8s %8s %8s %9s %9s %9s %9s %8s %8s %8s%s\n", "total", totalBytes, "", "", "",
+                Cell(MBps(totalBytes, totals[0]), 1).c_str(), Cell(MBps(totalBytes, totals[2]), 1).c_str(),
+                Cell(MBps(totalBytes, totals[3]), 1).c_str(), Cell(MBps(totalBytes, totals[1]), 1).c_str(),
+                Cell(totals[2] / totals[0], 2).c_str(), Cell(totals[3] / totals[0], 2).c_str(),
+                Cell(totals[0] / totals[1], 2).c_str(),
                 totals[2] != 0 && totals[2] < 1.3 * totals[0] ? "  (target dec/ldef >= 1.30 missed)" : "");
 #ifdef FROSTVALE_BENCH_BASELINES
     libdeflate_free_compressor(compressor);
