@@ -100,7 +100,9 @@ class Decoder {
         // Plain literals have no base.
         const std::uint8_t literalAdjust = LiteralBits == 9 ? 0 : literalAdjust_;
         // Index bases of 0 or above 16 (no writer we know sends them) go the careful way.
-        const bool plainIndexBase = indexBase - 1 < 16;
+        if (indexBase - 1 >= 16) {
+            return;
+        }
 
         const auto literal = [&](std::uint64_t bits) {
             return static_cast<std::uint8_t>((bits >> (64 - LiteralBits)) + literalAdjust);
@@ -201,7 +203,7 @@ class Decoder {
         // lengths, a branch hard to foresee.
         tokenStart = in;
         in.Skip(2);
-        if (!plainIndexBase || !in.ShortGamma<true>(g)) {
+        if (!in.ShortGamma<true>(g)) {
             goto bail;
         }
         in.RefillPair();
@@ -211,7 +213,7 @@ class Decoder {
         // A phrase after a refill mostly still holds its index bits and a looked-up length code here.
         tokenStart = in;
         in.Skip(2);
-        if (!plainIndexBase || !in.ShortGamma<true>(g)) {
+        if (!in.ShortGamma<true>(g)) {
             goto bail;
         }
         if (in.Count() < indexBase + BitReader::kGammaLookupBits) {
