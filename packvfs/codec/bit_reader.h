@@ -94,7 +94,7 @@ class BitReader {
     template <bool PairsKnown = false>
     [[gnu::always_inline]] bool ShortGamma(std::uint32_t& value) {
         const GammaEntry entry = kGammaTable[buffer_ >> (64 - kGammaLookupBits)];
-        if (entry.bits != 0) {
+        if (entry.bits != 0) [[likely]] {
             value = entry.value;
             Skip(entry.bits);
             return true;
