@@ -12,6 +12,7 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 
 native_pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev zlib1g-dev
+  libdeflate-dev
   libjpeg-dev clang-format clang-format-16 clang-tidy python3 python3-pil dpkg-dev nasm zip fonts-dejavu-core
   wasi-libc libc++-dev-wasm32 libclang-rt-14-dev-wasm32 chromium)
 cross_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb xauth xdotool qemu-user-static googletest nsis

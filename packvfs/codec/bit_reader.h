@@ -40,9 +40,15 @@ class BitReader {
     }
 
     // True while at least `refills` more refills find two whole words.
-    bool PairsAhead(int refills) const {
-        return pairLimit_ - next_ > 4 * static_cast<std::ptrdiff_t>(refills) - 4;
+    bool PairsAhead(int refills) const { return next_ < RefillsEnd(refills); }
+
+    // The point the stream must stay below for `refills` more refills to find two whole words, for a loop
+    // that asks on every token: one comparison. The stream's position itself when none are left.
+    const std::uint8_t* RefillsEnd(int refills) const {
+        const std::ptrdiff_t reach = 4 * static_cast<std::ptrdiff_t>(refills) - 4;
+        return pairLimit_ - next_ > reach ? pairLimit_ - reach : next_;
     }
+    bool Below(const std::uint8_t* limit) const { return next_ < limit; }
 
     std::uint64_t Peek() const { return buffer_; }
     bool TopBit() const { return (buffer_ >> 63) != 0; }
@@ -88,7 +94,7 @@ class BitReader {
     template <bool PairsKnown = false>
     [[gnu::always_inline]] bool ShortGamma(std::uint32_t& value) {
         const GammaEntry entry = kGammaTable[buffer_ >> (64 - kGammaLookupBits)];
-        if (entry.bits != 0) {
+        if (entry.bits != 0) [[likely]] {
             value = entry.value;
             Skip(entry.bits);
             return true;

@@ -59,6 +59,22 @@ inline void CopyWithSpill(std::uint8_t* dst, std::size_t d, std::size_t n) {
     }
 }
 
+// The length bonus of a far index (its bands start at 128, 0x27F, 0x37FF and 0x10000), as the sign bits of
+// 64-bit differences: fewer operations than comparing and setting flags, on a path every far phrase takes.
+constexpr std::uint32_t FarLengthBonus(std::uint32_t index) {
+    const std::uint64_t i = index;
+    return static_cast<std::uint32_t>(((i - 128) >> 63 << 2) + ((0x27E - i) >> 63) + ((0x37FE - i) >> 63) +
+                                      ((0xFFFF - i) >> 63));
+}
+static_assert([] {
+    for (std::uint32_t index = 1; index < 0x10100; ++index) {
+        if (FarLengthBonus(index) != LengthBonus(index)) {
+            return false;
+        }
+    }
+    return FarLengthBonus(0xFFFFFFFF) == LengthBonus(0xFFFFFFFF);
+}());
+
 class Decoder {
   public:
     Decoder(std::span<const std::uint8_t> stream, std::span<std::uint8_t> out)
@@ -100,7 +116,9 @@ class Decoder {
         // Plain literals have no base.
         const std::uint8_t literalAdjust = LiteralBits == 9 ? 0 : literalAdjust_;
         // Index bases of 0 or above 16 (no writer we know sends them) go the careful way.
-        const bool plainIndexBase = indexBase - 1 < 16;
+        if (indexBase - 1 >= 16) {
+            return;
+        }
 
         const auto literal = [&](std::uint64_t bits) {
             return static_cast<std::uint8_t>((bits >> (64 - LiteralBits)) + literalAdjust);
@@ -115,6 +133,7 @@ class Decoder {
         // bits, a literal takes at most nine, and after two there are still 14, enough for any phrase to
         // read its kind and a looked-up code. A third literal ends the run and goes back for a refill.
         static_assert(32 - 2 * 9 - 4 >= BitReader::kGammaLookupBits);
+        const std::uint8_t* const refillsEnd = in.RefillsEnd(3);
         BitReader tokenStart = in;
         std::uint32_t index;
         std::size_t length;
@@ -124,7 +143,7 @@ class Decoder {
     next:
         // A token's refills load from at most three places a word apart: of the refills before a far phrase's
         // long index code and its long length code, only one finds so few bits held that it moves on.
-        if (dst >= slackEnd || !in.PairsAhead(3)) {
+        if (dst >= slackEnd || !in.Below(refillsEnd)) {
             goto done;
         }
         in.RefillPair();
@@ -201,7 +220,7 @@ class Decoder {
         // lengths, a branch hard to foresee.
         tokenStart = in;
         in.Skip(2);
-        if (!plainIndexBase || !in.ShortGamma<true>(g)) {
+        if (!in.ShortGamma<true>(g)) {
             goto bail;
         }
         in.RefillPair();
@@ -211,7 +230,7 @@ class Decoder {
         // A phrase after a refill mostly still holds its index bits and a looked-up length code here.
         tokenStart = in;
         in.Skip(2);
-        if (!plainIndexBase || !in.ShortGamma<true>(g)) {
+        if (!in.ShortGamma<true>(g)) {
             goto bail;
         }
         if (in.Count() < indexBase + BitReader::kGammaLookupBits) {
@@ -225,7 +244,7 @@ class Decoder {
         if (!in.ShortGamma<true>(g)) {
             goto bail;
         }
-        length = std::size_t{g} + LengthBonus(index);
+        length = std::size_t{g} + FarLengthBonus(index);
 
     copy:
         // Below the slack end, copies of up to four chunks fit with their spill.
