@@ -16,6 +16,7 @@ inline constexpr FileHandle kInvalidHandleValue = 0xFFFFFFFF;
 inline constexpr std::uint32_t kInvalidSetFilePointer = 0xFFFFFFFF;
 inline constexpr std::uint32_t kInvalidFileAttributes = 0xFFFFFFFF;
 inline constexpr std::uint32_t kFileAttributeDirectory = 0x10;
+inline constexpr std::uint32_t kFileAttributeArchive = 0x20;
 inline constexpr std::uint32_t kFileAttributeNormal = 0x80;
 inline constexpr std::uint32_t kErrorFileNotFound = 2;
 inline constexpr std::uint32_t kErrorPathNotFound = 3;

@@ -23,7 +23,7 @@ std::uint32_t VirtualFileSystem::GetFileAttributesA(const char* name) {
     }
     const std::string tidied = Tidied(name);
     if (ServedEntry(tidied)) {
-        return kFileAttributeNormal;
+        return kPackedFileAttributes;
     }
     if (IsPackedFolder(tidied)) {
         return kFileAttributeDirectory;
@@ -63,7 +63,7 @@ bool VirtualFileSystem::PackedNames(std::string_view folder, std::string_view le
             names.push_back({EntryIndex::kNone, std::string(name), kFileAttributeDirectory, 0});
         } else {
             const VfsEntry& entry = *entries_[child.target];
-            names.push_back({EntryIndex::kNone, std::string(name), kFileAttributeNormal, entry.size,
+            names.push_back({EntryIndex::kNone, std::string(name), kPackedFileAttributes, entry.size,
                              packTimes_[entry.pack]});
         }
     }
@@ -97,7 +97,7 @@ FileHandle VirtualFileSystem::FindFirstFileA(const char* pattern, FindData* foun
     } else if (const std::shared_ptr<VfsEntry> entry = ServedEntry(tidied)) {
         // One name (the runtime's file-size query): a packed file, else a packed folder.
         packed.push_back(
-            {EntryIndex::kNone, std::string(LeafName(entry->name)), kFileAttributeNormal, entry->size});
+            {EntryIndex::kNone, std::string(LeafName(entry->name)), kPackedFileAttributes, entry->size});
     } else if (IsPackedFolder(tidied)) {
         packed.push_back({EntryIndex::kNone, FoldedName(LastPart(tidied)), kFileAttributeDirectory, 0});
     } else {
@@ -151,7 +151,7 @@ FileHandle VirtualFileSystem::FindFirstFileA(const char* pattern, FindData* foun
             Listed& listed = listing->names[packedStart + same->second];
             const std::uint64_t realTime =
                 (static_cast<std::uint64_t>(real.lastWriteTime[1]) << 32) | real.lastWriteTime[0];
-            if (listed.attributes == kFileAttributeNormal && !(real.attributes & kFileAttributeDirectory) &&
+            if (listed.attributes == kPackedFileAttributes && !(real.attributes & kFileAttributeDirectory) &&
                 realTime > listed.packTime) {
                 listed = {i, {}, 0, 0};
             }

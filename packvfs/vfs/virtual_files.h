@@ -72,6 +72,9 @@ inline constexpr FileHandle kFirstVirtualHandle = kVirtualHandleBase + kVirtualH
 // The largest virtual handle: read as a signed 32-bit value, every virtual handle is positive.
 inline constexpr FileHandle kLastVirtualHandle = 0x7FFFFFFF;
 
+// The attributes a packed file reports: those the disk reports for a file written there.
+inline constexpr std::uint32_t kPackedFileAttributes = kFileAttributeArchive;
+
 // Only values of this form need a look at the tables; anything else is real.
 inline bool HasVirtualForm(FileHandle handle) {
     return handle >= kVirtualHandleBase && handle <= kLastVirtualHandle && (handle & 3) == kVirtualHandleTag;

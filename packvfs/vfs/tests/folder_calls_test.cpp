@@ -56,7 +56,7 @@ class PackedFolders : public ::testing::Test {
     VirtualFileSystem vfs{real, packs, display};
 };
 
-constexpr std::uint32_t kFile = kFileAttributeNormal;
+constexpr std::uint32_t kFile = kPackedFileAttributes;
 constexpr std::uint32_t kFolder = kFileAttributeDirectory;
 
 TEST_F(PackedFolders, AttributesOfPackedFilesAndFoldersWhateverTheDiskSays) {
@@ -285,8 +285,8 @@ TEST_F(PackedFolders, ALooseFileWrittenAfterItsPackWinsEverywhere) {
     EXPECT_TRUE(real.copied.empty());
 
     real.writeTimes["C:\\Game\\data\\a.txt"] = 150; // written after the pack: the loose copy wins
-    real.attributes["C:\\Game\\data\\a.txt"] = kFile | 0x20;
-    EXPECT_EQ(vfs.GetFileAttributesA("C:\\Game\\data\\a.txt"), kFile | 0x20);
+    real.attributes["C:\\Game\\data\\a.txt"] = kFile | 0x1; // read-only on disk
+    EXPECT_EQ(vfs.GetFileAttributesA("C:\\Game\\data\\a.txt"), kFile | 0x1);
     EXPECT_EQ(vfs.CreateFileA("C:\\Game\\data\\a.txt", kGenericRead, 1, nullptr, kOpenExisting, 0, 0),
               real.nextHandle);
     EXPECT_EQ(vfs.CopyFileA("C:\\Game\\data\\a.txt", "C:\\Saves\\a.txt", 0), 1u);
