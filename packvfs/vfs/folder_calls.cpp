@@ -15,6 +15,19 @@ bool IsDots(std::string_view name) {
     return name == "." || name == "..";
 }
 
+std::uint8_t UpperByte(char c) {
+    const auto b = static_cast<std::uint8_t>(c);
+    return (b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)
+               ? static_cast<std::uint8_t>(b - 0x20)
+               : b;
+}
+
+// The order in which Windows lists a folder of NTFS (and Wine any folder): by the names' upper-case forms.
+bool ListedBefore(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return UpperByte(x) < UpperByte(y); });
+}
+
 } // namespace
 
 std::uint32_t VirtualFileSystem::GetFileAttributesA(const char* name) {
@@ -156,6 +169,14 @@ FileHandle VirtualFileSystem::FindFirstFileA(const char* pattern, FindData* foun
                 listed = {i, {}, 0, 0};
             }
         }
+        // Packed and loose names, of every pack, in one name order after the dots.
+        const auto nameOf = [&](const Listed& listed) {
+            return listed.real != EntryIndex::kNone ? std::string_view(listing->real[listed.real].name)
+                                                    : std::string_view(listed.name);
+        };
+        std::stable_sort(
+            listing->names.begin() + static_cast<std::ptrdiff_t>(packedStart), listing->names.end(),
+            [&](const Listed& a, const Listed& b) { return ListedBefore(nameOf(a), nameOf(b)); });
     } else {
         listing->names = std::move(packed);
     }

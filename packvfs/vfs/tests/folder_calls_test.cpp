@@ -95,13 +95,13 @@ TEST_F(PackedFolders, AFolderOnlyInThePackListsWithDotsAndItsOwnChildren) {
     const std::vector<Name> expected = {{".", kFolder, 0},
                                         {"..", kFolder, 0},
                                         {"a.txt", kFile, 5},
-                                        {"sub", kFolder, 0},
-                                        {"empty.txt", kFile, 0}};
+                                        {"empty.txt", kFile, 0},
+                                        {"sub", kFolder, 0}};
     EXPECT_EQ(List("C:\\Game\\Data\\*"), expected);
     EXPECT_EQ(List("C:/Game/Data/*.*"), expected);
     EXPECT_EQ(List("data\\sub\\*"),
               (std::vector<Name>{
-                  {".", kFolder, 0}, {"..", kFolder, 0}, {"pic.bmp", kFile, 100}, {"deeper", kFolder, 0}}));
+                  {".", kFolder, 0}, {"..", kFolder, 0}, {"deeper", kFolder, 0}, {"pic.bmp", kFile, 100}}));
     EXPECT_EQ(List("C:\\Game\\Data\\*.txt"),
               (std::vector<Name>{{"a.txt", kFile, 5}, {"empty.txt", kFile, 0}}));
     EXPECT_TRUE(List("C:\\Game\\Data\\*.wav").empty());
@@ -109,7 +109,8 @@ TEST_F(PackedFolders, AFolderOnlyInThePackListsWithDotsAndItsOwnChildren) {
     EXPECT_TRUE(real.closed.empty()); // nothing of ours reached the real functions
 }
 
-TEST_F(PackedFolders, AFolderOnDiskAndInThePackListsEachNameOnceThePackFirst) {
+// Listings come in one name order, as Windows lists a folder: the packs' names and the disk's together.
+TEST_F(PackedFolders, AFolderOnDiskAndInThePackListsEachNameOnceInNameOrder) {
     real.listings["C:\\Game\\data\\*"] = {Found(".", kFolder),        Found("..", kFolder),
                                           Found("A.TXT", kFile, 999), Found("notes.txt", kFile, 7),
                                           Found("Sub", kFolder),      Found("saves", kFolder)};
@@ -118,11 +119,11 @@ TEST_F(PackedFolders, AFolderOnDiskAndInThePackListsEachNameOnceThePackFirst) {
     EXPECT_EQ(List("C:\\Game\\data\\*"), (std::vector<Name>{{".", kFolder, 0},
                                                             {"..", kFolder, 0},
                                                             {"a.txt", kFile, 5}, // the first-mounted pack's
-                                                            {"sub", kFolder, 0},
-                                                            {"empty.txt", kFile, 0},
                                                             {"b.txt", kFile, 5},
+                                                            {"empty.txt", kFile, 0},
                                                             {"notes.txt", kFile, 7},
-                                                            {"saves", kFolder, 0}}));
+                                                            {"saves", kFolder, 0},
+                                                            {"sub", kFolder, 0}}));
 }
 
 TEST_F(PackedFolders, FoldersOfTheSameNameInSeveralPacksMerge) {
@@ -132,7 +133,7 @@ TEST_F(PackedFolders, FoldersOfTheSameNameInSeveralPacksMerge) {
     ASSERT_EQ(vfs.InsertPack("one.pak"), 1u);
     // C:\Game\Data is both game.pak's game\data and one.pak's data, as the files in it are.
     EXPECT_EQ(List("C:\\Game\\Data\\*.txt"),
-              (std::vector<Name>{{"c.txt", kFile, 7}, {"a.txt", kFile, 5}, {"empty.txt", kFile, 0}}));
+              (std::vector<Name>{{"a.txt", kFile, 5}, {"c.txt", kFile, 7}, {"empty.txt", kFile, 0}}));
 }
 
 TEST_F(PackedFolders, OneNameQueriesGiveThePackedSize) {
@@ -231,8 +232,8 @@ TEST_F(PackedFolders, RequestsAreTidiedBeforeTheyAreLookedUp) {
     const std::vector<Name> data = {{".", kFolder, 0},
                                     {"..", kFolder, 0},
                                     {"a.txt", kFile, 5},
-                                    {"sub", kFolder, 0},
-                                    {"empty.txt", kFile, 0}};
+                                    {"empty.txt", kFile, 0},
+                                    {"sub", kFolder, 0}};
     EXPECT_EQ(List("C:\\Game\\data\\sub\\deeper\\..\\..\\*"), data);
     EXPECT_EQ(List("C:\\Game\\data\\sub\\.\\..\\*"), data);
     EXPECT_EQ(List("C:\\Game\\data\\\\*"), data);
@@ -240,7 +241,7 @@ TEST_F(PackedFolders, RequestsAreTidiedBeforeTheyAreLookedUp) {
     real.currentFolder = "C:\\Game\\data\\sub";
     EXPECT_EQ(List("*"),
               (std::vector<Name>{
-                  {".", kFolder, 0}, {"..", kFolder, 0}, {"pic.bmp", kFile, 100}, {"deeper", kFolder, 0}}));
+                  {".", kFolder, 0}, {"..", kFolder, 0}, {"deeper", kFolder, 0}, {"pic.bmp", kFile, 100}}));
 }
 
 TEST_F(PackedFolders, ListingsFailAsWindowsFailsThem) {
@@ -284,7 +285,7 @@ TEST_F(PackedFolders, ALooseFileWrittenAfterItsPackWinsEverywhere) {
     EXPECT_EQ(real.written, "alpha");
     EXPECT_TRUE(real.copied.empty());
 
-    real.writeTimes["C:\\Game\\data\\a.txt"] = 150; // written after the pack: the loose copy wins
+    real.writeTimes["C:\\Game\\data\\a.txt"] = 150;         // written after the pack: the loose copy wins
     real.attributes["C:\\Game\\data\\a.txt"] = kFile | 0x1; // read-only on disk
     EXPECT_EQ(vfs.GetFileAttributesA("C:\\Game\\data\\a.txt"), kFile | 0x1);
     EXPECT_EQ(vfs.CreateFileA("C:\\Game\\data\\a.txt", kGenericRead, 1, nullptr, kOpenExisting, 0, 0),
