@@ -294,6 +294,10 @@ FileHandle VirtualFileSystem::CreateFileA(const char* name, std::uint32_t access
         real_.CreateFileA(name, access, share, security, disposition, flags, templateFile);
     if (handle == kInvalidHandleValue) {
         ErrorAsOnDisk(tidied);
+        // A packed file's name with a separator after it is no valid file name.
+        if (!tidied.empty() && tidied.back() == '\\' && ServedEntry(tidied.substr(0, tidied.size() - 1))) {
+            real_.SetLastError(kErrorInvalidName);
+        }
     }
     return handle;
 }
