@@ -22,8 +22,8 @@ std::uint32_t VirtualFileSystem::CopyFileA(const char* source, const char* targe
             MakePackedFolders(FolderPart(tidiedTarget));
         }
         const std::uint32_t copied = real_.CopyFileA(source, target, failIfExists);
-        if (!copied) {
-            ErrorAsOnDisk(tidiedSource);
+        if (!copied && real_.FileWriteTime(tidiedSource.c_str()) == 0) {
+            ErrorAsOnDisk(tidiedSource); // the source is missing, not the target's folder
         }
         return copied;
     }

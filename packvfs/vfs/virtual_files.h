@@ -108,8 +108,8 @@ class VirtualFileSystem {
     // Takes the pack's entries out of the lookup. Unknown or already removed indices change nothing.
     void RemovePack(std::uint32_t packIndex);
 
-    // Opens a stream on the earliest matching entry and returns its virtual handle, or 0 when nothing
-    // matches.
+    // Opens a stream on the entry the tidied request is served from and returns its virtual handle, or 0 when
+    // no packed name is served there.
     FileHandle FindEntry(const char* requestedPath);
     // Gives the stream its entry's plain bytes, loading them unless another stream holds them already: 1, or
     // 0 after the error display.
