@@ -173,7 +173,7 @@ def run_programs(client):
     sources = [os.path.join(client.args.source, "examples", f)
                for f in sorted(os.listdir(os.path.join(client.args.source, "examples"))) if f.endswith(".bb")]
     sources += [os.path.join(client.args.source, "tests", "engine_client", f)
-                for f in ("pack_reads.bb", "particle_frames.bb", "pack_files.bb", "pack_game.bb")]
+                for f in ("pack_reads.bb", "particle_frames.bb", "pack_files.bb", "pack_game.bb", "pack_saves.bb")]
     check(len(sources) >= 5, f"expected the examples and test programs, found {sources}")
     for source in sources:
         name = os.path.splitext(os.path.basename(source))[0]
