@@ -35,11 +35,12 @@
 // reading.
 //
 // Folders: a packed name's leading folders are folders too (FolderIndex). The attribute query answers for
-// packed files and folders whatever the disk says; a listing of a packed folder gives "." and "..", its
-// packed files and sub-folders (the first-mounted pack first), then the real entries whose names the packs do
-// not hold. Listings are made from the tables alone: a pack that became unreadable still lists its names and
-// shows no error. Nothing ever writes into a pack: a copy from a packed file writes only its target, and a
-// packed font reaches the system from memory.
+// packed files and folders whatever the disk says; a listing of a packed folder gives "." and "..", then its
+// packed files and sub-folders and the real entries there, each name once (a packed name the first-mounted
+// pack's), all in the order Windows lists a folder in (by the names' upper-case forms). Its packed names come
+// from the tables alone: a pack that became unreadable still lists its names and shows no error. Nothing
+// ever writes into a pack: a copy from a packed file writes only its target, and a packed font reaches the
+// system from memory.
 //
 // Threads: every call may come from any thread. One lock guards the tables; it is never held while a real
 // function, a pack read or the error display runs, and a handle below 65536 (which can never be virtual)
