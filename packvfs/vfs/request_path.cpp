@@ -1,7 +1,7 @@
 #include "packvfs/vfs/request_path.h"
 
+#include <algorithm>
 #include <cctype>
-#include <vector>
 
 namespace packvfs {
 
@@ -44,16 +44,6 @@ std::size_t RootLength(std::string_view path) {
     return at;
 }
 
-std::string WithBackslashes(std::string_view path) {
-    std::string out(path);
-    for (char& c : out) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    return out;
-}
-
 // The request made a full path, not yet tidied.
 std::string FullPath(std::string_view request, std::string_view currentFolder) {
     if (HasDrive(request)) {
@@ -88,51 +78,46 @@ std::string TidyRequest(std::string_view request, std::string_view currentFolder
     if (request.empty() || IsDevicePath(request)) {
         return std::string(request);
     }
-    const std::string full = WithBackslashes(FullPath(request, currentFolder));
+    std::string full = FullPath(request, currentFolder);
+    std::replace(full.begin(), full.end(), '/', '\\');
     const std::size_t rootLength = RootLength(full);
-    std::string out = full.substr(0, rootLength);
-
-    // The parts after the root; empty ones are runs of separators.
-    std::vector<std::string_view> parts;
-    const std::string_view rest = std::string_view(full).substr(rootLength);
-    std::size_t start = 0;
-    while (start <= rest.size()) {
-        const std::size_t end = std::min(rest.find('\\', start), rest.size());
-        if (end > start) {
-            parts.push_back(rest.substr(start, end - start));
-        }
-        start = end + 1;
+    // One pass over the parts after the root; out always ends with a separator after a folder part.
+    std::string out;
+    out.reserve(full.size() + 1);
+    out.append(full, 0, rootLength);
+    out += '\\';
+    const std::size_t floor = out.size();
+    const std::size_t end = full.size();
+    std::size_t at = rootLength;
+    while (at < end && full[at] == '\\') {
+        ++at;
     }
-    const bool endsInSeparator = !rest.empty() && rest.back() == '\\';
-
-    std::vector<std::string_view> kept;
-    bool trailingSeparator = endsInSeparator;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        std::string_view part = parts[i];
-        const bool last = i + 1 == parts.size();
+    while (at < end) {
+        const std::size_t partEnd = std::min(full.find('\\', at), end);
+        std::string_view part(full.data() + at, partEnd - at);
+        const bool separatorAfter = partEnd < end;
+        at = partEnd;
+        while (at < end && full[at] == '\\') {
+            ++at;
+        }
         if (part == "." || part == "..") {
-            if (part == ".." && !kept.empty()) {
-                kept.pop_back();
+            if (part == ".." && out.size() > floor) {
+                out.resize(out.find_last_of('\\', out.size() - 2) + 1); // the part before goes
             }
-            if (last && !endsInSeparator) {
-                trailingSeparator = false;
+            if (!separatorAfter && out.size() > floor) {
+                out.pop_back(); // a final "." or ".." names the folder itself
             }
             continue;
         }
-        if ((!last || endsInSeparator) && part.back() == '.') {
+        if (separatorAfter && part.back() == '.') {
             part.remove_suffix(1); // a folder part loses one trailing dot
         }
-        kept.push_back(part);
-    }
-    out += '\\';
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        out += kept[i];
-        if (i + 1 < kept.size() || trailingSeparator) {
+        out += part;
+        if (separatorAfter) {
             out += '\\';
         }
     }
     // The last part's trailing dots and spaces go, never into the root.
-    const std::size_t floor = rootLength + 1;
     while (out.size() > floor && (out.back() == '.' || out.back() == ' ')) {
         out.pop_back();
     }
