@@ -274,8 +274,12 @@ def prepare_pack_reads(client, name, packs):
     os.makedirs(os.path.join(folder, "out"))
     for pack in ("first.pak", "second.pak"):
         shutil.copy(os.path.join(packs, pack), folder)
-    # A real file under a packed name (served only while its pack is mounted) and one no pack holds.
-    write(os.path.join(folder, "data", "only_first.txt"), b"REAL only_first on disk\r\n")
+    # A real file under a packed name, older than the pack (so served from the pack while it is mounted; a loose
+    # file written after its pack would win), and one no pack holds.
+    older = os.path.join(folder, "data", "only_first.txt")
+    write(older, b"REAL only_first on disk\r\n")
+    packed_at = os.path.getmtime(os.path.join(folder, "first.pak"))
+    os.utime(older, (packed_at - 60, packed_at - 60))
     write(os.path.join(folder, "real.txt"), b"a real file\r\n")
     write(os.path.join(folder, "before.txt"),
           b"data\\prose.txt\r\nZ:\\nowhere\\data\\noise.bin\r\nDATA\\SUB\\pic.bmp\r\ndata\\only_first.txt\r\n"
