@@ -282,7 +282,10 @@ FileHandle VirtualFileSystem::CreateFileA(const char* name, std::uint32_t access
         return kInvalidHandleValue;
     }
     if (entry && !writes) {
-        return OpenStreamOn(entry);
+        const FileHandle handle = OpenStreamOn(entry);
+        // As an open of a file that is there: "already exists" where the open could have made it.
+        real_.SetLastError(disposition == kOpenAlways ? kErrorAlreadyExists : 0);
+        return handle;
     }
     if (entry) {
         // The program changes the file it sees: from now on that is the loose copy, which this makes.

@@ -78,6 +78,7 @@ struct Case {
 };
 
 constexpr DWORD kRead = GENERIC_READ;
+constexpr DWORD kStale = 12345; // an error code no call sets
 constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
 
 // Names are lower case: packs keep their names lower-cased, so a listing of "Data" would say "data".
@@ -263,7 +264,8 @@ class PackAsDisk : public ::testing::Test {
         case Call::Write: {
             const HANDLE file = rt.open(path.c_str(), c.access, c.disposition);
             if (file == INVALID_HANDLE_VALUE) {
-                return "fail " + Error() + " then " + ReadBack(path, kRead, OPEN_EXISTING);
+                const std::string failed = "fail " + Error();
+                return failed + " then " + ReadBack(path, kRead, OPEN_EXISTING);
             }
             const std::string opened = "ok " + Error();
             DWORD written = 0;
@@ -289,11 +291,13 @@ class PackAsDisk : public ::testing::Test {
 
     // Opened through the runtime, its type asked, read whole, its size taken by a seek to the end.
     std::string ReadBack(const std::string& path, DWORD access, DWORD disposition) {
+        SetLastError(kStale); // whether a successful open sets the error code shows too
         const HANDLE file = rt.open(path.c_str(), access, disposition);
         if (file == INVALID_HANDLE_VALUE) {
             return "fail " + Error();
         }
-        std::string answer = "type " + std::to_string(rt.type(file));
+        std::string answer = "opened " + Error();
+        answer += " type " + std::to_string(rt.type(file));
         std::string bytes;
         char buffer[64];
         DWORD got = 0;

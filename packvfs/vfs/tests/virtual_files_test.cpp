@@ -349,6 +349,7 @@ TEST_F(VirtualFiles, WritesToAPackedNameReachTheDiskNeverThePack) {
     EXPECT_EQ(real.lastError, kErrorFileExists);
     const FileHandle h = vfs.CreateFileA("data\\a.txt", kGenericRead, 1, nullptr, kOpenAlways, 0, 0);
     ASSERT_TRUE(vfs.IsVirtual(h));
+    EXPECT_EQ(real.lastError, kErrorAlreadyExists);
     // A stream is read-only, as a file opened for reading.
     std::uint32_t written = 7;
     EXPECT_EQ(vfs.WriteFile(h, "omega", 5, &written), 0u);
