@@ -1,4 +1,4 @@
-// Copies from packed files and packed fonts (see virtual_files.h, "Folders").
+// Copies from packed files, writing bytes to real files, and packed fonts (see virtual_files.h, "Folders").
 #include "packvfs/vfs/virtual_files.h"
 
 #include <algorithm>
@@ -11,6 +11,19 @@ namespace {
 constexpr std::uint32_t kWriteChunk = 1u << 20;
 
 } // namespace
+
+bool VirtualFileSystem::WriteAll(FileHandle file, const FileBytes& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const auto chunk =
+            static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size() - done, kWriteChunk));
+        std::uint32_t written = 0;
+        if (!real_.WriteFile(file, bytes.data() + done, chunk, &written) || written != chunk) {
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
 
 std::uint32_t VirtualFileSystem::CopyFileA(const char* source, const char* target,
                                            std::uint32_t failIfExists) {
@@ -51,15 +64,7 @@ std::uint32_t VirtualFileSystem::CopyFileA(const char* source, const char* targe
         ErrorAsOnDisk(tidiedTarget);
         return 0;
     }
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes->size()) {
-        const auto chunk =
-            static_cast<std::uint32_t>(std::min<std::size_t>(bytes->size() - done, kWriteChunk));
-        std::uint32_t written = 0;
-        ok = real_.WriteFile(file, bytes->data() + done, chunk, &written) && written == chunk;
-        done += written;
-    }
+    const bool ok = WriteAll(file, *bytes);
     const std::uint32_t writeError = ok ? 0 : real_.LastError();
     real_.CloseHandle(file);
     if (!ok) {

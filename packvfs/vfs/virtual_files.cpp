@@ -341,13 +341,7 @@ void VirtualFileSystem::PutOnDisk(const std::string& tidied, const std::shared_p
     if (file == kInvalidHandleValue) {
         return;
     }
-    bool complete = true;
-    for (std::size_t done = 0; bytes && complete && done < bytes->size();) {
-        const auto chunk = static_cast<std::uint32_t>(std::min<std::size_t>(bytes->size() - done, 1u << 20));
-        std::uint32_t written = 0;
-        complete = real_.WriteFile(file, bytes->data() + done, chunk, &written) && written == chunk;
-        done += written;
-    }
+    const bool complete = !bytes || WriteAll(file, *bytes);
     real_.CloseHandle(file);
     if (!complete) {
         // A partial copy would be taken for the program's own writes: the packed file stays the one served.

@@ -199,6 +199,8 @@ class VirtualFileSystem {
     std::shared_ptr<VfsEntry> ServedEntry(const std::string& tidied);
     // A new stream on the entry and its handle; 0 for no entry.
     FileHandle OpenStreamOn(std::shared_ptr<VfsEntry> entry);
+    // Writes all the bytes to a real file, a piece at a time; false when a write fails or falls short.
+    bool WriteAll(FileHandle file, const FileBytes& bytes);
     // Puts the served entry's bytes (or none) on disk at the tidied path, for an open that writes to it.
     void PutOnDisk(const std::string& tidied, const std::shared_ptr<VfsEntry>& entry, bool withBytes);
     // Makes on disk the folders of a tidied folder path that only the packs hold.

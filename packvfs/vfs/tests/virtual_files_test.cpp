@@ -357,6 +357,13 @@ TEST_F(VirtualFiles, WritesToAPackedNameReachTheDiskNeverThePack) {
     EXPECT_EQ(real.lastError, kErrorAccessDenied);
     EXPECT_EQ(ReadAll(h), "alpha");
 
+    // Packed bytes that do not all reach the disk are taken away again: a part would pass for the program's
+    // own.
+    real.failWrites = true;
+    vfs.CreateFileA("data\\a.txt", kGenericRead | kGenericWrite, 0, nullptr, kOpenExisting, 0, 0);
+    EXPECT_EQ(real.removedFiles, std::vector<std::string>{"C:\\Game\\data\\a.txt"});
+    real.failWrites = false;
+
     // Once written (later than its pack), the loose file is the one every open gets.
     real.writeTimes["C:\\Game\\data\\a.txt"] = 1;
     real.created.clear();
