@@ -347,8 +347,13 @@ class GameFiles {
 // --- the real functions: POSIX files, '\' taken as '/'
 // --------------------------------------------------------
 
+// The library tidies a request into a Windows path ("C:\\tmp\\game\\a.bmp" for "/tmp/game/a.bmp"); the drive
+// is this replay's stand-in for the root.
 std::string PosixPath(const char* name) {
     std::string path = name ? name : "";
+    if (path.size() >= 2 && path[1] == ':') {
+        path.erase(0, 2);
+    }
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }
@@ -377,6 +382,19 @@ class PosixFiles final : public RealFileFunctions {
     }
     std::uint32_t CloseHandle(FileHandle h) override { return ::close(Fd(h)) == 0; }
     void SetLastError(std::uint32_t) override {}
+    std::uint32_t LastError() override { return 0; }
+    std::string CurrentFolder() override { return "C:\\"; }
+    // 100 ns ticks, as the library compares a loose file's and its pack's; 0 when the name is no file.
+    std::uint64_t FileWriteTime(const char* name) override {
+        struct stat info {};
+        if (::stat(PosixPath(name).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+            return 0;
+        }
+        return static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 10'000'000u +
+               static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 100u + 1;
+    }
+    bool CreateFolder(const char*) override { return false; } // the replay only reads
+    bool RemoveFile(const char*) override { return false; }
     std::uint32_t GetFileAttributesA(const char* name) override {
         struct stat info {};
         if (::stat(PosixPath(name).c_str(), &info) != 0) {

@@ -19,7 +19,9 @@
 // pack creation reports nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #if defined(_WIN32)
 #define PACKVFS_CALL __stdcall
@@ -33,6 +35,11 @@ namespace packvfs {
 inline constexpr std::uint32_t kMountFailed = 0xFFFFFF;
 // What PACK_CreatePackFile and PACK_RemovePackFileFromVFS always return.
 inline constexpr std::uint32_t kPackDone = 0;
+
+// The host runtime keeps the addresses of its five file functions in one table at the start of its data, in
+// this order, one 32-bit slot each: that is where the library finds and redirects them.
+inline constexpr std::array<std::string_view, 5> kRuntimeFileSlotOrder = {
+    "CreateFileA", "GetFileType", "CloseHandle", "ReadFile", "SetFilePointer"};
 
 } // namespace packvfs
 

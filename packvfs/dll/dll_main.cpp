@@ -6,18 +6,6 @@
 
 #include <windows.h>
 
-namespace packvfs {
-
-namespace {
-DllState dllState;
-}
-
-DllState& Dll() {
-    return dllState;
-}
-
-} // namespace packvfs
-
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     switch (reason) {
     case DLL_PROCESS_ATTACH:

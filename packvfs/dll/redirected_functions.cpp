@@ -1,8 +1,9 @@
-// Compile-time ties of the redirection table: the runtime's slot table has the table's order and types, and
-// the found-file record of the virtual-file layer is laid out as Windows' own.
+// Compile-time ties of the redirection table: its scanned rows are the host runtime's slot table, in the
+// order the library's contract gives it, and the found-file record of the virtual-file layer is laid out as
+// Windows' own.
 #include "packvfs/dll/redirected_functions.h"
 
-#include "engine/runtime/runtime_file_slots.h"
+#include "packvfs/packvfs.h"
 #include "packvfs/vfs/file_functions.h"
 
 #include <cstddef>
@@ -11,18 +12,18 @@ namespace packvfs {
 
 namespace {
 
-static_assert(sizeof(RuntimeFileSlots) == sizeof(std::uint32_t) * kScannedCount,
-              "the runtime's slot table holds exactly the scanned functions");
-static_assert(offsetof(RuntimeFileSlots, createFileA) == 4 * SlotOf("CreateFileA"));
-static_assert(offsetof(RuntimeFileSlots, getFileType) == 4 * SlotOf("GetFileType"));
-static_assert(offsetof(RuntimeFileSlots, closeHandle) == 4 * SlotOf("CloseHandle"));
-static_assert(offsetof(RuntimeFileSlots, readFile) == 4 * SlotOf("ReadFile"));
-static_assert(offsetof(RuntimeFileSlots, setFilePointer) == 4 * SlotOf("SetFilePointer"));
-static_assert(std::is_same_v<decltype(RuntimeFileSlots::createFileA), decltype(&::CreateFileA)>);
-static_assert(std::is_same_v<decltype(RuntimeFileSlots::getFileType), decltype(&::GetFileType)>);
-static_assert(std::is_same_v<decltype(RuntimeFileSlots::closeHandle), decltype(&::CloseHandle)>);
-static_assert(std::is_same_v<decltype(RuntimeFileSlots::readFile), decltype(&::ReadFile)>);
-static_assert(std::is_same_v<decltype(RuntimeFileSlots::setFilePointer), decltype(&::SetFilePointer)>);
+consteval bool ScannedRowsInSlotOrder() {
+    if (kScannedCount != kRuntimeFileSlotOrder.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kScannedCount; ++i) {
+        if (kRedirectedFunctions[i].name != kRuntimeFileSlotOrder[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(ScannedRowsInSlotOrder(), "the scanned rows are the runtime's slot table, in its order");
 
 static_assert(sizeof(FindData) == sizeof(WIN32_FIND_DATAA));
 static_assert(offsetof(FindData, attributes) == offsetof(WIN32_FIND_DATAA, dwFileAttributes));

@@ -3,9 +3,10 @@
 // slots and replacements from here and nowhere else.
 //
 // Row order is slot order. The first rows are the runtime's five file functions, which it keeps in a slot
-// table of its own at the start of its data (engine/runtime/runtime_file_slots.h is that table for our
-// runtimes; redirected_functions.cpp checks at compile time that it has this order): their slots are found by
-// scanning the data for the real addresses, which are KERNEL32's own. The other rows are found in the
+// table of its own at the start of its data, in the order the library's contract gives
+// (kRuntimeFileSlotOrder in packvfs/packvfs.h; redirected_functions.cpp checks these rows against it, and our
+// runtimes check their table against it): their slots are found by scanning the data for the real addresses,
+// which are KERNEL32's own. The other rows are found in the
 // runtime's import table by DLL and function name, and only where the runtime imports them; their real
 // functions are whatever their slots held before.
 #pragma once

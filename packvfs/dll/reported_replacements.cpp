@@ -29,7 +29,7 @@ PackServing ServingHandle(HANDLE handle) {
 }
 
 PackServing ServingName(const char* name) {
-    const VirtualFileSystem* vfs = Vfs();
+    VirtualFileSystem* vfs = Vfs();
     return vfs ? vfs->ServingName(name) : PackServing{};
 }
 

@@ -1,4 +1,4 @@
-// Copies from packed files and packed fonts (see virtual_files.h, "Folders").
+// Copies from packed files, writing bytes to real files, and packed fonts (see virtual_files.h, "Folders").
 #include "packvfs/vfs/virtual_files.h"
 
 #include <algorithm>
@@ -12,36 +12,68 @@ constexpr std::uint32_t kWriteChunk = 1u << 20;
 
 } // namespace
 
+bool VirtualFileSystem::WriteAll(FileHandle file, const FileBytes& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const auto chunk =
+            static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size() - done, kWriteChunk));
+        std::uint32_t written = 0;
+        if (!real_.WriteFile(file, bytes.data() + done, chunk, &written) || written != chunk) {
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
 std::uint32_t VirtualFileSystem::CopyFileA(const char* source, const char* target,
                                            std::uint32_t failIfExists) {
-    bool matched = false;
-    const std::shared_ptr<const FileBytes> bytes = LoadPackedFile(source, matched);
-    if (!matched) {
-        return real_.CopyFileA(source, target, failIfExists);
+    const std::string tidiedSource = Tidied(source);
+    const std::string tidiedTarget = Tidied(target);
+    const std::shared_ptr<VfsEntry> entry = ServedEntry(tidiedSource);
+    if (!entry) {
+        if (target) {
+            MakePackedFolders(FolderPart(tidiedTarget));
+        }
+        const std::uint32_t copied = real_.CopyFileA(source, target, failIfExists);
+        if (!copied && real_.FileWriteTime(tidiedSource.c_str()) == 0) {
+            ErrorAsOnDisk(tidiedSource); // the source is missing, not the target's folder
+        }
+        return copied;
     }
+    if (!target) {
+        real_.SetLastError(kErrorPathNotFound);
+        return 0;
+    }
+    if (FoldedName(tidiedTarget) == FoldedName(tidiedSource)) {
+        // A file copied onto itself: refused as an existing target, else as a file the copy holds open.
+        real_.SetLastError(failIfExists ? kErrorFileExists : kErrorSharingViolation);
+        return 0;
+    }
+    const std::shared_ptr<const FileBytes> bytes = SharedBytes(entry);
     if (!bytes) {
         real_.SetLastError(kErrorFileNotFound);
         return 0;
     }
     // The target is opened by the real function, never matched against the packs: a copy writes to disk only,
     // under the target's own rules (an existing file is refused when asked, a read-only one by Windows).
+    MakePackedFolders(FolderPart(tidiedTarget));
     const FileHandle file =
         real_.CreateFileA(target, kGenericWrite, 0, nullptr, failIfExists ? kCreateNew : kCreateAlways,
                           kFileAttributeNormal, 0);
     if (file == kInvalidHandleValue) {
+        ErrorAsOnDisk(tidiedTarget);
         return 0;
     }
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes->size()) {
-        const auto chunk =
-            static_cast<std::uint32_t>(std::min<std::size_t>(bytes->size() - done, kWriteChunk));
-        std::uint32_t written = 0;
-        ok = real_.WriteFile(file, bytes->data() + done, chunk, &written) && written == chunk;
-        done += written;
-    }
+    const bool ok = WriteAll(file, *bytes);
+    const std::uint32_t writeError = ok ? 0 : real_.LastError();
     real_.CloseHandle(file);
-    return ok ? 1 : 0;
+    if (!ok) {
+        // A copy that stopped part-way (a full disk) leaves no target, as Windows' own copy does.
+        real_.RemoveFile(target);
+        real_.SetLastError(writeError);
+        return 0;
+    }
+    return 1;
 }
 
 std::uint32_t VirtualFileSystem::AddFontResourceA(const char* name) {
@@ -56,16 +88,18 @@ std::uint32_t VirtualFileSystem::AddFontResourceA(const char* name) {
     if (token == 0) {
         return 0;
     }
+    std::string key = FoldedName(Tidied(name));
     const std::lock_guard lock(mutex_);
-    fonts_[FoldedName(name)].push_back(token);
+    fonts_[std::move(key)].push_back(token);
     return fonts;
 }
 
 std::uint32_t VirtualFileSystem::RemoveFontResourceA(const char* name) {
     std::uint32_t token = 0;
     if (name) {
+        const std::string key = FoldedName(Tidied(name));
         const std::lock_guard lock(mutex_);
-        if (auto it = fonts_.find(FoldedName(name)); it != fonts_.end()) {
+        if (auto it = fonts_.find(key); it != fonts_.end()) {
             token = it->second.back();
             it->second.pop_back();
             if (it->second.empty()) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace packvfs {
 
@@ -15,18 +16,31 @@ inline constexpr FileHandle kInvalidHandleValue = 0xFFFFFFFF;
 inline constexpr std::uint32_t kInvalidSetFilePointer = 0xFFFFFFFF;
 inline constexpr std::uint32_t kInvalidFileAttributes = 0xFFFFFFFF;
 inline constexpr std::uint32_t kFileAttributeDirectory = 0x10;
+inline constexpr std::uint32_t kFileAttributeArchive = 0x20;
 inline constexpr std::uint32_t kFileAttributeNormal = 0x80;
 inline constexpr std::uint32_t kErrorFileNotFound = 2;
+inline constexpr std::uint32_t kErrorPathNotFound = 3;
 inline constexpr std::uint32_t kErrorAccessDenied = 5;
 inline constexpr std::uint32_t kErrorInvalidHandle = 6;
 inline constexpr std::uint32_t kErrorNoMoreFiles = 18;
+inline constexpr std::uint32_t kErrorSharingViolation = 32;
+inline constexpr std::uint32_t kErrorFileExists = 80;
 inline constexpr std::uint32_t kErrorInvalidParameter = 87;
+inline constexpr std::uint32_t kErrorInvalidName = 123;
+inline constexpr std::uint32_t kErrorAlreadyExists = 183;
 inline constexpr std::uint32_t kErrorNegativeSeek = 131;
 inline constexpr std::uint32_t kFileTypeUnknown = 0;
 inline constexpr std::uint32_t kFileTypeDisk = 1;
+inline constexpr std::uint32_t kGenericRead = 0x80000000;
 inline constexpr std::uint32_t kGenericWrite = 0x40000000;
+inline constexpr std::uint32_t kGenericAll = 0x10000000;
+inline constexpr std::uint32_t kFileWriteData = 0x2;
+inline constexpr std::uint32_t kFileAppendData = 0x4;
 inline constexpr std::uint32_t kCreateNew = 1;
 inline constexpr std::uint32_t kCreateAlways = 2;
+inline constexpr std::uint32_t kOpenExisting = 3;
+inline constexpr std::uint32_t kOpenAlways = 4;
+inline constexpr std::uint32_t kTruncateExisting = 5;
 
 // A found file as the folder functions report it, laid out as Windows' WIN32_FIND_DATAA (the binding checks
 // that at compile time), so the caller's own record is filled in place.
@@ -57,6 +71,15 @@ class RealFileFunctions {
     virtual std::uint32_t CloseHandle(FileHandle handle) = 0;
     // The thread's last-error code, set where a virtual call fails the way the real one would.
     virtual void SetLastError(std::uint32_t code) = 0;
+    virtual std::uint32_t LastError() = 0;
+
+    // What requests are resolved and ordered by: the process's current folder (a full path), a file's last
+    // write time on disk (100 ns ticks since 1601; 0 when the name is no file there), and the folders a write
+    // into a packed folder needs on disk. These are the system's own functions, never redirected ones.
+    virtual std::string CurrentFolder() = 0;
+    virtual std::uint64_t FileWriteTime(const char* name) = 0;
+    virtual bool CreateFolder(const char* name) = 0;
+    virtual bool RemoveFile(const char* name) = 0;
 
     // Folders, attributes and copies. The binding's versions of these are the runtime's own (its import
     // slots' values from before they were redirected), so the real answer is the one the runtime would have

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace packvfs {
@@ -14,44 +15,42 @@ bool IsDots(std::string_view name) {
     return name == "." || name == "..";
 }
 
+std::uint8_t UpperByte(char c) {
+    const auto b = static_cast<std::uint8_t>(c);
+    return (b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)
+               ? static_cast<std::uint8_t>(b - 0x20)
+               : b;
+}
+
+// The order in which Windows lists a folder of NTFS (and Wine any folder): by the names' upper-case forms.
+bool ListedBefore(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return UpperByte(x) < UpperByte(y); });
+}
+
 } // namespace
 
 std::uint32_t VirtualFileSystem::GetFileAttributesA(const char* name) {
-    if (name) {
-        const std::lock_guard lock(mutex_);
-        if (index_.Find(name) != EntryIndex::kNone) {
-            return kFileAttributeNormal;
-        }
-        if (folders_.IsFolder(name)) {
-            return kFileAttributeDirectory;
-        }
+    if (!name) {
+        return real_.GetFileAttributesA(name);
     }
-    return real_.GetFileAttributesA(name);
+    const std::string tidied = Tidied(name);
+    if (ServedEntry(tidied)) {
+        return kPackedFileAttributes;
+    }
+    if (IsPackedFolder(tidied)) {
+        return kFileAttributeDirectory;
+    }
+    const std::uint32_t attributes = real_.GetFileAttributesA(name);
+    if (attributes == kInvalidFileAttributes) {
+        ErrorAsOnDisk(tidied);
+    }
+    return attributes;
 }
 
-bool VirtualFileSystem::PackedNames(std::string_view pattern, std::vector<Listed>& names) const {
-    const std::size_t folderEnd = LastSeparator(pattern);
-    if (folderEnd == std::string_view::npos) {
-        return false; // relative to the current folder, which packs know nothing of
-    }
-    const std::string_view leaf = pattern.substr(folderEnd + 1);
-    if (!HasWildcards(leaf)) {
-        // One name (the runtime's file-size query): a packed file, else a packed folder.
-        if (const std::uint32_t position = index_.Find(pattern); position != EntryIndex::kNone) {
-            const VfsEntry& entry = *entries_[position];
-            names.push_back(
-                {EntryIndex::kNone, std::string(LeafName(entry.name)), kFileAttributeNormal, entry.size});
-            return true;
-        }
-        const std::vector<std::uint32_t> folders = folders_.Find(pattern);
-        if (folders.empty()) {
-            return false;
-        }
-        names.push_back({EntryIndex::kNone, std::string(LeafName(folders_.Name(folders.front()))),
-                         kFileAttributeDirectory, 0});
-        return true;
-    }
-    const std::vector<std::uint32_t> folders = folders_.Find(pattern.substr(0, folderEnd));
+bool VirtualFileSystem::PackedNames(std::string_view folder, std::string_view leaf,
+                                    std::vector<Listed>& names) const {
+    const std::vector<std::uint32_t> folders = folders_.Find(folder);
     if (folders.empty()) {
         return false;
     }
@@ -76,8 +75,9 @@ bool VirtualFileSystem::PackedNames(std::string_view pattern, std::vector<Listed
         if (child.folder) {
             names.push_back({EntryIndex::kNone, std::string(name), kFileAttributeDirectory, 0});
         } else {
-            names.push_back(
-                {EntryIndex::kNone, std::string(name), kFileAttributeNormal, entries_[child.target]->size});
+            const VfsEntry& entry = *entries_[child.target];
+            names.push_back({EntryIndex::kNone, std::string(name), kPackedFileAttributes, entry.size,
+                             packTimes_[entry.pack]});
         }
     }
     // A packed folder is there even when no name of it matches the pattern: the listing is then empty of
@@ -91,13 +91,35 @@ FileHandle VirtualFileSystem::FindFirstFileA(const char* pattern, FindData* foun
     }
     auto listing = std::make_shared<Listing>();
     std::vector<Listed> packed;
-    {
+    const std::string tidied = Tidied(pattern);
+    // The pattern's last part is matched as written: the tidy-up would take the dot off "*.".
+    const std::string_view raw = pattern;
+    const std::string_view leaf = raw.substr(raw.find_last_of("\\/:") + 1);
+    if (HasWildcards(leaf)) {
         const std::lock_guard lock(mutex_);
-        if (!PackedNames(pattern, packed)) {
+        if (!PackedNames(FolderPart(tidied), leaf, packed)) {
             return real_.FindFirstFileA(pattern, found);
         }
+    } else if (LastPart(tidied).empty()) {
+        // A folder with a trailing separator and no name: Windows finds nothing.
+        if (!IsPackedFolder(tidied)) {
+            return real_.FindFirstFileA(pattern, found);
+        }
+        real_.SetLastError(kErrorFileNotFound);
+        return kInvalidHandleValue;
+    } else if (const std::shared_ptr<VfsEntry> entry = ServedEntry(tidied)) {
+        // One name (the runtime's file-size query): a packed file, else a packed folder.
+        packed.push_back(
+            {EntryIndex::kNone, std::string(LeafName(entry->name)), kPackedFileAttributes, entry->size});
+    } else if (IsPackedFolder(tidied)) {
+        packed.push_back({EntryIndex::kNone, FoldedName(LastPart(tidied)), kFileAttributeDirectory, 0});
+    } else {
+        const FileHandle handle = real_.FindFirstFileA(pattern, found);
+        if (handle == kInvalidHandleValue) {
+            ErrorAsOnDisk(tidied);
+        }
+        return handle;
     }
-    const std::string_view leaf = std::string_view(pattern).substr(LastSeparator(pattern) + 1);
     if (HasWildcards(leaf)) {
         // The real entries, whose names the packs do not hold; "." and ".." lead as Windows gives them, and
         // a folder that is only in the packs gets them too.
@@ -108,10 +130,10 @@ FileHandle VirtualFileSystem::FindFirstFileA(const char* pattern, FindData* foun
             } while (real_.FindNextFileA(h, &real));
             real_.FindClose(h);
         }
-        std::unordered_set<std::string> packedNames;
+        std::unordered_map<std::string, std::size_t> packedNames; // folded name to its place in packed
         packedNames.reserve(packed.size());
-        for (const Listed& name : packed) {
-            packedNames.insert(FoldedName(name.name));
+        for (std::size_t i = 0; i < packed.size(); ++i) {
+            packedNames.emplace(FoldedName(packed[i].name), i);
         }
         for (const std::string_view dots : {".", ".."}) {
             const auto real = std::find_if(listing->real.begin(), listing->real.end(),
@@ -126,12 +148,35 @@ FileHandle VirtualFileSystem::FindFirstFileA(const char* pattern, FindData* foun
         for (Listed& name : packed) {
             listing->names.push_back(std::move(name));
         }
+        const std::size_t packedStart = listing->names.size() - packed.size();
         for (std::uint32_t i = 0; i < listing->real.size(); ++i) {
-            const std::string_view name = listing->real[i].name;
-            if (!IsDots(name) && !packedNames.contains(FoldedName(name))) {
+            const FindData& real = listing->real[i];
+            if (IsDots(real.name)) {
+                continue;
+            }
+            const auto same = packedNames.find(FoldedName(real.name));
+            if (same == packedNames.end()) {
                 listing->names.push_back({i, {}, 0, 0});
+                continue;
+            }
+            // A loose file written after its pack is the one the name opens: it is listed in the packed one's
+            // place.
+            Listed& listed = listing->names[packedStart + same->second];
+            const std::uint64_t realTime =
+                (static_cast<std::uint64_t>(real.lastWriteTime[1]) << 32) | real.lastWriteTime[0];
+            if (listed.attributes == kPackedFileAttributes && !(real.attributes & kFileAttributeDirectory) &&
+                realTime > listed.packTime) {
+                listed = {i, {}, 0, 0};
             }
         }
+        // Packed and loose names, of every pack, in one name order after the dots.
+        const auto nameOf = [&](const Listed& listed) {
+            return listed.real != EntryIndex::kNone ? std::string_view(listing->real[listed.real].name)
+                                                    : std::string_view(listed.name);
+        };
+        std::stable_sort(
+            listing->names.begin() + static_cast<std::ptrdiff_t>(packedStart), listing->names.end(),
+            [&](const Listed& a, const Listed& b) { return ListedBefore(nameOf(a), nameOf(b)); });
     } else {
         listing->names = std::move(packed);
     }

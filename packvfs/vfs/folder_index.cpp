@@ -51,29 +51,11 @@ void FolderIndex::Add(std::string_view name, std::uint32_t position) {
     folders_[lastFolderId_].children.push_back({position, position, false});
 }
 
-std::string_view FolderIndex::Resolved(std::string_view path) {
-    // A listing names its entries "." and ".." too: "data\sub\." is data\sub, "data\sub\.." is data.
-    for (;;) {
-        while (!path.empty() && IsSeparator(path.back())) {
-            path.remove_suffix(1);
-        }
-        const std::string_view last = LeafName(path);
-        if (last == "." && last.size() < path.size()) {
-            path.remove_suffix(1);
-        } else if (last == ".." && last.size() < path.size()) {
-            path.remove_suffix(2);
-            while (!path.empty() && IsSeparator(path.back())) {
-                path.remove_suffix(1);
-            }
-            path.remove_suffix(LeafName(path).size());
-        } else {
-            return path;
-        }
-    }
-}
-
 std::vector<std::uint32_t> FolderIndex::Find(std::string_view folderPath) const {
-    folderPath = Resolved(folderPath).substr(0, EntryIndex::kMaxRequestLength);
+    while (!folderPath.empty() && IsSeparator(folderPath.back())) {
+        folderPath.remove_suffix(1);
+    }
+    folderPath = folderPath.substr(0, EntryIndex::kMaxRequestLength);
     if (folderPath.empty()) {
         return {};
     }

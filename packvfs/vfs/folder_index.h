@@ -27,8 +27,8 @@ class FolderIndex {
     // Names are added in entry-table order; name is already case-folded.
     void Add(std::string_view name, std::uint32_t position);
 
-    // The ids of every folder the folder path ends with, shortest first; empty when none. Trailing
-    // separators and trailing "." and ".." parts are taken as Windows takes them.
+    // The ids of every folder the folder path (tidied as a request is) ends with, shortest first; empty when
+    // none. A trailing separator names the same folder.
     std::vector<std::uint32_t> Find(std::string_view folderPath) const;
     bool IsFolder(std::string_view folderPath) const;
 
@@ -37,8 +37,6 @@ class FolderIndex {
     const std::vector<Child>& Children(std::uint32_t id) const { return folders_[id].children; }
 
   private:
-    static std::string_view Resolved(std::string_view path);
-
     struct Folder {
         std::string name;
         std::vector<Child> children;

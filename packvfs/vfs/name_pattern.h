@@ -1,6 +1,8 @@
-// The wildcard patterns of a folder listing, as Windows reads them for the names the runtime asks about:
-// '*' stands for any run of characters, '?' for one, letters match in either case, and a pattern ending in
-// ".*" also takes names without a dot ("*.*" is every name).
+// The wildcard patterns of a folder listing, as Windows reads them: '*' stands for any run of characters and
+// letters match in either case; '?' stands for one character, or for none where the name has a dot or ends
+// ("level??.dat" finds level1.dat); a '*' just before a dot does not run past the name's last dot, and a dot
+// before a wildcard or at the end also matches the end of a name without one ("*.*" is every name, "*." every
+// name without an extension).
 #pragma once
 
 #include <string_view>

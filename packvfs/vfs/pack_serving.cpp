@@ -18,14 +18,18 @@ PackServing VirtualFileSystem::ServingHandle(FileHandle handle) const {
     return {};
 }
 
-PackServing VirtualFileSystem::ServingName(const char* path) const {
-    const std::string_view request = path ? std::string_view(path) : std::string_view();
-    const std::lock_guard lock(mutex_);
-    if (const std::uint32_t position = index_.Find(request); position != EntryIndex::kNone) {
-        return {static_cast<std::int32_t>(entries_[position]->pack), entries_[position]->size};
+PackServing VirtualFileSystem::ServingName(const char* path) {
+    if (!path) {
+        return {};
+    }
+    // The same tidy-up and loose-or-packed choice as the call being reported.
+    const std::string tidied = Tidied(path);
+    if (const std::shared_ptr<VfsEntry> entry = ServedEntry(tidied)) {
+        return {static_cast<std::int32_t>(entry->pack), entry->size};
     }
     // A packed folder: the pack of the name that brought it in.
-    if (const auto folders = folders_.Find(request); !folders.empty()) {
+    const std::lock_guard lock(mutex_);
+    if (const auto folders = folders_.Find(tidied); !folders.empty()) {
         const auto& children = folders_.Children(folders.front());
         if (!children.empty()) {
             return {static_cast<std::int32_t>(entries_[children.front().firstPosition]->pack), 0};

@@ -23,6 +23,7 @@ std::uint32_t VirtualFileSystem::InsertPack(const char* packPath) {
     // and the engine knows only the one message for both.
     const std::string cannotRead = "Can't find file: ''" + path + "''";
     std::vector<DirectoryRecord> records;
+    const std::uint64_t packTime = real_.FileWriteTime(path.c_str());
     if (packs_.ReadDirectory(path, records) != MountStatus::Ok) {
         display_.ShowPackError(cannotRead);
         return kMountFailed;
@@ -59,8 +60,10 @@ std::uint32_t VirtualFileSystem::InsertPack(const char* packPath) {
     const std::lock_guard lock(mutex_);
     // Growing the capacity changes nothing visible and may throw; nothing after it can.
     packPaths_.reserve(packPaths_.size() + 1);
+    packTimes_.reserve(packTimes_.size() + 1);
     entries_.reserve(entries_.size() + added.size());
     packPaths_.push_back(std::move(storedPath));
+    packTimes_.push_back(packTime);
     for (auto& entry : added) {
         entries_.push_back(std::move(entry));
     }
@@ -148,18 +151,44 @@ bool VirtualFileSystem::FailsAsInvalid(FileHandle handle) {
     return true;
 }
 
-FileHandle VirtualFileSystem::FindEntry(const char* requestedPath) {
-    const std::string_view request = requestedPath ? std::string_view(requestedPath) : std::string_view();
-    const std::lock_guard lock(mutex_);
-    const std::uint32_t position = index_.Find(request);
-    if (position == EntryIndex::kNone) {
+std::string VirtualFileSystem::Tidied(const char* request) {
+    const std::string_view raw = request ? std::string_view(request) : std::string_view();
+    return TidyRequest(raw, NeedsCurrentFolder(raw) ? real_.CurrentFolder() : std::string());
+}
+
+std::shared_ptr<VfsEntry> VirtualFileSystem::ServedEntry(const std::string& tidied) {
+    std::shared_ptr<VfsEntry> entry;
+    std::uint64_t packTime = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        const std::uint32_t position = index_.Find(tidied);
+        if (position == EntryIndex::kNone) {
+            return nullptr;
+        }
+        entry = entries_[position];
+        packTime = packTimes_[entry->pack];
+    }
+    // A loose copy written after the pack was made is what the program saved over the packed name.
+    if (real_.FileWriteTime(tidied.c_str()) > packTime) {
+        return nullptr;
+    }
+    return entry;
+}
+
+FileHandle VirtualFileSystem::OpenStreamOn(std::shared_ptr<VfsEntry> entry) {
+    if (!entry) {
         return 0;
     }
     auto stream = std::make_shared<Stream>();
-    stream->entry = entries_[position];
+    stream->entry = std::move(entry);
+    const std::lock_guard lock(mutex_);
     const FileHandle handle = NextHandle();
     open_.emplace(handle, std::move(stream));
     return handle;
+}
+
+FileHandle VirtualFileSystem::FindEntry(const char* requestedPath) {
+    return OpenStreamOn(ServedEntry(Tidied(requestedPath)));
 }
 
 std::shared_ptr<VirtualFileSystem::Stream> VirtualFileSystem::OpenStream(FileHandle handle) const {
@@ -221,17 +250,9 @@ std::uint32_t VirtualFileSystem::LoadEntryData(FileHandle handle) {
 }
 
 std::shared_ptr<const FileBytes> VirtualFileSystem::LoadPackedFile(const char* path, bool& matched) {
-    std::shared_ptr<VfsEntry> entry;
-    {
-        const std::lock_guard lock(mutex_);
-        const std::uint32_t position = index_.Find(path ? std::string_view(path) : std::string_view());
-        matched = position != EntryIndex::kNone;
-        if (!matched) {
-            return nullptr;
-        }
-        entry = entries_[position];
-    }
-    return SharedBytes(entry);
+    const std::shared_ptr<VfsEntry> entry = ServedEntry(Tidied(path));
+    matched = entry != nullptr;
+    return matched ? SharedBytes(entry) : nullptr;
 }
 
 bool VirtualFileSystem::EnsureLoaded(FileHandle handle, const std::shared_ptr<Stream>& stream) {
@@ -251,10 +272,93 @@ bool VirtualFileSystem::EnsureLoaded(FileHandle handle, const std::shared_ptr<St
 FileHandle VirtualFileSystem::CreateFileA(const char* name, std::uint32_t access, std::uint32_t share,
                                           void* security, std::uint32_t disposition, std::uint32_t flags,
                                           FileHandle templateFile) {
-    if (const FileHandle handle = FindEntry(name)) {
+    const std::string tidied = Tidied(name);
+    const std::shared_ptr<VfsEntry> entry = ServedEntry(tidied);
+    constexpr std::uint32_t kWriteAccess = kGenericWrite | kGenericAll | kFileWriteData | kFileAppendData;
+    const bool truncates = disposition == kCreateAlways || disposition == kTruncateExisting;
+    const bool writes = (access & kWriteAccess) != 0 || truncates;
+    if (entry && disposition == kCreateNew) {
+        real_.SetLastError(kErrorFileExists); // the packed file is there
+        return kInvalidHandleValue;
+    }
+    if (entry && !writes) {
+        const FileHandle handle = OpenStreamOn(entry);
+        // As an open of a file that is there: "already exists" where the open could have made it.
+        real_.SetLastError(disposition == kOpenAlways ? kErrorAlreadyExists : 0);
         return handle;
     }
-    return real_.CreateFileA(name, access, share, security, disposition, flags, templateFile);
+    if (entry) {
+        // The program changes the file it sees: from now on that is the loose copy, which this makes.
+        PutOnDisk(tidied, entry, !truncates);
+    } else if (disposition == kCreateNew || disposition == kCreateAlways || disposition == kOpenAlways) {
+        MakePackedFolders(FolderPart(tidied));
+    }
+    const FileHandle handle =
+        real_.CreateFileA(name, access, share, security, disposition, flags, templateFile);
+    if (handle == kInvalidHandleValue) {
+        ErrorAsOnDisk(tidied);
+        // A packed file's name with a separator after it is no valid file name.
+        if (!tidied.empty() && tidied.back() == '\\' && ServedEntry(tidied.substr(0, tidied.size() - 1))) {
+            real_.SetLastError(kErrorInvalidName);
+        }
+    }
+    return handle;
+}
+
+bool VirtualFileSystem::IsPackedFolder(std::string_view tidied) const {
+    const std::lock_guard lock(mutex_);
+    return folders_.IsFolder(tidied);
+}
+
+void VirtualFileSystem::MakePackedFolders(std::string_view folder) {
+    // Up to the first folder the disk has, every one on the way a packed folder; then made from the top down.
+    std::vector<std::string> missing;
+    while (!folder.empty() &&
+           real_.GetFileAttributesA(std::string(folder).c_str()) == kInvalidFileAttributes) {
+        if (!IsPackedFolder(folder)) {
+            return; // not there for the packs either: the real call fails as on disk
+        }
+        missing.emplace_back(folder);
+        folder = FolderPart(folder);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        real_.CreateFolder(it->c_str());
+    }
+}
+
+void VirtualFileSystem::PutOnDisk(const std::string& tidied, const std::shared_ptr<VfsEntry>& entry,
+                                  bool withBytes) {
+    MakePackedFolders(FolderPart(tidied));
+    std::shared_ptr<const FileBytes> bytes;
+    if (withBytes && entry->size != 0) {
+        bytes = SharedBytes(entry);
+        if (!bytes) {
+            return; // after the error display; the real open answers for the disk as it is
+        }
+    }
+    const FileHandle file =
+        real_.CreateFileA(tidied.c_str(), kGenericWrite, 0, nullptr, kCreateAlways, kFileAttributeNormal, 0);
+    if (file == kInvalidHandleValue) {
+        return;
+    }
+    const bool complete = !bytes || WriteAll(file, *bytes);
+    real_.CloseHandle(file);
+    if (!complete) {
+        // A partial copy would be taken for the program's own writes: the packed file stays the one served.
+        real_.RemoveFile(tidied.c_str());
+    }
+}
+
+void VirtualFileSystem::ErrorAsOnDisk(const std::string& tidied) {
+    const std::uint32_t error = real_.LastError();
+    if (error != kErrorFileNotFound && error != kErrorPathNotFound) {
+        return;
+    }
+    if (IsPackedFolder(tidied)) {
+        real_.SetLastError(kErrorAccessDenied);
+    } else if (error == kErrorPathNotFound && IsPackedFolder(FolderPart(tidied))) {
+        real_.SetLastError(kErrorFileNotFound);
+    }
 }
 
 std::uint32_t VirtualFileSystem::GetFileType(FileHandle handle) {

@@ -2,8 +2,22 @@
 // copy, write and font calls that answer for them.
 //
 // Tables: packs are only ever appended (an index, once returned, always names the same pack); entries are
-// appended per mount in directory order and removed per unmount. A request matches the earliest entry whose
-// name its first 255 characters end with, case-folded, '/' taken as '\\'.
+// appended per mount in directory order and removed per unmount.
+//
+// Requests: every call tidies its path once, as Windows does before it looks (request_path.h), and looks the
+// tidied path up: it matches the earliest entry whose name the first 255 characters of the tidied path end
+// with, case-folded, '/' taken as '\\'. The real function always gets the caller's own arguments.
+//
+// Loose and packed: a loose file at the tidied path whose last write is later than its pack file's wins over
+// the packed one, for every call (open, attributes, listing, copy, font, .x); otherwise the pack wins. So
+// what a program writes over a packed name is what it reads back, in this run and the next, while packs made
+// after their loose copies still replace them.
+//
+// Writes: nothing is ever written into a pack. An open that writes (write access, or a disposition that
+// truncates) of a name the packs serve first puts the packed bytes on disk at that path (an empty file where
+// the open truncates anyway), then opens that real file; a create-new open of it fails as for an existing
+// file. Any open that may create a file, and a copy, first makes on disk the packed folders its path needs
+// that the disk lacks, so a folder the packs show exists for a write too.
 //
 // Streams: every open of a packed name is a stream of its own, with its own position, as two handles of a
 // real file are. The entry's plain bytes are loaded once, by the first stream that needs them, shared by
@@ -17,14 +31,16 @@
 // closed, and every other value (real handles of 65536 and above included) goes to the real function. A
 // handle of ours used after it was closed, or of the wrong kind (a listing's in a read, a file's in a listing
 // call), fails as Windows fails a handle it does not know (ERROR_INVALID_HANDLE) and never reaches the real
-// function. Writes to a packed file fail (ERROR_ACCESS_DENIED): nothing is ever written into a pack.
+// function. A stream is read-only: a write to it fails (ERROR_ACCESS_DENIED), as to a file opened for
+// reading.
 //
 // Folders: a packed name's leading folders are folders too (FolderIndex). The attribute query answers for
-// packed files and folders whatever the disk says; a listing of a packed folder gives "." and "..", its
-// packed files and sub-folders (the first-mounted pack first), then the real entries whose names the packs do
-// not hold. Listings are made from the tables alone: a pack that became unreadable still lists its names and
-// shows no error. Nothing ever writes into a pack: a copy from a packed file writes only its target, and a
-// packed font reaches the system from memory.
+// packed files and folders whatever the disk says; a listing of a packed folder gives "." and "..", then its
+// packed files and sub-folders and the real entries there, each name once (a packed name the first-mounted
+// pack's), all in the order Windows lists a folder in (by the names' upper-case forms). Its packed names come
+// from the tables alone: a pack that became unreadable still lists its names and shows no error. Nothing
+// ever writes into a pack: a copy from a packed file writes only its target, and a packed font reaches the
+// system from memory.
 //
 // Threads: every call may come from any thread. One lock guards the tables; it is never held while a real
 // function, a pack read or the error display runs, and a handle below 65536 (which can never be virtual)
@@ -38,6 +54,7 @@
 #include "packvfs/vfs/file_functions.h"
 #include "packvfs/vfs/folder_index.h"
 #include "packvfs/vfs/pack_source.h"
+#include "packvfs/vfs/request_path.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,6 +72,9 @@ inline constexpr std::uint32_t kVirtualHandleTag = 1;
 inline constexpr FileHandle kFirstVirtualHandle = kVirtualHandleBase + kVirtualHandleTag;
 // The largest virtual handle: read as a signed 32-bit value, every virtual handle is positive.
 inline constexpr FileHandle kLastVirtualHandle = 0x7FFFFFFF;
+
+// The attributes a packed file reports: those the disk reports for a file written there.
+inline constexpr std::uint32_t kPackedFileAttributes = kFileAttributeArchive;
 
 // Only values of this form need a look at the tables; anything else is real.
 inline bool HasVirtualForm(FileHandle handle) {
@@ -98,8 +118,8 @@ class VirtualFileSystem {
     // Takes the pack's entries out of the lookup. Unknown or already removed indices change nothing.
     void RemovePack(std::uint32_t packIndex);
 
-    // Opens a stream on the earliest matching entry and returns its virtual handle, or 0 when nothing
-    // matches.
+    // Opens a stream on the entry the tidied request is served from and returns its virtual handle, or 0 when
+    // no packed name is served there.
     FileHandle FindEntry(const char* requestedPath);
     // Gives the stream its entry's plain bytes, loading them unless another stream holds them already: 1, or
     // 0 after the error display.
@@ -138,7 +158,7 @@ class VirtualFileSystem {
     bool IsVirtual(FileHandle handle) const;
     // The pack behind an open handle of ours, and the pack holding the file or folder a path names.
     PackServing ServingHandle(FileHandle handle) const;
-    PackServing ServingName(const char* path) const;
+    PackServing ServingName(const char* path);
 
   private:
     struct Stream {
@@ -155,6 +175,7 @@ class VirtualFileSystem {
         std::string name;
         std::uint32_t attributes = 0;
         std::uint32_t size = 0;
+        std::uint64_t packTime = 0; // a packed file's: its pack's write time
     };
     struct Listing {
         std::vector<Listed> names;
@@ -165,9 +186,9 @@ class VirtualFileSystem {
     // The entry's bytes: those another stream holds, else loaded from its pack (null after the error
     // display).
     std::shared_ptr<const FileBytes> SharedBytes(const std::shared_ptr<VfsEntry>& entry);
-    // The packed names a pattern lists (its folder part matched against the packed folders), or false when
-    // the packs hold nothing there; the lock is held.
-    bool PackedNames(std::string_view pattern, std::vector<Listed>& names) const;
+    // The packed names a wildcard pattern lists in a tidied folder, or false when the packs hold no such
+    // folder; the lock is held.
+    bool PackedNames(std::string_view folder, std::string_view leaf, std::vector<Listed>& names) const;
     static void Fill(const Listing& listing, const Listed& listed, FindData& found);
     // The open listing of a handle, or null when the handle is not one of ours.
     std::shared_ptr<Listing> OpenListing(FileHandle handle) const;
@@ -183,12 +204,32 @@ class VirtualFileSystem {
     // Loads the stream when nothing was loaded since it was opened; true when its data is loaded.
     bool EnsureLoaded(FileHandle handle, const std::shared_ptr<Stream>& stream);
 
+    // The request tidied as Windows tidies it; every call looks its name up through this.
+    std::string Tidied(const char* request);
+    // The entry the packs serve for a tidied path: the earliest that matches, unless a loose file there was
+    // written after its pack. Null when none.
+    std::shared_ptr<VfsEntry> ServedEntry(const std::string& tidied);
+    // A new stream on the entry and its handle; 0 for no entry.
+    FileHandle OpenStreamOn(std::shared_ptr<VfsEntry> entry);
+    // Writes all the bytes to a real file, a piece at a time; false when a write fails or falls short.
+    bool WriteAll(FileHandle file, const FileBytes& bytes);
+    // Puts the served entry's bytes (or none) on disk at the tidied path, for an open that writes to it.
+    void PutOnDisk(const std::string& tidied, const std::shared_ptr<VfsEntry>& entry, bool withBytes);
+    // Makes on disk the folders of a tidied folder path that only the packs hold.
+    void MakePackedFolders(std::string_view folder);
+    bool IsPackedFolder(std::string_view tidied) const;
+    // After a real call on a tidied path failed: the error the disk would give if the packed folders were
+    // there (a missing name inside a packed folder is not found, not a missing path; a packed folder
+    // opened as a file is refused).
+    void ErrorAsOnDisk(const std::string& tidied);
+
     RealFileFunctions& real_;
     PackSource& packs_;
     ErrorDisplay& display_;
     std::mutex mountMutex_;                          // held by InsertPack and RemovePack from start to end
     mutable std::mutex mutex_;                       // guards everything below
     std::vector<std::string> packPaths_;             // PackTable: paths exactly as passed
+    std::vector<std::uint64_t> packTimes_;           // each pack file's last write time when it was mounted
     std::vector<std::shared_ptr<VfsEntry>> entries_; // EntryTable
     std::unordered_map<FileHandle, std::shared_ptr<Stream>> open_;
     std::unordered_map<FileHandle, std::shared_ptr<Listing>> listings_;

@@ -174,7 +174,7 @@ def run_programs(client):
     sources = [os.path.join(client.args.source, "examples", f)
                for f in sorted(os.listdir(os.path.join(client.args.source, "examples"))) if f.endswith(".bb")]
     sources += [os.path.join(client.args.source, "tests", "engine_client", f)
-                for f in ("pack_reads.bb", "particle_frames.bb", "pack_files.bb", "pack_game.bb")]
+                for f in ("pack_reads.bb", "particle_frames.bb", "pack_files.bb", "pack_game.bb", "pack_saves.bb")]
     check(len(sources) >= 5, f"expected the examples and test programs, found {sources}")
     for source in sources:
         name = os.path.splitext(os.path.basename(source))[0]
@@ -275,8 +275,12 @@ def prepare_pack_reads(client, name, packs):
     os.makedirs(os.path.join(folder, "out"))
     for pack in ("first.pak", "second.pak"):
         shutil.copy(os.path.join(packs, pack), folder)
-    # A real file under a packed name (served only while its pack is mounted) and one no pack holds.
-    write(os.path.join(folder, "data", "only_first.txt"), b"REAL only_first on disk\r\n")
+    # A real file under a packed name, older than the pack (so served from the pack while it is mounted; a loose
+    # file written after its pack would win), and one no pack holds.
+    older = os.path.join(folder, "data", "only_first.txt")
+    write(older, b"REAL only_first on disk\r\n")
+    packed_at = os.path.getmtime(os.path.join(folder, "first.pak"))
+    os.utime(older, (packed_at - 60, packed_at - 60))
     write(os.path.join(folder, "real.txt"), b"a real file\r\n")
     write(os.path.join(folder, "before.txt"),
           b"data\\prose.txt\r\nZ:\\nowhere\\data\\noise.bin\r\nDATA\\SUB\\pic.bmp\r\ndata\\only_first.txt\r\n"

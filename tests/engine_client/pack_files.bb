@@ -18,6 +18,24 @@ LogWhole("slashes", "data/text/prose.txt")
 LogWhole("backslashes", "data\text\prose.txt")
 LogWhole("mixed", CurrentDir$() + "data/text\PROSE.TXT")
 
+; Paths that Windows tidies before it looks: a doubled separator, "." and ".." parts, a trailing dot.
+LogWhole("doubled", CurrentDir$() + "\data\\text\prose.txt")
+LogWhole("dot parts", "data\.\mixed\..\text\.\prose.txt")
+LogWhole("trailing dot", "data\text\prose.txt.")
+
+; A folder walked the common way: its name ends in "\" and each file is named dir$ + "\" + file$.
+dir$ = "data\text\"
+d = ReadDir(dir$)
+Repeat
+	f$ = NextFile$(d)
+	If f$ = "" Then Exit
+	If FileType(dir$ + "\" + f$) = 1 Then
+		LogType(dir$ + "\" + f$)
+		LogWhole("walked " + Lower$(f$), dir$ + "\" + f$)
+	EndIf
+Forever
+CloseDir d
+
 ; The same file opened twice and read in turns, then one closed while the other reads on.
 a = ReadFile("data/text/lines.txt")
 b = ReadFile("data\text\lines.txt")
@@ -43,7 +61,7 @@ LogType("data/missing.txt")
 LogType("fonts")
 LogType(CurrentDir$() + "meshes\arm.x")
 
-; Listings: a folder only in the packs, a folder in both, a folder of folders.
+; Listings: a folder only in the packs, a folder in both, a folder of folders, in the disk's order.
 ListFolder("data/text")
 ListFolder("data/mixed")
 ListFolder("data")
@@ -52,12 +70,14 @@ ListFolder(CurrentDir$() + "meshes")
 ; A copy out of a pack.
 CopyFile "data/text/prose.txt", "copied.txt"
 LogWhole("copy", "copied.txt")
+CopyFile "data\sub\..\text\\prose.txt", "copied2.txt"
+LogWhole("copy tidied", "copied2.txt")
 
 ; A TrueType font by its file (its face is the file's name), against a face that does not exist.
 other = LoadFont("No Such Face", 24)
 SetFont other
 WriteLine logFile, "font missing width " + StringWidth("Frosty valley 0123")
-font = LoadFont("fonts\Frosty Sans Mono.ttf", 24)
+font = LoadFont("fonts\\Frosty Sans Mono.ttf", 24)
 SetFont font
 WriteLine logFile, "font width " + StringWidth("Frosty valley 0123") + " height " + FontHeight()
 
@@ -66,7 +86,7 @@ camera = CreateCamera()
 CameraClsColor camera, 20, 30, 60
 PositionEntity camera, 0, 0, -6
 light = CreateLight()
-tri = LoadMesh("meshes/tri.x")
+tri = LoadMesh("meshes/./tri.x")
 If tri Then
 	WriteLine logFile, "x mesh surfaces " + CountSurfaces(tri) + " vertices " + CountVertices(GetSurface(tri, 1)) + " triangles " + CountTriangles(GetSurface(tri, 1))
 	EntityColor tri, 250, 200, 40

@@ -1,8 +1,9 @@
-"""Every file the engine reads, from packs, in the real engine: pack_files.bb (slashes, one file opened twice,
-FileType, FileSize, ReadDir/NextFile, CopyFile, a TrueType font, .x meshes) and pack_game.bb (a game's start:
-it lists its folders, checks each name, loads each file by kind and draws a frame) each run once over loose
-files and once with the same folders packed and gone from the disk; the two runs must log the same and draw
-the same frame. Called by engine_client.py (case "files")."""
+"""Every file the engine reads, from packs, in the real engine: pack_files.bb (slashes, paths Windows tidies,
+one file opened twice, FileType, FileSize, ReadDir/NextFile, CopyFile, a TrueType font, .x meshes) and
+pack_game.bb (a game's start: it lists its folders, checks each name, loads each file by kind and draws a frame)
+each run once over loose files and once with the same folders packed and gone from the disk; the two runs must
+log the same, listings in the same order, and draw the same frame. pack_saves.bb saves over packed names and
+reads them back, in that run and the next. Called by engine_client.py (case "files")."""
 import io
 import math
 import os
@@ -191,12 +192,6 @@ def run_pair(client, check, program, files, packs, keep):
     return loose, packed
 
 
-def in_listing_order_free(lines):
-    """The log with each folder's listing sorted: a pack lists in its own order, a disk in its own."""
-    listings = sorted(line for line in lines if line.startswith("dir "))
-    return [line for line in lines if not line.startswith("dir ")] + listings
-
-
 def same_frames(check, name, loose, packed, screenshots):
     if not (loose and packed):
         return
@@ -211,21 +206,20 @@ def run(client, check):
     (loose_log, loose_frame), (packed_log, packed_frame) = run_pair(
         client, check, "pack_files", files,
         {"data.pak": "data", "fonts.pak": "fonts", "meshes.pak": "meshes"}, ["data/mixed/loose_only.txt"])
-    check(in_listing_order_free(packed_log) == in_listing_order_free(loose_log),
-          "pack_files logs differ:\n" + "\n".join(f"  {a!r:60} {b!r}" for a, b in
-                                                  zip(in_listing_order_free(loose_log),
-                                                      in_listing_order_free(packed_log)) if a != b))
+    check(packed_log == loose_log, "pack_files logs differ:\n" + "\n".join(
+        f"  {a!r:60} {b!r}" for a, b in zip(loose_log, packed_log) if a != b))
     text = "\n".join(packed_log)
     prose = files["data/text/Prose.txt"]
     expected = [
         "mount 3",
-        f"slashes {len(prose)} ",
+        f"slashes {len(prose)} ", f"doubled {len(prose)} ", f"dot parts {len(prose)} ",
+        f"trailing dot {len(prose)} ", f"walked prose.txt {len(prose)} ", f"type data/text//prose.txt 1 {len(prose)}",
         "twice a line 1", "twice b line 1", "twice a line 3", "twice b line 3", "twice a again line 4",
         "twice b after a closed line 4 / line 5", "twice b from the start line 1 at 8",
         f"type data/text/prose.txt 1 {len(prose)}", "type data 2 ", "type data/text 2 ", "type data/missing.txt 0 0",
         "type meshes/arm.x 1 ", "dir data/text prose.txt 1", "dir data/text . 2", "dir data/text .. 2",
         "dir data/mixed loose_only.txt 1", "dir data/mixed a.txt 1", "dir data text 2",
-        f"copy {len(prose)} ",
+        f"copy {len(prose)} ", f"copy tidied {len(prose)} ",
         "x mesh surfaces 1 vertices 3 triangles 1", "x anim children 1 arm 1 y ",
     ]
     for line in expected:
@@ -249,3 +243,38 @@ def run(client, check):
                  "text levels/settings.ini lines 3", "text levels/one/level.txt lines 12"]:
         check(line in loaded, f"pack_game: no '{line}' in the packed run's log")
     same_frames(check, "pack-game", loose_frame, packed_frame, client.screenshots)
+
+    run_saves(client, check)
+
+
+def run_saves(client, check):
+    """pack_saves.bb: a program saves over packed names, in a folder only the pack holds, and reads back what it
+    saved, in that run and, with the pack mounted again, in the next; the pack itself never changes."""
+    folder = client.folder_for("pack_saves", dlls=("packvfs.dll",))
+    write_tree(folder, {"config/settings.ini": b"volume=7\r\nname=Nobody\r\n",
+                        "config/scores.txt": b"first=1\r\nbest=1000\r\nlast=5\r\n"})
+    result = client.pack_tool(["create", "settings.pak", windows_path(os.path.join(folder, "config"))], folder)
+    check(result.returncode == 0, f"pack_saves: the pack tool failed: {result.stdout}")
+    shutil.rmtree(os.path.join(folder, "config"))
+    shutil.copy(client.program("pack_saves"), folder)
+    pack = os.path.join(folder, "settings.pak")
+    with open(pack, "rb") as f:
+        pack_before = f.read()
+    logs = {}
+    for run in ("first", "again"):
+        result = client.wine(os.path.join(folder, "pack_saves.exe"), [run], folder)
+        check(result.returncode == 0, f"pack_saves {run} ended with {result.returncode}: {result.stdout}")
+        path = os.path.join(folder, f"pack_saves_{run}.log")
+        logs[run] = open(path, "rb").read().decode(errors="replace").splitlines() if os.path.isfile(path) else []
+        print(f"  pack_saves {run} log:\n    " + "\n    ".join(logs[run]), flush=True)
+    saved = ["config\\settings.ini volume=3", "config\\settings.ini name=Player One",
+             "config\\scores.txt first=1", "config\\scores.txt best=9999", "config\\scores.txt last=5"]
+    size = len(b"volume=3\r\nname=Player One\r\n")
+    check(logs["first"] == ["mount 0", "read config\\settings.ini volume=7", "read config\\settings.ini name=Nobody",
+                            "read config\\scores.txt first=1", "read config\\scores.txt best=1000",
+                            "read config\\scores.txt last=5"] + ["saved " + line for line in saved] +
+          [f"type 2 1 size {size}", "done"], f"pack_saves: the first run read {logs['first']}")
+    check(logs["again"] == ["mount 0"] + ["read " + line for line in saved] + [f"type 2 1 size {size}", "done"],
+          f"pack_saves: the second run read {logs['again']}")
+    with open(pack, "rb") as f:
+        check(f.read() == pack_before, "pack_saves: the pack changed")

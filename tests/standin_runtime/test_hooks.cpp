@@ -40,6 +40,17 @@ __declspec(dllexport) BOOL Runtime_Close(HANDLE file) {
     return RuntimeSlots().closeHandle(file);
 }
 
+// An open with the caller's access and disposition, through the slot table.
+__declspec(dllexport) HANDLE Runtime_CreateFile(const char* path, DWORD access, DWORD disposition) {
+    return RuntimeSlots().createFileA(path, access, FILE_SHARE_READ, nullptr, disposition,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The attribute query itself, through the runtime's import.
+__declspec(dllexport) DWORD Runtime_Attributes(const char* path) {
+    return GetFileAttributesA(path);
+}
+
 // As the engine's FileType: 0 nothing there, 1 a file, 2 a folder.
 __declspec(dllexport) int Runtime_FileType(const char* path) {
     const DWORD attributes = GetFileAttributesA(path);

@@ -599,18 +599,24 @@ TEST_F(PackHost, HostileInputIsRefused) {
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     }
 
-    // A packed name opened for writing reads as the packed file and refuses every write.
+    // A packed name opened for writing is a file on disk: what is written there is read back, the pack is
+    // untouched, and the same name elsewhere is still the packed file.
     const Bytes packBefore = ReadFileBytes(fx->pack1);
-    HANDLE w = lib.openToWrite("data\\a.txt");
+    const std::string saved = fx->root + "game\\data\\a.txt";
+    CreateDirectoryA((fx->root + "game").c_str(), nullptr);
+    HANDLE w = lib.openToWrite(saved.c_str());
+    ASSERT_NE(w, INVALID_HANDLE_VALUE);
     ASSERT_EQ(lib.type(w), static_cast<DWORD>(FILE_TYPE_DISK));
     DWORD written = 5;
-    SetLastError(0);
-    EXPECT_FALSE(lib.write(w, "overwritten", 11, &written));
-    EXPECT_EQ(written, 0u);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(lib.write(w, "overwritten", 11, &written));
+    EXPECT_EQ(written, 11u);
     EXPECT_TRUE(lib.close(w));
     EXPECT_EQ(ReadFileBytes(fx->pack1), packBefore);
-    EXPECT_EQ(lib.Load("data\\a.txt"), fx->prose);
+    EXPECT_EQ(ReadFileBytes(saved), Text("overwritten"));
+    EXPECT_EQ(lib.Load(saved), Text("overwritten"));
+    EXPECT_EQ(lib.Load(fx->root + "elsewhere\\data\\a.txt"), fx->prose);
+    DeleteFileA(saved.c_str());
+    RemoveDirectoryA((fx->root + "game\\data").c_str());
     // Real files are written as before.
     const std::string realPath = fx->root + "written.txt";
     HANDLE r = lib.openToWrite(realPath.c_str());

@@ -8,6 +8,11 @@ namespace packvfs::testing {
 
 struct FileCallsOnly : RealFileFunctions {
     void SetLastError(std::uint32_t) override {}
+    std::uint32_t LastError() override { return 0; }
+    std::string CurrentFolder() override { return "C:\\"; }
+    std::uint64_t FileWriteTime(const char*) override { return 0; }
+    bool CreateFolder(const char*) override { return false; }
+    bool RemoveFile(const char*) override { return false; }
     std::uint32_t GetFileAttributesA(const char*) override { return kInvalidFileAttributes; }
     FileHandle FindFirstFileA(const char*, FindData*) override { return kInvalidHandleValue; }
     std::uint32_t FindNextFileA(FileHandle, FindData*) override { return 0; }

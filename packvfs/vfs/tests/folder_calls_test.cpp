@@ -56,7 +56,7 @@ class PackedFolders : public ::testing::Test {
     VirtualFileSystem vfs{real, packs, display};
 };
 
-constexpr std::uint32_t kFile = kFileAttributeNormal;
+constexpr std::uint32_t kFile = kPackedFileAttributes;
 constexpr std::uint32_t kFolder = kFileAttributeDirectory;
 
 TEST_F(PackedFolders, AttributesOfPackedFilesAndFoldersWhateverTheDiskSays) {
@@ -95,13 +95,13 @@ TEST_F(PackedFolders, AFolderOnlyInThePackListsWithDotsAndItsOwnChildren) {
     const std::vector<Name> expected = {{".", kFolder, 0},
                                         {"..", kFolder, 0},
                                         {"a.txt", kFile, 5},
-                                        {"sub", kFolder, 0},
-                                        {"empty.txt", kFile, 0}};
+                                        {"empty.txt", kFile, 0},
+                                        {"sub", kFolder, 0}};
     EXPECT_EQ(List("C:\\Game\\Data\\*"), expected);
     EXPECT_EQ(List("C:/Game/Data/*.*"), expected);
     EXPECT_EQ(List("data\\sub\\*"),
               (std::vector<Name>{
-                  {".", kFolder, 0}, {"..", kFolder, 0}, {"pic.bmp", kFile, 100}, {"deeper", kFolder, 0}}));
+                  {".", kFolder, 0}, {"..", kFolder, 0}, {"deeper", kFolder, 0}, {"pic.bmp", kFile, 100}}));
     EXPECT_EQ(List("C:\\Game\\Data\\*.txt"),
               (std::vector<Name>{{"a.txt", kFile, 5}, {"empty.txt", kFile, 0}}));
     EXPECT_TRUE(List("C:\\Game\\Data\\*.wav").empty());
@@ -109,7 +109,8 @@ TEST_F(PackedFolders, AFolderOnlyInThePackListsWithDotsAndItsOwnChildren) {
     EXPECT_TRUE(real.closed.empty()); // nothing of ours reached the real functions
 }
 
-TEST_F(PackedFolders, AFolderOnDiskAndInThePackListsEachNameOnceThePackFirst) {
+// Listings come in one name order, as Windows lists a folder: the packs' names and the disk's together.
+TEST_F(PackedFolders, AFolderOnDiskAndInThePackListsEachNameOnceInNameOrder) {
     real.listings["C:\\Game\\data\\*"] = {Found(".", kFolder),        Found("..", kFolder),
                                           Found("A.TXT", kFile, 999), Found("notes.txt", kFile, 7),
                                           Found("Sub", kFolder),      Found("saves", kFolder)};
@@ -118,11 +119,11 @@ TEST_F(PackedFolders, AFolderOnDiskAndInThePackListsEachNameOnceThePackFirst) {
     EXPECT_EQ(List("C:\\Game\\data\\*"), (std::vector<Name>{{".", kFolder, 0},
                                                             {"..", kFolder, 0},
                                                             {"a.txt", kFile, 5}, // the first-mounted pack's
-                                                            {"sub", kFolder, 0},
-                                                            {"empty.txt", kFile, 0},
                                                             {"b.txt", kFile, 5},
+                                                            {"empty.txt", kFile, 0},
                                                             {"notes.txt", kFile, 7},
-                                                            {"saves", kFolder, 0}}));
+                                                            {"saves", kFolder, 0},
+                                                            {"sub", kFolder, 0}}));
 }
 
 TEST_F(PackedFolders, FoldersOfTheSameNameInSeveralPacksMerge) {
@@ -132,7 +133,7 @@ TEST_F(PackedFolders, FoldersOfTheSameNameInSeveralPacksMerge) {
     ASSERT_EQ(vfs.InsertPack("one.pak"), 1u);
     // C:\Game\Data is both game.pak's game\data and one.pak's data, as the files in it are.
     EXPECT_EQ(List("C:\\Game\\Data\\*.txt"),
-              (std::vector<Name>{{"c.txt", kFile, 7}, {"a.txt", kFile, 5}, {"empty.txt", kFile, 0}}));
+              (std::vector<Name>{{"a.txt", kFile, 5}, {"c.txt", kFile, 7}, {"empty.txt", kFile, 0}}));
 }
 
 TEST_F(PackedFolders, OneNameQueriesGiveThePackedSize) {
@@ -177,13 +178,32 @@ TEST(NamePattern, WildcardsAsWindowsReadsThem) {
         const char* name;
         bool matches;
     } cases[] = {
-        {"*", "a.txt", true},         {"*", ".", true},
-        {"*.*", "readme", true},      {"*.*", "a.b.c", true},
-        {"*.txt", "A.TXT", true},     {"*.txt", "a.txt.bak", false},
-        {"a?c", "abc", true},         {"a?c", "ac", false},
-        {"*a*b", "xxaxxb", true},     {"*a*b", "xxaxxbx", false},
-        {"pic.bmp", "PIC.BMP", true}, {"map*.*", "map", true},
-        {"\xC9*", "\xE9t\xE9", true}, {"", "a", false},
+        {"*", "a.txt", true},
+        {"*", ".", true},
+        {"*.*", "readme", true},
+        {"*.*", "a.b.c", true},
+        {"*.txt", "A.TXT", true},
+        {"*.txt", "a.txt.bak", false},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"*a*b", "xxaxxb", true},
+        {"*a*b", "xxaxxbx", false},
+        {"pic.bmp", "PIC.BMP", true},
+        {"map*.*", "map", true},
+        {"\xC9*", "\xE9t\xE9", true},
+        {"", "a", false},
+        // '?' also matches nothing before a dot and at the end; "*." is a name without an extension.
+        {"level??.dat", "level1.dat", true},
+        {"level??.dat", "level12.dat", true},
+        {"level??.dat", "level123.dat", false},
+        {"a.txt?", "a.txt", true},
+        {"?.txt", "ab.txt", false},
+        {"*.", "readme", true},
+        {"*.", "a.txt", false},
+        {"read*.", "readme", true},
+        {"*.txt.", "a.txt", true},
+        {"*.txt", "a.b.txt", true},
+        {"*.*", ".", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " " + c.name);
@@ -191,6 +211,98 @@ TEST(NamePattern, WildcardsAsWindowsReadsThem) {
     }
     EXPECT_TRUE(HasWildcards("data\\*.x"));
     EXPECT_FALSE(HasWildcards("data\\a.x"));
+}
+
+TEST_F(PackedFolders, RequestsAreTidiedBeforeTheyAreLookedUp) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    // Every spelling of a name that reaches a file on disk reaches the packed one.
+    for (const char* path :
+         {"C:\\Game\\data\\\\a.txt", "C:\\Game\\data\\.\\a.txt", "C:\\Game\\data\\sub\\..\\a.txt",
+          "C:\\Game\\data\\a.txt. ", "C:\\Game\\data.\\a.txt", "..\\Game\\data\\a.txt", "a.txt"}) {
+        SCOPED_TRACE(path);
+        real.currentFolder = std::string(path) == "a.txt" ? "C:\\Game\\data" : "C:\\Game";
+        EXPECT_EQ(vfs.GetFileAttributesA(path), kFile);
+        EXPECT_EQ(List(path), (std::vector<Name>{{"a.txt", kFile, 5}}));
+        EXPECT_EQ(vfs.CopyFileA(path, "C:\\Saves\\a.txt", 0), 1u);
+    }
+    EXPECT_EQ(real.written, "alphaalphaalphaalphaalphaalphaalpha");
+    EXPECT_TRUE(real.copied.empty());
+    // The listing's folder part is tidied the same way, and relative patterns list the current folder.
+    real.currentFolder = "C:\\Game";
+    const std::vector<Name> data = {{".", kFolder, 0},
+                                    {"..", kFolder, 0},
+                                    {"a.txt", kFile, 5},
+                                    {"empty.txt", kFile, 0},
+                                    {"sub", kFolder, 0}};
+    EXPECT_EQ(List("C:\\Game\\data\\sub\\deeper\\..\\..\\*"), data);
+    EXPECT_EQ(List("C:\\Game\\data\\sub\\.\\..\\*"), data);
+    EXPECT_EQ(List("C:\\Game\\data\\\\*"), data);
+    EXPECT_EQ(List("data\\*"), data);
+    real.currentFolder = "C:\\Game\\data\\sub";
+    EXPECT_EQ(List("*"),
+              (std::vector<Name>{
+                  {".", kFolder, 0}, {"..", kFolder, 0}, {"deeper", kFolder, 0}, {"pic.bmp", kFile, 100}}));
+}
+
+TEST_F(PackedFolders, ListingsFailAsWindowsFailsThem) {
+    real.attributes["C:\\Game"] = kFolder;
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    FindData found{};
+    const struct {
+        const char* pattern;
+        std::uint32_t error;
+    } cases[] = {
+        {"C:\\Game\\data\\", kErrorFileNotFound},      // a folder and no name
+        {"C:\\Game\\data\\*.wav", kErrorFileNotFound}, // nothing matches
+        {"C:\\Game\\data\\nothing.txt", kErrorFileNotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        real.lastError = 0;
+        EXPECT_EQ(vfs.FindFirstFileA(c.pattern, &found), kInvalidHandleValue);
+        EXPECT_EQ(real.lastError, c.error);
+    }
+    // A missing name in a folder only the packs hold is not found, as on disk, where the real function
+    // finds no folder at all; the packed folder itself cannot be opened as a file.
+    real.nextHandle = kInvalidHandleValue;
+    real.openError = kErrorPathNotFound;
+    EXPECT_EQ(vfs.CreateFileA("C:\\Game\\data\\sub\\none.txt", kGenericRead, 1, nullptr, kOpenExisting, 0, 0),
+              kInvalidHandleValue);
+    EXPECT_EQ(real.lastError, kErrorFileNotFound);
+    EXPECT_EQ(vfs.CreateFileA("C:\\Game\\data\\sub", kGenericRead, 1, nullptr, kOpenExisting, 0, 0),
+              kInvalidHandleValue);
+    EXPECT_EQ(real.lastError, kErrorAccessDenied);
+    EXPECT_EQ(vfs.CreateFileA("C:\\Game\\elsewhere\\none.txt", kGenericRead, 1, nullptr, kOpenExisting, 0, 0),
+              kInvalidHandleValue);
+    EXPECT_EQ(real.lastError, kErrorPathNotFound);
+}
+
+TEST_F(PackedFolders, ALooseFileWrittenAfterItsPackWinsEverywhere) {
+    real.writeTimes["one.pak"] = 100;
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    real.writeTimes["C:\\Game\\data\\a.txt"] = 50; // an older loose copy: the pack replaces it
+    EXPECT_EQ(vfs.CopyFileA("C:\\Game\\data\\a.txt", "C:\\Saves\\a.txt", 0), 1u);
+    EXPECT_EQ(real.written, "alpha");
+    EXPECT_TRUE(real.copied.empty());
+
+    real.writeTimes["C:\\Game\\data\\a.txt"] = 150;         // written after the pack: the loose copy wins
+    real.attributes["C:\\Game\\data\\a.txt"] = kFile | 0x1; // read-only on disk
+    EXPECT_EQ(vfs.GetFileAttributesA("C:\\Game\\data\\a.txt"), kFile | 0x1);
+    EXPECT_EQ(vfs.CreateFileA("C:\\Game\\data\\a.txt", kGenericRead, 1, nullptr, kOpenExisting, 0, 0),
+              real.nextHandle);
+    EXPECT_EQ(vfs.CopyFileA("C:\\Game\\data\\a.txt", "C:\\Saves\\a.txt", 0), 1u);
+    EXPECT_EQ(real.copied, std::vector<std::string>{"C:\\Game\\data\\a.txt"});
+    real.listings["C:\\Game\\data\\a.txt"] = {Found("a.txt", kFile, 9)};
+    EXPECT_EQ(List("C:\\Game\\data\\a.txt"), (std::vector<Name>{{"a.txt", kFile, 9}}));
+
+    // In a listing the newer loose file takes the packed one's place; an older one is left out.
+    FindData newer = Found("A.TXT", kFile, 9);
+    newer.lastWriteTime[0] = 150;
+    FindData older = Found("empty.txt", kFile, 3);
+    older.lastWriteTime[0] = 50;
+    real.listings["C:\\Game\\data\\*.txt"] = {newer, older};
+    EXPECT_EQ(List("C:\\Game\\data\\*.txt"),
+              (std::vector<Name>{{"A.TXT", kFile, 9}, {"empty.txt", kFile, 0}}));
 }
 
 TEST_F(PackedFolders, CopyFromAPackedFileWritesOnlyTheTarget) {
@@ -210,7 +322,33 @@ TEST_F(PackedFolders, CopyFromAPackedFileWritesOnlyTheTarget) {
 
     // A target that cannot be made: the real open's failure is the copy's.
     real.nextHandle = kInvalidHandleValue;
+    real.openError = kErrorAccessDenied;
     EXPECT_EQ(vfs.CopyFileA("data\\a.txt", "Z:\\nowhere\\a.txt", 0), 0u);
+    EXPECT_EQ(real.lastError, kErrorAccessDenied);
+}
+
+TEST_F(PackedFolders, CopiesFailAsWindowsCopiesFailAndLeaveNoPartialTarget) {
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    // Onto its own path: refused as an existing target, else as a file in use; nothing is opened.
+    EXPECT_EQ(vfs.CopyFileA("C:\\Game\\data\\a.txt", "c:/game/DATA/./a.txt", 1), 0u);
+    EXPECT_EQ(real.lastError, kErrorFileExists);
+    EXPECT_EQ(vfs.CopyFileA("C:\\Game\\data\\a.txt", "C:\\Game\\data\\a.txt", 0), 0u);
+    EXPECT_EQ(real.lastError, kErrorSharingViolation);
+    EXPECT_TRUE(real.created.empty());
+
+    // A full disk part-way: the target goes, the write's error stays.
+    real.failWrites = true;
+    EXPECT_EQ(vfs.CopyFileA("data\\a.txt", "C:\\Saves\\a.txt", 0), 0u);
+    EXPECT_EQ(real.lastError, 112u);
+    EXPECT_EQ(real.removedFiles, std::vector<std::string>{"C:\\Saves\\a.txt"});
+    EXPECT_EQ(real.closed, std::vector<FileHandle>{real.nextHandle});
+
+    // Into a folder only the packs hold: the folders are made first, as they exist for the program.
+    real.failWrites = false;
+    real.attributes["C:\\Game"] = kFolder;
+    EXPECT_EQ(vfs.CopyFileA("data\\a.txt", "C:\\Game\\data\\sub\\deeper\\copy.txt", 0), 1u);
+    EXPECT_EQ(real.madeFolders, (std::vector<std::string>{"C:\\Game\\data", "C:\\Game\\data\\sub",
+                                                          "C:\\Game\\data\\sub\\deeper"}));
 }
 
 TEST_F(PackedFolders, CopyFromAPackThatWentAwayFailsAndTouchesNoTarget) {

@@ -22,7 +22,7 @@ inline FindData Found(const std::string& name, std::uint32_t attributes, std::ui
 // A real folder tree in memory: listings by pattern, attributes by name; writes and fonts recorded.
 struct RecordingRealFiles final : RealFileFunctions {
     std::vector<std::string> created;
-    std::vector<std::uint32_t> dispositions;
+    std::vector<std::uint32_t> accesses, dispositions;
     std::vector<FileHandle> read, seeked, typed, closed;
     std::uint32_t lastError = 0;
     FileHandle nextHandle = 0x1230;
@@ -35,10 +35,21 @@ struct RecordingRealFiles final : RealFileFunctions {
     const std::vector<FindData>* listing = nullptr;
     std::size_t listed = 0;
 
-    FileHandle CreateFileA(const char* name, std::uint32_t, std::uint32_t, void*, std::uint32_t disposition,
-                           std::uint32_t, FileHandle) override {
+    std::string currentFolder = "C:\\Game";
+    std::map<std::string, std::uint64_t>
+        writeTimes; // files on disk by the exact name, with their write times
+    std::vector<std::string> madeFolders, removedFiles;
+    std::uint32_t openError = 0; // the error of a failed open (nextHandle kInvalidHandleValue)
+    bool failWrites = false;
+
+    FileHandle CreateFileA(const char* name, std::uint32_t access, std::uint32_t, void*,
+                           std::uint32_t disposition, std::uint32_t, FileHandle) override {
         created.emplace_back(name ? name : "<null>");
+        accesses.push_back(access);
         dispositions.push_back(disposition);
+        if (nextHandle == kInvalidHandleValue) {
+            lastError = openError;
+        }
         return nextHandle;
     }
     std::uint32_t ReadFile(FileHandle h, void*, std::uint32_t, std::uint32_t* countRead, void*) override {
@@ -61,6 +72,21 @@ struct RecordingRealFiles final : RealFileFunctions {
         return 1;
     }
     void SetLastError(std::uint32_t code) override { lastError = code; }
+    std::uint32_t LastError() override { return lastError; }
+    std::string CurrentFolder() override { return currentFolder; }
+    std::uint64_t FileWriteTime(const char* name) override {
+        auto it = writeTimes.find(name);
+        return it == writeTimes.end() ? 0 : it->second;
+    }
+    bool CreateFolder(const char* name) override {
+        madeFolders.emplace_back(name);
+        attributes[name] = kFileAttributeDirectory;
+        return true;
+    }
+    bool RemoveFile(const char* name) override {
+        removedFiles.emplace_back(name);
+        return true;
+    }
 
     std::uint32_t GetFileAttributesA(const char* name) override {
         auto it = attributes.find(name ? name : "");
@@ -96,6 +122,11 @@ struct RecordingRealFiles final : RealFileFunctions {
     }
     std::uint32_t WriteFile(FileHandle, const void* buffer, std::uint32_t count,
                             std::uint32_t* countWritten) override {
+        if (failWrites) {
+            *countWritten = 0;
+            lastError = 112; // the disk is full
+            return 0;
+        }
         written.append(static_cast<const char*>(buffer), count);
         *countWritten = count;
         return 1;

@@ -319,20 +319,74 @@ TEST_F(VirtualFiles, HandlesOfOursAfterTheirCloseOrOfTheWrongKindFailAsInvalid) 
     EXPECT_EQ(ReadAll(file), "alpha"); // the open stream is untouched
 }
 
-TEST_F(VirtualFiles, NothingIsWrittenIntoAPack) {
+TEST_F(VirtualFiles, WritesToAPackedNameReachTheDiskNeverThePack) {
+    real.attributes["C:\\Game"] = kFileAttributeDirectory; // the disk has the game's folder, not data
     ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
-    // A write open of a packed name gets the packed file, read-only.
-    const FileHandle h = vfs.CreateFileA("data\\a.txt", 0x40000000, 0, nullptr, 2, 0, 0);
-    ASSERT_NE(h, 0u);
+    const struct {
+        std::uint32_t access;
+        std::uint32_t disposition;
+        const char* putOnDisk; // what is on disk at the path before the real open
+    } cases[] = {
+        {kGenericWrite, kCreateAlways, ""},                     // WriteFile: truncated anyway
+        {kGenericRead | kGenericWrite, kOpenExisting, "alpha"}, // OpenFile: changes what it read
+        {kFileAppendData, kOpenAlways, "alpha"},
+        {kGenericRead, kTruncateExisting, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disposition);
+        real.created.clear();
+        real.written.clear();
+        real.madeFolders.clear();
+        EXPECT_EQ(vfs.CreateFileA("data\\a.txt", c.access, 0, nullptr, c.disposition, 0, 0), real.nextHandle);
+        EXPECT_EQ(real.created, (std::vector<std::string>{"C:\\Game\\data\\a.txt", "data\\a.txt"}));
+        EXPECT_EQ(real.written, c.putOnDisk);
+        EXPECT_EQ(real.madeFolders, std::vector<std::string>{"C:\\Game\\data"});
+        real.attributes.erase("C:\\Game\\data");
+    }
+    // A create-new open finds the packed file there; a read-only open still reads the pack.
+    EXPECT_EQ(vfs.CreateFileA("data\\a.txt", kGenericWrite, 0, nullptr, kCreateNew, 0, 0),
+              kInvalidHandleValue);
+    EXPECT_EQ(real.lastError, kErrorFileExists);
+    const FileHandle h = vfs.CreateFileA("data\\a.txt", kGenericRead, 1, nullptr, kOpenAlways, 0, 0);
+    ASSERT_TRUE(vfs.IsVirtual(h));
+    EXPECT_EQ(real.lastError, kErrorAlreadyExists);
+    // A stream is read-only, as a file opened for reading.
     std::uint32_t written = 7;
     EXPECT_EQ(vfs.WriteFile(h, "omega", 5, &written), 0u);
     EXPECT_EQ(written, 0u);
     EXPECT_EQ(real.lastError, kErrorAccessDenied);
     EXPECT_EQ(ReadAll(h), "alpha");
-    EXPECT_TRUE(real.written.empty());
+
+    // Packed bytes that do not all reach the disk are taken away again: a part would pass for the program's
+    // own.
+    real.failWrites = true;
+    vfs.CreateFileA("data\\a.txt", kGenericRead | kGenericWrite, 0, nullptr, kOpenExisting, 0, 0);
+    EXPECT_EQ(real.removedFiles, std::vector<std::string>{"C:\\Game\\data\\a.txt"});
+    real.failWrites = false;
+
+    // Once written (later than its pack), the loose file is the one every open gets.
+    real.writeTimes["C:\\Game\\data\\a.txt"] = 1;
+    real.created.clear();
+    EXPECT_EQ(vfs.CreateFileA("data\\a.txt", kGenericRead, 1, nullptr, kOpenExisting, 0, 0), real.nextHandle);
+    EXPECT_EQ(real.created, std::vector<std::string>{"data\\a.txt"});
     // Real handles write as before.
+    real.written.clear();
     EXPECT_EQ(vfs.WriteFile(0x2000, "real", 4, &written), 1u);
     EXPECT_EQ(real.written, "real");
+}
+
+TEST_F(VirtualFiles, ANewFileInAFolderOnlyThePacksHoldGetsItsFoldersMade) {
+    real.attributes["C:\\Game"] = kFileAttributeDirectory;
+    ASSERT_EQ(vfs.InsertPack("one.pak"), 0u);
+    EXPECT_EQ(
+        vfs.CreateFileA("C:\\Game\\data\\sub\\save.dat", kGenericWrite, 0, nullptr, kCreateAlways, 0, 0),
+        real.nextHandle);
+    EXPECT_EQ(real.madeFolders, (std::vector<std::string>{"C:\\Game\\data", "C:\\Game\\data\\sub"}));
+    // Opens that never create, and folders the packs do not show either, make nothing.
+    real.madeFolders.clear();
+    vfs.CreateFileA("C:\\Game\\data\\new.dat", kGenericWrite, 0, nullptr, kOpenExisting, 0, 0);
+    vfs.CreateFileA("C:\\Other\\data\\new.dat", kGenericWrite, 0, nullptr, kCreateAlways, 0, 0);
+    EXPECT_TRUE(real.madeFolders.empty());
 }
 
 TEST_F(VirtualFiles, FirstMountedPackWinsAndUnmountFallsThrough) {
