@@ -111,3 +111,136 @@ Designer.TextureEngineCode = function (name) {
   }
   return head.concat(body, ["alpha = 255 * v"]);
 };
+
+// --- Pictures the user opens ---------------------------------------------------------------------------------
+// The engine loads a picture as a texture at the next power of two on each side, each texel the picture's
+// pixel at floor(texel * pictureSide / textureSide) (no filtering). With the alpha flag, a picture with an
+// alpha channel keeps it and one without takes the mean of red, green and blue (rounded down) as its alpha;
+// with the masked flag, pure black texels become transparent black and every other texel is opaque. The page
+// builds the same texels, so it draws the picture as the engine will.
+
+// Larger pictures are refused: no engine texture this size is sensible for a particle.
+Designer.kPictureSideLimit = 2048;
+Designer.kPictureByteLimit = 32 * 1024 * 1024;
+
+// The engine's texture flags (1 colour, 2 alpha, 4 masked) for a picture's transparency.
+Designer.kTextureFlags = { alpha: "1 + 2", black: "1 + 4" };
+
+Designer.EngineTextureSide = function (side) {
+  let texture = 1;
+  while (texture < side) texture *= 2;
+  return texture;
+};
+
+// The picture's kind from its first bytes, and whether it carries an alpha channel; null when it is none of
+// PNG, BMP or JPEG.
+Designer.PictureKind = function (bytes) {
+  const starts = (...signature) => signature.every((b, i) => bytes[i] === b);
+  if (starts(0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a)) {
+    // Colour type (byte 25 of the header chunk) 4 or 6 has alpha; a transparency chunk adds it to the others.
+    let alpha = bytes[25] === 4 || bytes[25] === 6;
+    for (let at = 8; at + 8 <= bytes.length && !alpha;) {
+      const length = ((bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]) >>> 0;
+      const type = String.fromCharCode(bytes[at + 4], bytes[at + 5], bytes[at + 6], bytes[at + 7]);
+      if (type === "tRNS") alpha = true;
+      if (type === "IDAT" || type === "IEND") break;
+      at += 12 + length;
+    }
+    return { kind: "png", alpha: alpha };
+  }
+  if (starts(0x42, 0x4d)) return { kind: "bmp", alpha: false };
+  if (starts(0xff, 0xd8, 0xff)) return { kind: "jpg", alpha: false };
+  return null;
+};
+
+// A picture's pixels as they are in the file: RGBA bytes, not premultiplied, no colour conversion (read
+// through WebGL: a 2D canvas would premultiply them and lose colour where alpha is low).
+Designer.ReadPictureBitmap = function (bitmap) {
+  const canvas = document.createElement("canvas");
+  const gl = canvas.getContext("webgl2");
+  if (!gl) throw new Error("This browser has no WebGL 2.");
+  try {
+    const texture = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, texture);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+    const framebuffer = gl.createFramebuffer();
+    gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+    const pixels = new Uint8Array(bitmap.width * bitmap.height * 4);
+    gl.readPixels(0, 0, bitmap.width, bitmap.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    return pixels;
+  } finally {
+    const lose = gl.getExtension("WEBGL_lose_context");
+    if (lose) lose.loseContext();
+  }
+};
+
+// Opens a picture file: { picture } with its name, size and pixels, or { error } saying why it is refused.
+Designer.OpenPicture = async function (file) {
+  const refuse = (why) => ({ error: file.name + ": " + why });
+  if (file.size > Designer.kPictureByteLimit) return refuse("the file is too large for a texture (more than 32 MB).");
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (err) {
+    return refuse("the file cannot be read.");
+  }
+  const kind = Designer.PictureKind(bytes);
+  if (!kind) return refuse("not a picture the engine loads (PNG, BMP or JPEG).");
+  let bitmap;
+  try {
+    bitmap = await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+  } catch (err) {
+    return refuse("the picture is damaged and cannot be read.");
+  }
+  try {
+    const limit = Designer.kPictureSideLimit;
+    if (bitmap.width > limit || bitmap.height > limit) {
+      return refuse("the picture is " + bitmap.width + " x " + bitmap.height + " pixels; a texture takes at most " + limit + " on a side.");
+    }
+    // WebGL reads rows bottom up: turn them back.
+    const raw = Designer.ReadPictureBitmap(bitmap);
+    const w = bitmap.width, h = bitmap.height, pixels = new Uint8Array(raw.length);
+    for (let y = 0; y < h; y++) pixels.set(raw.subarray((h - 1 - y) * w * 4, (h - y) * w * 4), y * w * 4);
+    return { picture: { name: Designer.CleanFileName(file.name), width: w, height: h, hasAlpha: kind.alpha, pixels: pixels } };
+  } finally {
+    bitmap.close();
+  }
+};
+
+// The texture the engine makes of a picture with the given transparency: { side: [w, h], pixels } in RGBA.
+Designer.PictureTexture = function (picture, transparency) {
+  const tw = Designer.EngineTextureSide(picture.width), th = Designer.EngineTextureSide(picture.height);
+  const out = new Uint8Array(tw * th * 4);
+  for (let y = 0; y < th; y++) {
+    const sy = Math.floor((y * picture.height) / th);
+    for (let x = 0; x < tw; x++) {
+      const sx = Math.floor((x * picture.width) / tw);
+      const from = 4 * (sy * picture.width + sx), to = 4 * (y * tw + x);
+      const r = picture.pixels[from], g = picture.pixels[from + 1], b = picture.pixels[from + 2];
+      let a;
+      if (transparency === "black") {
+        a = r === 0 && g === 0 && b === 0 ? 0 : 255;
+      } else {
+        a = picture.hasAlpha ? picture.pixels[from + 3] : Math.floor((r + g + b) / 3);
+      }
+      out[to] = r;
+      out[to + 1] = g;
+      out[to + 2] = b;
+      out[to + 3] = a;
+    }
+  }
+  return { side: [tw, th], pixels: out };
+};
+
+// A built-in texture as a PNG file the engine loads with the alpha flag (white with alpha).
+Designer.BuiltInTexturePng = function (name) {
+  const n = Designer.kTextureSize;
+  const canvas = document.createElement("canvas");
+  canvas.width = canvas.height = n;
+  const context = canvas.getContext("2d");
+  context.putImageData(new ImageData(new Uint8ClampedArray(Designer.TexturePixels(name)), n, n), 0, 0);
+  return new Promise((done, fail) => canvas.toBlob((blob) => (blob ? done(blob) : fail(new Error("no PNG"))), "image/png"));
+};
