@@ -26,7 +26,7 @@ Designer.LayerAction = function (effect, index, action) {
     case "remove":
       if (layers.length === 1) return { error: "An effect keeps at least one layer." };
       layers.splice(index, 1);
-      return { index: Math.min(index, layers.length - 1) };
+      return { index: Math.max(0, index - 1) };
     case "up":
     case "down": {
       const to = action === "up" ? index - 1 : index + 1;

@@ -203,9 +203,9 @@
     if (!file) return;
     OpenPicture(file, selected).finally(() => { $("look-picture").value = ""; });
   });
-  $("save-texture").addEventListener("click", async () => {
+  $("save-texture").addEventListener("click", () => {
     const name = selected.look.texture;
-    Download(await Designer.BuiltInTexturePng(name), name + ".png");
+    Download(Designer.BuiltInTexturePng(name), name + ".png");
     announce("Saved " + name + ".png: load it with LoadTexture(\"" + name + ".png\", 1 + 2).");
   });
 
@@ -314,7 +314,7 @@
     },
     // A built-in texture's PNG file, as base64.
     async BuiltInPng(name) {
-      const bytes = new Uint8Array(await (await Designer.BuiltInTexturePng(name)).arrayBuffer());
+      const bytes = new Uint8Array(await Designer.BuiltInTexturePng(name).arrayBuffer());
       let text = "";
       for (const b of bytes) text += String.fromCharCode(b);
       return btoa(text);

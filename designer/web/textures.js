@@ -187,6 +187,7 @@ Designer.OpenPicture = async function (file) {
   } catch (err) {
     return refuse("the file cannot be read.");
   }
+  if (bytes.length === 0) return refuse("the file is empty.");
   const kind = Designer.PictureKind(bytes);
   if (!kind) return refuse("not a picture the engine loads (PNG, BMP or JPEG).");
   let bitmap;
@@ -200,10 +201,9 @@ Designer.OpenPicture = async function (file) {
     if (bitmap.width > limit || bitmap.height > limit) {
       return refuse("the picture is " + bitmap.width + " x " + bitmap.height + " pixels; a texture takes at most " + limit + " on a side.");
     }
-    // WebGL reads rows bottom up: turn them back.
-    const raw = Designer.ReadPictureBitmap(bitmap);
-    const w = bitmap.width, h = bitmap.height, pixels = new Uint8Array(raw.length);
-    for (let y = 0; y < h; y++) pixels.set(raw.subarray((h - 1 - y) * w * 4, (h - y) * w * 4), y * w * 4);
+    // The texture's first row is the picture's top row, and reading it back starts there too.
+    const pixels = Designer.ReadPictureBitmap(bitmap);
+    const w = bitmap.width, h = bitmap.height;
     return { picture: { name: Designer.CleanFileName(file.name), width: w, height: h, hasAlpha: kind.alpha, pixels: pixels } };
   } finally {
     bitmap.close();
@@ -235,12 +235,57 @@ Designer.PictureTexture = function (picture, transparency) {
   return { side: [tw, th], pixels: out };
 };
 
+// A PNG file of RGBA pixels (8 bits a channel, not premultiplied), its picture data in stored (uncompressed)
+// deflate blocks. Written here rather than by a canvas: a canvas keeps premultiplied colour and would save the
+// transparent texels black, which the engine's filtering would blend into the edges.
+Designer.EncodePng = function (width, height, pixels) {
+  const crcTable = new Uint32Array(256);
+  for (let n = 0; n < 256; n++) {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    crcTable[n] = c >>> 0;
+  }
+  const bytes = [];
+  const u32 = (v) => bytes.push((v >>> 24) & 255, (v >>> 16) & 255, (v >>> 8) & 255, v & 255);
+  function chunk(type, data) {
+    u32(data.length);
+    const start = bytes.length;
+    for (const ch of type) bytes.push(ch.charCodeAt(0));
+    for (const b of data) bytes.push(b);
+    let crc = 0xffffffff;
+    for (let i = start; i < bytes.length; i++) crc = crcTable[(crc ^ bytes[i]) & 255] ^ (crc >>> 8);
+    u32((crc ^ 0xffffffff) >>> 0);
+  }
+  bytes.push(0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a);
+  const header = [];
+  for (const v of [width, height]) header.push((v >>> 24) & 255, (v >>> 16) & 255, (v >>> 8) & 255, v & 255);
+  header.push(8, 6, 0, 0, 0); // 8 bits, RGBA, deflate, no filter method choice, not interlaced
+  chunk("IHDR", header);
+  // Each row: filter byte 0, then the row's bytes.
+  const raw = new Uint8Array(height * (1 + 4 * width));
+  for (let y = 0; y < height; y++) raw.set(pixels.subarray(4 * width * y, 4 * width * (y + 1)), y * (1 + 4 * width) + 1);
+  const stream = [0x78, 0x01];
+  let at = 0;
+  do {
+    const block = raw.subarray(at, at + 65535);
+    at += block.length;
+    const last = at >= raw.length ? 1 : 0;
+    stream.push(last, block.length & 255, block.length >>> 8, ~block.length & 255, (~block.length >>> 8) & 255);
+    for (const v of block) stream.push(v);
+  } while (at < raw.length);
+  let a = 1, b = 0;
+  for (const v of raw) {
+    a = (a + v) % 65521;
+    b = (b + a) % 65521;
+  }
+  stream.push((b >>> 8) & 255, b & 255, (a >>> 8) & 255, a & 255);
+  chunk("IDAT", stream);
+  chunk("IEND", []);
+  return new Uint8Array(bytes);
+};
+
 // A built-in texture as a PNG file the engine loads with the alpha flag (white with alpha).
 Designer.BuiltInTexturePng = function (name) {
   const n = Designer.kTextureSize;
-  const canvas = document.createElement("canvas");
-  canvas.width = canvas.height = n;
-  const context = canvas.getContext("2d");
-  context.putImageData(new ImageData(new Uint8ClampedArray(Designer.TexturePixels(name)), n, n), 0, 0);
-  return new Promise((done, fail) => canvas.toBlob((blob) => (blob ? done(blob) : fail(new Error("no PNG"))), "image/png"));
+  return new Blob([Designer.EncodePng(n, n, Designer.TexturePixels(name))], { type: "image/png" });
 };
