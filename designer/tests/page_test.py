@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The particle designer in a real browser: headless Chromium opens the page from the file system.
+"""The particle designer in a real browser: headless Chromium (or Firefox ESR) opens the page from the file system.
 
-    page_test.py --page build/designer/index.html --replay designer_replay CASE [--screenshot PNG]
+    page_test.py --page build/designer/index.html --replay designer_replay CASE [--browser firefox] [--screenshot PNG]
     loads         the page and every preset (every layer) run with no console error, drawing and exporting
     matches_core  with a fixed seed, each layer's vertices after K updates equal the native core's for its calls
     controls      a changed control changes the running effect; a typed value out of range is clamped
@@ -409,9 +409,7 @@ def case_layers(args, browser):
 def set_files(page, selector, paths):
     """Chooses files in a file input and waits until the page has answered in its status or problem line."""
     page.Evaluate("document.getElementById('status').textContent = ''; document.getElementById('problem').hidden = true")
-    document = page.Send("DOM.getDocument")["root"]["nodeId"]
-    node = page.Send("DOM.querySelector", {"nodeId": document, "selector": selector})["nodeId"]
-    page.Send("DOM.setFileInputFiles", {"nodeId": node, "files": paths})
+    page.SetFiles(selector, paths)
     page.WaitFor("document.getElementById('status').textContent || !document.getElementById('problem').hidden", 30)
 
 
@@ -542,11 +540,13 @@ def main():
     parser.add_argument("--page", required=True)
     parser.add_argument("--replay", required=True)
     parser.add_argument("--screenshot", help="with loads: a picture of the page")
+    parser.add_argument("--browser", choices=["chromium", "firefox"], default="chromium")
     args = parser.parse_args()
     if not os.path.isfile(args.page):
         print(f"FAIL: no page at {args.page}")
         return 1
-    with Browser() as browser:
+    with Browser(kind=args.browser) as browser:
+        print(f"  {browser.version}", flush=True)
         {"loads": case_loads, "matches_core": case_matches_core, "controls": case_controls,
          "bad_input": case_bad_input, "layers": case_layers, "textures": case_textures}[args.case](args, browser)
     if failures:

@@ -319,15 +319,18 @@
       for (const b of bytes) text += String.fromCharCode(b);
       return btoa(text);
     },
-    // The view drawn at width x height (layer `only` alone when given), as a PNG data address.
+    // The particles drawn at width x height without the ground grid (layer `only` alone when given), as a PNG
+    // data address: what the engine's camera shows.
     Snapshot(width, height, only) {
       view.fixedSize = [width, height];
+      view.showGrid = false;
       const keep = solo;
-      if (Number.isInteger(only)) solo = effect.layers[only];
+      if (Number.isInteger(only) && only >= 0) solo = effect.layers[only];
       view.Draw(DrawnLayers());
       const url = view.canvas.toDataURL("image/png");
       solo = keep;
       view.fixedSize = null;
+      view.showGrid = true;
       return url;
     },
     // The library's calls of `updates` updates of an effect with a fixed seed, and each layer's vertex memory

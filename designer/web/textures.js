@@ -132,24 +132,45 @@ Designer.EngineTextureSide = function (side) {
   return texture;
 };
 
-// The picture's kind from its first bytes, and whether it carries an alpha channel; null when it is none of
-// PNG, BMP or JPEG.
+// The picture's kind from its first bytes, whether it carries an alpha channel, and whether the file holds the
+// whole picture (some browsers draw what there is of a cut-off file; the engine refuses it); null when it is
+// none of PNG, BMP or JPEG.
 Designer.PictureKind = function (bytes) {
   const starts = (...signature) => signature.every((b, i) => bytes[i] === b);
+  const word = (at) => ((bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]) >>> 0;
+  const littleWord = (at) => (bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24)) >>> 0;
   if (starts(0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a)) {
     // Colour type (byte 25 of the header chunk) 4 or 6 has alpha; a transparency chunk adds it to the others.
-    let alpha = bytes[25] === 4 || bytes[25] === 6;
-    for (let at = 8; at + 8 <= bytes.length && !alpha;) {
-      const length = ((bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]) >>> 0;
+    // The chunks must run whole up to the end chunk.
+    let alpha = bytes[25] === 4 || bytes[25] === 6, complete = false;
+    for (let at = 8; at + 12 <= bytes.length;) {
+      const length = word(at);
       const type = String.fromCharCode(bytes[at + 4], bytes[at + 5], bytes[at + 6], bytes[at + 7]);
+      if (at + 12 + length > bytes.length) break;
       if (type === "tRNS") alpha = true;
-      if (type === "IDAT" || type === "IEND") break;
+      if (type === "IEND") {
+        complete = true;
+        break;
+      }
       at += 12 + length;
     }
-    return { kind: "png", alpha: alpha };
+    return { kind: "png", alpha: alpha, complete: complete };
   }
-  if (starts(0x42, 0x4d)) return { kind: "bmp", alpha: false };
-  if (starts(0xff, 0xd8, 0xff)) return { kind: "jpg", alpha: false };
+  if (starts(0x42, 0x4d)) {
+    // Uncompressed rows of 4-byte multiples after the pixel offset; compressed ones must at least start.
+    const offset = littleWord(10), width = littleWord(18), height = Math.abs(littleWord(22) | 0);
+    const bits = bytes[28] | (bytes[29] << 8), compression = littleWord(30);
+    const rows = compression === 0 ? Math.ceil((width * bits) / 32) * 4 * height : 1;
+    return { kind: "bmp", alpha: false, complete: bytes.length >= 54 && offset + rows <= bytes.length };
+  }
+  if (starts(0xff, 0xd8, 0xff)) {
+    // The end-of-image marker, allowing for a little padding after it.
+    let complete = false;
+    for (let at = bytes.length - 2; at >= Math.max(2, bytes.length - 64) && !complete; at--) {
+      complete = bytes[at] === 0xff && bytes[at + 1] === 0xd9;
+    }
+    return { kind: "jpg", alpha: false, complete: complete };
+  }
   return null;
 };
 
@@ -190,6 +211,7 @@ Designer.OpenPicture = async function (file) {
   if (bytes.length === 0) return refuse("the file is empty.");
   const kind = Designer.PictureKind(bytes);
   if (!kind) return refuse("not a picture the engine loads (PNG, BMP or JPEG).");
+  if (!kind.complete) return refuse("the picture is damaged (the file ends before the picture does).");
   let bitmap;
   try {
     bitmap = await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: "none", colorSpaceConversion: "none" });

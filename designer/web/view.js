@@ -18,6 +18,7 @@ Designer.View = class {
     this.background = [8, 10, 20];
     this.indexCapacity = 0; // quads the index buffer covers
     this.fixedSize = null;
+    this.showGrid = true;
     this.textures = new Map(); // key -> WebGL texture
     this.MakePrograms();
     this.MakeGrid();
@@ -196,11 +197,13 @@ Designer.View = class {
     gl.enable(gl.BLEND);
     const vp = this.ViewProjection();
 
-    gl.useProgram(this.gridProgram.program);
-    gl.uniformMatrix4fv(this.gridProgram.viewProjection, false, vp);
-    gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
-    gl.bindVertexArray(this.gridVao);
-    gl.drawArrays(gl.LINES, 0, this.gridCount);
+    if (this.showGrid) {
+      gl.useProgram(this.gridProgram.program);
+      gl.uniformMatrix4fv(this.gridProgram.viewProjection, false, vp);
+      gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
+      gl.bindVertexArray(this.gridVao);
+      gl.drawArrays(gl.LINES, 0, this.gridCount);
+    }
 
     gl.useProgram(this.particleProgram.program);
     gl.uniformMatrix4fv(this.particleProgram.viewProjection, false, vp);
