@@ -27,7 +27,7 @@ def main():
     print(native.stdout, end="")
     with Browser() as browser:
         page = browser.Open("file://" + os.path.abspath(args.page))
-        version = browser.Send("Browser.getVersion")["product"]
+        version = browser.version
         for count in COUNTS:
             result = page.Evaluate(f"designerTest.Bench({count}, {UPDATES})")
             goal = "within" if result["msPerUpdate"] <= 1000 / 60 else "OVER"

@@ -90,8 +90,8 @@ def case_loads(args, browser):
         for k in range(1, len(layers) + 1):
             check(f"CreateBank_tm(surface{k}, " in code and f"Function EmitLayer{k}()" in code,
                   f"{name}: the engine code has no bank or emitter for layer {k}")
-    if args.screenshot:
-        page.Evaluate("designerTest.SelectPreset(1)")
+    if args.screenshot:  # the campfire, a preset of three layers
+        page.Evaluate("designerTest.SelectPreset(6)")
         page.Evaluate("new Promise((done) => setTimeout(done, 1500))")
         page.Screenshot(args.screenshot)
     check_no_errors(page, "loading and running every preset")
