@@ -35,7 +35,8 @@
 
   function BuiltInTexture(name) {
     const n = Designer.kTextureSize;
-    return view.Texture("built-in " + name, () => ({ side: [n, n], pixels: Designer.TexturePixels(name), mipmaps: true }));
+    // Without mipmaps, as the exported program creates them: a far particle shows its texture's sharp texels.
+    return view.Texture("built-in " + name, () => ({ side: [n, n], pixels: Designer.TexturePixels(name), mipmaps: false }));
   }
 
   // What the view draws a layer with: its built-in texture, or its picture as the engine loads it (the soft

@@ -144,9 +144,9 @@
         red: 255, green: [200, 240], blue: [90, 140],
         greenChange: -2,
         alpha: 255, alphaChange: [-5, -3.5],
-        size: [0.08, 0.14],
+        size: [0.12, 0.2],
         life: [50, 75],
-      }, { mode: "burst", burstCount: 6, burstEvery: 9, shape: "disc", extent: [0.3, 0, 0.3], prewarm: 60 }, 120, { texture: "spark", blend: "add" }),
+      }, { mode: "burst", burstCount: 8, burstEvery: 9, shape: "disc", extent: [0.3, 0, 0.3], prewarm: 60 }, 120, { texture: "spark", blend: "add" }),
     ]),
 
     // A flash, a burst of debris thrown out and falling, and a column of smoke that rises after them and

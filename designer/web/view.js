@@ -200,7 +200,7 @@ Designer.View = class {
     if (this.showGrid) {
       gl.useProgram(this.gridProgram.program);
       gl.uniformMatrix4fv(this.gridProgram.viewProjection, false, vp);
-      gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
+      gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ZERO, gl.ONE);
       gl.bindVertexArray(this.gridVao);
       gl.drawArrays(gl.LINES, 0, this.gridCount);
     }
@@ -212,7 +212,8 @@ Designer.View = class {
       if (quads === 0) continue;
       this.EnsureIndices(quads);
       gl.bindTexture(gl.TEXTURE_2D, layer.texture);
-      gl.blendFunc(gl.SRC_ALPHA, layer.blend === "add" ? gl.ONE : gl.ONE_MINUS_SRC_ALPHA);
+      // The picture stays opaque, as the engine's back buffer: blending changes the colour only.
+      gl.blendFuncSeparate(gl.SRC_ALPHA, layer.blend === "add" ? gl.ONE : gl.ONE_MINUS_SRC_ALPHA, gl.ZERO, gl.ONE);
       gl.bindBuffer(gl.ARRAY_BUFFER, this.vertexBuffer);
       gl.bufferData(gl.ARRAY_BUFFER, layer.vertexBytes, gl.STREAM_DRAW);
       gl.bindVertexArray(this.particleVao);

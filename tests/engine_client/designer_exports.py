@@ -33,13 +33,14 @@ def lit_pixels(image):
 
 
 def summary(image):
-    """How many pixels are lit, their centre and their mean colour."""
+    """How many pixels are lit, their centre, how far they spread from it (per axis) and their mean colour."""
     lit = lit_pixels(image)
     if not lit:
-        return {"lit": 0, "centre": (0, 0), "colour": (0, 0, 0)}
+        return {"lit": 0, "centre": (0, 0), "spread": (0, 0), "colour": (0, 0, 0)}
     n = len(lit)
-    return {"lit": n, "centre": (sum(p[0] for p in lit) / n, sum(p[1] for p in lit) / n),
-            "colour": tuple(sum(p[2][c] for p in lit) / n for c in range(3))}
+    centre = (sum(p[0] for p in lit) / n, sum(p[1] for p in lit) / n)
+    spread = tuple((sum((p[axis] - centre[axis]) ** 2 for p in lit) / n) ** 0.5 for axis in (0, 1))
+    return {"lit": n, "centre": centre, "spread": spread, "colour": tuple(sum(p[2][c] for p in lit) / n for c in range(3))}
 
 
 def compare_frames(check, what, engine, page):
@@ -52,8 +53,12 @@ def compare_frames(check, what, engine, page):
     if not check(e["lit"] > 30 and p["lit"] > 30, f"{what}: too few particles to compare ({e['lit']}, {p['lit']})"):
         return
     check(p["lit"] / 3 <= e["lit"] <= p["lit"] * 3, f"{what}: {e['lit']} lit pixels in the engine, {p['lit']} in the page")
-    apart = max(abs(e["centre"][0] - p["centre"][0]) / WIDTH, abs(e["centre"][1] - p["centre"][1]) / HEIGHT)
-    check(apart < 0.08, f"{what}: the particles' centre is {apart:.0%} of the screen away from the page's")
+    # The centres agree within 8% of the screen, or within half the particles' spread for an effect that fills
+    # the screen with few particles (a snowfall).
+    for axis, size in ((0, WIDTH), (1, HEIGHT)):
+        apart = abs(e["centre"][axis] - p["centre"][axis])
+        check(apart < max(0.08 * size, 0.5 * p["spread"][axis]),
+              f"{what}: the particles' centre is {apart:.0f} pixels away from the page's along {'xy'[axis]}")
     colour_apart = max(abs(a - b) for a, b in zip(e["colour"], p["colour"]))
     check(colour_apart < 45, f"{what}: the particles' colour is {colour_apart:.0f} away from the page's")
 
@@ -193,10 +198,13 @@ def run(client, check, page_path):
             effects.append(page_effect(page, "Own pictures"))
             check(not page.Errors(), f"the designer page reported errors: {page.Errors()}")
 
-        for effect in effects[:-1]:
-            compare_effect(client, check, effect)
+        # The effects of several layers and of the user's pictures first, the textures, then the others.
         compare_effect(client, check, effects[-1], files=(paths["ring.png"], smoke))
+        for effect in effects[-4:-1]:
+            compare_effect(client, check, effect)
         check_textures(client, check, paths, textures)
+        for effect in effects[:-4]:
+            compare_effect(client, check, effect)
     finally:
         shutil.rmtree(pictures, ignore_errors=True)
 
