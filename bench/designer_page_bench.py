@@ -42,7 +42,7 @@ def main():
     native, page_ms = {}, {}
     with Browser() as browser:
         page = browser.Open("file://" + os.path.abspath(args.page))
-        version = browser.Send("Browser.getVersion")["product"]
+        version = browser.version
         for _ in range(ROUNDS):
             for key, ms in native_round(args.native).items():
                 native[key] = min(ms, native.get(key, ms))

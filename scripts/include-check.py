@@ -13,12 +13,16 @@ skipped_dirs = {".git", "build"}
 third_party = {"jpeglib.h", "jconfig.h", "jconfigint.h", "jerror.h", "jmorecfg.h", "jpegint.h"}
 include = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 
+# Packages npm installs for the designer's browser tests are not ours.
+installed_packages = "node_modules"
 public_roots = [os.path.join(folder, "include") for folder, subfolders, _ in os.walk(root)
-                if "include" in subfolders and not os.path.relpath(folder, root).startswith(("build", ".git"))]
+                if "include" in subfolders and not os.path.relpath(folder, root).startswith(("build", ".git"))
+                and installed_packages not in folder.split(os.sep)]
 
 breaks = []
 for folder, subfolders, files in os.walk(root):
-    subfolders[:] = [name for name in subfolders if not (folder == root and name in skipped_dirs)]
+    subfolders[:] = [name for name in subfolders
+                     if not (folder == root and name in skipped_dirs) and name != installed_packages]
     for name in files:
         if not name.endswith((".cpp", ".h", ".c")):
             continue

@@ -14,7 +14,7 @@ export DEBIAN_FRONTEND=noninteractive
 native_pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev zlib1g-dev
   libdeflate-dev
   libjpeg-dev clang-format clang-format-16 clang-tidy python3 python3-pil dpkg-dev nasm zip fonts-dejavu-core
-  wasi-libc libc++-dev-wasm32 libclang-rt-14-dev-wasm32 chromium)
+  wasi-libc libc++-dev-wasm32 libclang-rt-14-dev-wasm32 chromium firefox-esr)
 cross_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb xauth xdotool qemu-user-static googletest nsis
   g++-s390x-linux-gnu)
 i386_pkgs=(wine wine32:i386 libgl1-mesa-dri:i386)
@@ -84,4 +84,15 @@ fi
   echo "setup.sh: 32-bit programs do not run after the QEMU registration" >&2
   exit 1
 }
+# The designer page's browser tests drive Chromium and Firefox through puppeteer-core (designer/tests/package.json
+# and its lock file). Node.js and npm come from Debian unless the machine already has them.
+if ! command -v npm >/dev/null 2>&1; then
+  apt-get install -y -q nodejs npm
+fi
+designer_tests="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/designer/tests"
+# A copy of the lock file in node_modules marks an install of exactly those packages.
+if ! cmp -s "$designer_tests/package-lock.json" "$designer_tests/node_modules/.installed-lock.json"; then
+  npm ci --prefix "$designer_tests" --no-audit --no-fund
+  cp "$designer_tests/package-lock.json" "$designer_tests/node_modules/.installed-lock.json"
+fi
 echo "setup.sh: all set"

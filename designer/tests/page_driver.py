@@ -1,19 +1,30 @@
-"""Headless Chromium driven over the DevTools protocol on a pipe (no port, no network): opens a page, runs
-script in it, and keeps what the page logged. Only Python's standard library.
+"""Headless Debian Chromium or Firefox ESR, driven by puppeteer-core (DevTools protocol for Chromium, WebDriver
+BiDi for Firefox) through browser_bridge.mjs: opens pages, runs script in them, chooses files in their file
+inputs and keeps what they logged.
 
-    with Browser() as browser:
+    with Browser() as browser:                # or Browser(kind="firefox")
         page = browser.Open("file:///.../index.html")
         page.Evaluate("1 + 1")
+
+The bridge's packages come from package.json beside this file (`npm ci` in this folder; scripts/setup.sh runs it).
 """
-import fcntl
 import json
 import os
+import select
 import shutil
 import subprocess
-import tempfile
 import time
 
-CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
+HERE = os.path.dirname(os.path.abspath(__file__))
+BROWSERS = {
+    "chromium": shutil.which("chromium") or "/usr/bin/chromium",
+    "firefox": shutil.which("firefox-esr") or "/usr/bin/firefox-esr",
+}
+# Chromium draws WebGL with its software rasteriser (no graphics card here) and keeps a page in the background
+# running at full speed.
+CHROMIUM_ARGS = ["--no-sandbox", "--no-first-run", "--no-default-browser-check", "--disable-gpu-sandbox",
+                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-timer-throttling",
+                 "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows"]
 
 
 class BrowserError(RuntimeError):
@@ -21,34 +32,21 @@ class BrowserError(RuntimeError):
 
 
 class Browser:
-    def __init__(self, width=1600, height=1000):
-        self.profile = tempfile.mkdtemp(prefix="designer-chromium-")
-        # The browser reads commands from its fd 3 and writes answers to its fd 4. The child's ends are moved
-        # above the low numbers first, so that putting one on 3 cannot overwrite the other.
-        to_browser_read, self.to_browser = os.pipe()
-        self.from_browser, from_browser_write = os.pipe()
-        child_read = fcntl.fcntl(to_browser_read, fcntl.F_DUPFD, 100)
-        child_write = fcntl.fcntl(from_browser_write, fcntl.F_DUPFD, 100)
-        os.close(to_browser_read)
-        os.close(from_browser_write)
-        arguments = [CHROMIUM, "--headless=new", "--remote-debugging-pipe", "--no-sandbox", "--no-first-run",
-                     "--no-default-browser-check", "--disable-gpu-sandbox", "--use-angle=swiftshader",
-                     "--enable-unsafe-swiftshader", "--disable-background-timer-throttling",
-                     "--disable-renderer-backgrounding", f"--window-size={width},{height}",
-                     f"--user-data-dir={self.profile}", "about:blank"]
-
-        def wire():
-            os.dup2(child_read, 3)
-            os.dup2(child_write, 4)
-
-        # The fds to keep are the numbers after wire() has run (the child closes the others after it).
-        self.process = subprocess.Popen(arguments, pass_fds=(3, 4), preexec_fn=wire, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        os.close(child_read)
-        os.close(child_write)
+    def __init__(self, width=1600, height=1000, kind="chromium"):
+        if not os.path.isdir(os.path.join(HERE, "node_modules", "puppeteer-core")):
+            raise BrowserError(f"puppeteer-core is not installed: run `npm ci` in {HERE}")
+        self.kind = kind
+        self.process = subprocess.Popen(["node", os.path.join(HERE, "browser_bridge.mjs")], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, cwd=HERE)
         self.next_id = 0
         self.buffer = b""
-        self.events = []
+        arguments = CHROMIUM_ARGS + [f"--window-size={width},{height}"] if kind == "chromium" else []
+        try:
+            self.version = self.Send({"op": "launch", "browser": kind, "executable": BROWSERS[kind],
+                                      "args": arguments, "width": width, "height": height}, timeout_s=120)["version"]
+        except Exception:
+            self.Close()
+            raise
 
     def __enter__(self):
         return self
@@ -59,81 +57,64 @@ class Browser:
     def Close(self):
         if self.process.poll() is None:
             try:
-                self.Send("Browser.close", timeout_s=10)
+                self.Send({"op": "close"}, timeout_s=30)
             except Exception:
                 pass
             try:
-                self.process.wait(timeout=10)
+                self.process.wait(timeout=30)
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        for fd in (self.to_browser, self.from_browser):
-            try:
-                os.close(fd)
-            except OSError:
-                pass
-        shutil.rmtree(self.profile, ignore_errors=True)
 
-    def Receive(self, deadline):
-        while b"\0" not in self.buffer:
-            if time.monotonic() > deadline:
-                raise BrowserError("the browser did not answer in time")
-            chunk = os.read(self.from_browser, 1 << 20)
-            if not chunk:
-                raise BrowserError("the browser closed its pipe")
-            self.buffer += chunk
-        message, self.buffer = self.buffer.split(b"\0", 1)
-        return json.loads(message)
-
-    def Send(self, method, params=None, session=None, timeout_s=60):
+    def Send(self, request, timeout_s=300):
         self.next_id += 1
-        message = {"id": self.next_id, "method": method, "params": params or {}}
-        if session:
-            message["sessionId"] = session
-        os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        request = dict(request, id=self.next_id)
+        self.process.stdin.write(json.dumps(request).encode() + b"\n")
+        self.process.stdin.flush()
         deadline = time.monotonic() + timeout_s
         while True:
-            answer = self.Receive(deadline)
-            if answer.get("id") == self.next_id:
-                if "error" in answer:
-                    raise BrowserError(f"{method}: {answer['error']}")
-                return answer.get("result", {})
-            self.events.append(answer)
+            while b"\n" not in self.buffer:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise BrowserError(f"{request['op']}: the browser did not answer in {timeout_s} s")
+                ready, _, _ = select.select([self.process.stdout], [], [], left)
+                if ready:
+                    chunk = os.read(self.process.stdout.fileno(), 1 << 20)
+                    if not chunk:
+                        raise BrowserError(f"{request['op']}: the browser's driver ended")
+                    self.buffer += chunk
+            line, self.buffer = self.buffer.split(b"\n", 1)
+            answer = json.loads(line)
+            if answer.get("id") != self.next_id:
+                continue
+            if "error" in answer:
+                raise BrowserError(f"{request['op']}: {answer['error']}")
+            return answer
 
-    def Open(self, url, wait_for="document.body && document.body.dataset.ready === 'true'", timeout_s=60):
-        target = self.Send("Target.createTarget", {"url": "about:blank"})["targetId"]
-        session = self.Send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        page = Page(self, session)
-        for domain in ("Runtime.enable", "Log.enable", "Page.enable"):
-            self.Send(domain, session=session)
-        self.Send("Page.navigate", {"url": url}, session=session)
+    def Open(self, url, wait_for="document.body && document.body.dataset.ready === 'true'", timeout_s=120):
+        page = Page(self, self.Send({"op": "open", "url": url}, timeout_s=timeout_s)["page"])
         page.WaitFor(wait_for, timeout_s)
         return page
 
 
 class Page:
-    def __init__(self, browser, session):
+    def __init__(self, browser, number):
         self.browser = browser
-        self.session = session
-
-    def Send(self, method, params=None, timeout_s=120):
-        return self.browser.Send(method, params, session=self.session, timeout_s=timeout_s)
+        self.number = number
 
     def Evaluate(self, expression, timeout_s=300):
         """The value of a script expression (promises awaited), as JSON."""
-        result = self.Send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
-                                                "awaitPromise": True}, timeout_s=timeout_s)
-        if "exceptionDetails" in result:
-            details = result["exceptionDetails"]
-            text = details.get("exception", {}).get("description") or details.get("text")
-            raise BrowserError(f"script failed: {text}")
-        return result["result"].get("value")
+        try:
+            return self.browser.Send({"op": "evaluate", "page": self.number, "expression": expression},
+                                     timeout_s=timeout_s)["value"]
+        except BrowserError as error:
+            raise BrowserError(f"script failed: {error}") from None
 
     def WaitFor(self, condition, timeout_s=60):
         deadline = time.monotonic() + timeout_s
         while time.monotonic() < deadline:
             try:
-                if self.Evaluate(f"!!({condition})", timeout_s=10):
+                if self.Evaluate(f"!!({condition})", timeout_s=30):
                     return
             except BrowserError:
                 pass
@@ -141,29 +122,15 @@ class Page:
         raise BrowserError(f"the page never reached: {condition}\nits messages: {self.Messages()}")
 
     def Messages(self):
-        """What the page reported: (level, text) of console calls, exceptions and log entries."""
-        found = []
-        for event in self.browser.events:
-            if event.get("sessionId") != self.session:
-                continue
-            method, params = event.get("method"), event.get("params", {})
-            if method == "Runtime.consoleAPICalled":
-                text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
-                found.append((params.get("type"), text))
-            elif method == "Runtime.exceptionThrown":
-                details = params.get("exceptionDetails", {})
-                found.append(("error", details.get("exception", {}).get("description") or details.get("text")))
-            elif method == "Log.entryAdded":
-                entry = params.get("entry", {})
-                found.append((entry.get("level"), entry.get("text")))
-        return found
+        """What the page reported: (level, text) of console calls and uncaught exceptions."""
+        return [tuple(m) for m in self.browser.Send({"op": "messages", "page": self.number})["messages"]]
 
     def Errors(self):
-        self.Evaluate("0")  # takes in the events sent so far
         return [(level, text) for level, text in self.Messages() if level in ("error", "assert")]
 
+    def SetFiles(self, selector, paths):
+        """Chooses files in the page's file input, as a user does."""
+        self.browser.Send({"op": "setFiles", "page": self.number, "selector": selector, "files": list(paths)})
+
     def Screenshot(self, path):
-        import base64
-        data = self.Send("Page.captureScreenshot", {"format": "png"})["data"]
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(data))
+        self.browser.Send({"op": "screenshot", "page": self.number, "path": os.path.abspath(path)})

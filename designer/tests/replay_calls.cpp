@@ -1,5 +1,5 @@
 // Replays the particle library calls the designer page made (as its tests record them) on the native core's
-// scalar path, over the same page bank, and prints the vertex memory after them: the page's WebAssembly build
+// SSE2 path (the page's SIMD step does the same operations in the same order), over the same page bank, and prints the vertex memory after them: the page's WebAssembly build
 // of the core must have written the same.
 //
 //   designer_replay CALLS > WORDS
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         in >> call;
         try {
             if (call == "reset") {
-                bank.Reset(static_cast<std::int32_t>(Word(in)), sparkbank::MathPath::Scalar);
+                bank.Reset(static_cast<std::int32_t>(Word(in)), sparkbank::MathPath::Sse2);
             } else if (call == "viewer") {
                 const float x = Float(in), y = Float(in), z = Float(in);
                 bank.SetViewer(x, y, z);

@@ -15,6 +15,21 @@ Designer.Random = function (seed) {
   };
 };
 
+// One layer as it runs: its bank's slot in the module, its own generator, clock and stream carry.
+Designer.LayerRun = class {
+  constructor(layer, slot, seed) {
+    this.layer = layer;
+    this.slot = slot;
+    this.random = Designer.Random(seed);
+    this.carry = 0; // fraction of a particle owed by a stream
+    this.clock = 0; // updates since the layer started (wrapped by the effect's repeat)
+    this.live = 0;
+    this.quads = layer.bank.quads; // what the bank was made with
+    this.prewarm = layer.emitter.prewarm;
+    this.log = null; // when recording: the calls made into the layer's library, for replaying them natively
+  }
+};
+
 Designer.Simulation = class {
   // The module's bytes in; a simulation once the module is compiled (compiling is asynchronous: a browser
   // compiles nothing this size synchronously on the page's thread).
@@ -26,54 +41,118 @@ Designer.Simulation = class {
 
   constructor(exports) {
     this.lib = exports;
+    this.layerLimit = exports.DesignerLayerLimit();
     this.effect = null;
-    this.random = Designer.Random(1);
-    this.carry = 0; // fraction of a particle owed by a stream
-    this.clock = 0; // updates since the restart
-    this.live = 0;
-    this.log = null; // when recording: the calls made into the library, for replaying them natively
+    this.runs = []; // in the effect's layer order
+    this.recording = false;
     this.viewer = [0, 0, 0];
+    this.failed = null; // the layer whose bank could not have its memory, until the next change
   }
 
-  // The quads of the bank and the memory it needs; false when the module cannot have it.
+  get live() {
+    return this.runs.reduce((sum, run) => sum + run.live, 0);
+  }
+
+  RunOf(layer) {
+    return this.runs.find((run) => run.layer === layer);
+  }
+
+  FreeSlot() {
+    for (let slot = 0; slot < this.layerLimit; slot++) {
+      if (!this.runs.some((run) => run.slot === slot)) return slot;
+    }
+    return -1;
+  }
+
+  // A fresh bank for the layer in a free slot; null when the module cannot have its memory.
+  StartLayer(layer, seed) {
+    const slot = this.FreeSlot();
+    const run = new Designer.LayerRun(layer, slot, seed === undefined ? (Math.random() * 4294967296) >>> 0 : seed);
+    if (this.recording) run.log = [];
+    if (run.log) run.log.push(["reset", layer.bank.quads]);
+    const ok = this.lib.DesignerReset(slot, layer.bank.quads) === 1;
+    const v = this.viewer;
+    if (run.log) run.log.push(["viewer"].concat(v));
+    this.lib.DesignerSetViewer(slot, v[0], v[1], v[2]);
+    if (!ok) {
+      this.failed = layer;
+      this.lib.DesignerReset(slot, 0);
+    }
+    return run;
+  }
+
+  StopRun(run) {
+    this.lib.DesignerReset(run.slot, 0);
+  }
+
+  // Every layer made afresh (any earlier particles are gone); layer i's generator starts from seed + i. False
+  // when a layer's bank could not have its memory.
   Restart(effect, seed) {
+    for (const run of this.runs) this.StopRun(run);
+    this.runs = [];
     this.effect = effect;
-    this.random = Designer.Random(seed === undefined ? (Math.random() * 4294967296) >>> 0 : seed);
-    this.carry = 0;
-    this.clock = 0;
-    this.live = 0;
-    if (this.log) this.log.push(["reset", effect.bank.quads]);
-    const ok = this.lib.DesignerReset(effect.bank.quads) === 1;
-    this.SetViewer(this.viewer[0], this.viewer[1], this.viewer[2]);
-    return ok;
+    this.failed = null;
+    effect.layers.forEach((layer, i) => {
+      this.runs.push(this.StartLayer(layer, seed === undefined ? undefined : (seed + i) >>> 0));
+    });
+    return this.failed === null;
   }
 
-  // A changed effect with the same quad count goes on with the particles it has.
+  // A changed effect goes on with the particles it has: a removed layer's bank is freed, a new layer or one
+  // with another quad count or prewarm starts afresh (and prewarms), the others keep running; the layers'
+  // order is the effect's. False when a layer's bank could not have its memory.
   SetEffect(effect) {
-    const restart = !this.effect || this.effect.bank.quads !== effect.bank.quads;
+    if (!this.effect) return this.Restart(effect) && (this.Prewarm(), true);
     this.effect = effect;
-    return restart ? this.Restart(effect) : true;
+    this.failed = null;
+    for (const run of this.runs) {
+      if (!effect.layers.includes(run.layer)) this.StopRun(run);
+    }
+    this.runs = this.runs.filter((run) => effect.layers.includes(run.layer));
+    const started = [];
+    this.runs = effect.layers.map((layer) => {
+      let run = this.RunOf(layer);
+      if (run && (run.quads !== layer.bank.quads || run.prewarm !== layer.emitter.prewarm)) {
+        this.StopRun(run);
+        this.runs = this.runs.filter((r) => r !== run);
+        run = null;
+      }
+      if (!run) {
+        run = this.StartLayer(layer);
+        this.runs.push(run); // holds its slot while the others are placed
+        started.push(run);
+      }
+      return run;
+    });
+    for (const run of started) this.PrewarmRun(run);
+    return this.failed === null;
   }
 
   SetViewer(x, y, z) {
     this.viewer = [Math.fround(x), Math.fround(y), Math.fround(z)];
-    if (this.log) this.log.push(["viewer"].concat(this.viewer));
-    this.lib.DesignerSetViewer(x, y, z);
+    for (const run of this.runs) {
+      if (run.log) run.log.push(["viewer"].concat(this.viewer));
+      this.lib.DesignerSetViewer(run.slot, x, y, z);
+    }
   }
 
-  // How many particles this update emits.
-  Due() {
-    const e = this.effect.emitter;
-    if (e.mode === "burst") return this.clock % e.burstEvery === 0 ? e.burstCount : 0;
-    this.carry += e.rate;
-    const n = Math.floor(this.carry);
-    this.carry -= n;
+  // How many particles this update emits for the layer: nothing before its delay or after it stopped.
+  Due(run) {
+    const e = run.layer.emitter;
+    const clock = run.clock;
+    const repeat = this.effect.repeat;
+    run.clock = repeat > 0 ? (clock + 1) % repeat : clock + 1;
+    if (clock < e.delay || (e.stopAfter > 0 && clock >= e.delay + e.stopAfter)) return 0;
+    if (e.mode === "burst") return (clock - e.delay) % e.burstEvery === 0 ? e.burstCount : 0;
+    run.carry += e.rate;
+    const n = Math.floor(run.carry);
+    run.carry -= n;
     return n;
   }
 
   // The offset of a new particle from the start position, within the emitter's shape.
-  ShapeOffset() {
-    const e = this.effect.emitter, r = this.random;
+  ShapeOffset(run) {
+    const e = run.layer.emitter, r = run.random;
     const [ex, ey, ez] = e.extent;
     switch (e.shape) {
       case "box":
@@ -93,46 +172,58 @@ Designer.Simulation = class {
   }
 
   // One particle: its 35 values into the module's emission record, then the library's emission call.
-  EmitOne() {
+  EmitOne(run) {
     const at = this.lib.DesignerEmission();
     const floats = new Float32Array(this.lib.memory.buffer, at, 35);
-    const values = this.effect.values;
+    const values = run.layer.values;
     Designer.kValues.forEach((spec, i) => {
       const [lo, hi] = values[spec.key];
-      floats[i] = lo === hi ? lo : lo + (hi - lo) * this.random();
+      floats[i] = lo === hi ? lo : lo + (hi - lo) * run.random();
     });
-    const offset = this.ShapeOffset();
+    const offset = this.ShapeOffset(run);
     for (let axis = 0; axis < 3; axis++) floats[axis] += offset[axis];
     const mode = values.growthMode[0];
     new Int32Array(this.lib.memory.buffer, at, 35)[Designer.kGrowthModeIndex] = mode;
-    if (this.log) {
+    if (run.log) {
       const words = Array.from(new Uint32Array(this.lib.memory.buffer, at, 35));
-      this.log.push(["emit"].concat(words));
+      run.log.push(["emit"].concat(words));
     }
-    return this.lib.DesignerEmit() === 1;
+    return this.lib.DesignerEmit(run.slot) === 1;
   }
 
-  // One update as an engine program makes it: the emitter's particles, then the library's update. Returns
-  // the update's own time in milliseconds.
-  Step() {
-    const n = this.Due();
+  // One update of one layer as an engine program makes it: the emitter's particles, then the library's
+  // update. Returns the update's own time in milliseconds.
+  StepRun(run) {
+    const n = this.Due(run);
     for (let i = 0; i < n; i++) {
-      if (!this.EmitOne()) break; // no free quad: the rest would be refused too
+      if (!this.EmitOne(run)) break; // no free quad: the rest would be refused too
     }
     const started = performance.now();
-    this.live = this.lib.DesignerUpdate();
+    run.live = this.lib.DesignerUpdate(run.slot);
     const elapsed = performance.now() - started;
-    if (this.log) this.log.push(["update"]);
-    this.clock++;
+    if (run.log) run.log.push(["update"]);
     return elapsed;
   }
 
-  Prewarm() {
-    for (let i = 0; i < this.effect.emitter.prewarm; i++) this.Step();
+  // One update of every layer; the library's time in milliseconds.
+  Step() {
+    let elapsed = 0;
+    for (const run of this.runs) elapsed += this.StepRun(run);
+    return elapsed;
   }
 
-  // The bank's vertex array (64 bytes a vertex, as the engine's), valid until the module's memory grows.
-  VertexBytes() {
-    return new Uint8Array(this.lib.memory.buffer, this.lib.DesignerVertices(), this.lib.DesignerVertexBytes());
+  // A layer's prewarm, alone: the other layers' particles do not move meanwhile, as a layer that has not
+  // started has none.
+  PrewarmRun(run) {
+    for (let i = 0; i < run.layer.emitter.prewarm; i++) this.StepRun(run);
+  }
+
+  Prewarm() {
+    for (const run of this.runs) this.PrewarmRun(run);
+  }
+
+  // A layer's vertex array (64 bytes a vertex, as the engine's), valid until the module's memory grows.
+  VertexBytes(run) {
+    return new Uint8Array(this.lib.memory.buffer, this.lib.DesignerVertices(run.slot), this.lib.DesignerVertexBytes(run.slot));
   }
 };

@@ -1,6 +1,6 @@
-// Draws the bank as the engine does: every quad from the vertex memory the library writes (position, and
-// the colour word with alpha), textured, full bright, additive or alpha blended, in vertex order; under it a
-// ground grid. The camera orbits a target point (mouse, touch, keyboard) and is the library's viewer. Space
+// Draws the layers' banks as the engine draws their meshes: layer after layer, every quad from the vertex
+// memory the library writes (position, and the colour word with alpha), textured with the layer's texture,
+// full bright, additive or alpha blended, in vertex order; under them a ground grid. The camera orbits a target point (mouse, touch, keyboard) and is the library's viewer. Space
 // is the engine's: x right, y up, z away from a camera that looks along +z.
 "use strict";
 
@@ -16,12 +16,14 @@ Designer.View = class {
     this.gl = gl;
     this.orbit = { yaw: 0, pitch: 14, distance: 12, target: [0, 2.5, 0] };
     this.background = [8, 10, 20];
-    this.quads = 0;
+    this.indexCapacity = 0; // quads the index buffer covers
+    this.fixedSize = null;
+    this.showGrid = true;
+    this.textures = new Map(); // key -> WebGL texture
     this.MakePrograms();
     this.MakeGrid();
     this.vertexBuffer = gl.createBuffer();
     this.indexBuffer = gl.createBuffer();
-    this.texture = gl.createTexture();
     this.particleVao = gl.createVertexArray();
     gl.bindVertexArray(this.particleVao);
     gl.bindBuffer(gl.ARRAY_BUFFER, this.vertexBuffer);
@@ -99,20 +101,34 @@ Designer.View = class {
     gl.bindVertexArray(null);
   }
 
-  SetTexture(name) {
-    const gl = this.gl, n = Designer.kTextureSize;
-    gl.bindTexture(gl.TEXTURE_2D, this.texture);
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, n, n, 0, gl.RGBA, gl.UNSIGNED_BYTE, Designer.TexturePixels(name));
-    gl.generateMipmap(gl.TEXTURE_2D);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR_MIPMAP_LINEAR);
+  // The texture for a key, made by make() -> { side: [w, h], pixels (RGBA), mipmaps } the first time.
+  Texture(key, make) {
+    let texture = this.textures.get(key);
+    if (texture) return texture;
+    const gl = this.gl, made = make();
+    texture = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, texture);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, made.side[0], made.side[1], 0, gl.RGBA, gl.UNSIGNED_BYTE, made.pixels);
+    if (made.mipmaps) gl.generateMipmap(gl.TEXTURE_2D);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, made.mipmaps ? gl.LINEAR_MIPMAP_LINEAR : gl.LINEAR);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    this.textures.set(key, texture);
+    return texture;
+  }
+
+  // Forgets a texture (a picture opened again under the same name).
+  DropTexture(key) {
+    const texture = this.textures.get(key);
+    if (texture) this.gl.deleteTexture(texture);
+    this.textures.delete(key);
   }
 
   // Two triangles a quad, as the engine's meshes for the library are made: v, v+1, v+2 and v, v+2, v+3.
-  SetQuadCount(quads) {
-    if (quads === this.quads) return;
+  EnsureIndices(quads) {
+    if (quads <= this.indexCapacity) return;
     const gl = this.gl, indices = new Uint32Array(6 * quads);
     for (let q = 0; q < quads; q++) {
       const v = 4 * q;
@@ -122,9 +138,7 @@ Designer.View = class {
     gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, this.indexBuffer);
     gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, indices, gl.STATIC_DRAW);
     gl.bindVertexArray(null);
-    gl.bindBuffer(gl.ARRAY_BUFFER, this.vertexBuffer);
-    gl.bufferData(gl.ARRAY_BUFFER, 4 * quads * Designer.kVertexStride, gl.DYNAMIC_DRAW);
-    this.quads = quads;
+    this.indexCapacity = quads;
   }
 
   // The camera's position, which is also the library's viewer.
@@ -159,17 +173,19 @@ Designer.View = class {
     return m;
   }
 
+  // The canvas at its shown size in device pixels, or at fixedSize ([w, h]) while that is set.
   Resize() {
     const scale = window.devicePixelRatio || 1;
-    const w = Math.max(1, Math.round(this.canvas.clientWidth * scale));
-    const h = Math.max(1, Math.round(this.canvas.clientHeight * scale));
+    const w = this.fixedSize ? this.fixedSize[0] : Math.max(1, Math.round(this.canvas.clientWidth * scale));
+    const h = this.fixedSize ? this.fixedSize[1] : Math.max(1, Math.round(this.canvas.clientHeight * scale));
     if (this.canvas.width !== w || this.canvas.height !== h) {
       this.canvas.width = w;
       this.canvas.height = h;
     }
   }
 
-  Draw(vertexBytes, blend) {
+  // layers: { vertexBytes, blend, texture } in drawing order.
+  Draw(layers) {
     const gl = this.gl;
     this.Resize();
     gl.viewport(0, 0, this.canvas.width, this.canvas.height);
@@ -181,21 +197,29 @@ Designer.View = class {
     gl.enable(gl.BLEND);
     const vp = this.ViewProjection();
 
-    gl.useProgram(this.gridProgram.program);
-    gl.uniformMatrix4fv(this.gridProgram.viewProjection, false, vp);
-    gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
-    gl.bindVertexArray(this.gridVao);
-    gl.drawArrays(gl.LINES, 0, this.gridCount);
+    if (this.showGrid) {
+      gl.useProgram(this.gridProgram.program);
+      gl.uniformMatrix4fv(this.gridProgram.viewProjection, false, vp);
+      gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ZERO, gl.ONE);
+      gl.bindVertexArray(this.gridVao);
+      gl.drawArrays(gl.LINES, 0, this.gridCount);
+    }
 
     gl.useProgram(this.particleProgram.program);
     gl.uniformMatrix4fv(this.particleProgram.viewProjection, false, vp);
-    gl.bindTexture(gl.TEXTURE_2D, this.texture);
-    gl.blendFunc(gl.SRC_ALPHA, blend === "add" ? gl.ONE : gl.ONE_MINUS_SRC_ALPHA);
-    gl.bindBuffer(gl.ARRAY_BUFFER, this.vertexBuffer);
-    gl.bufferSubData(gl.ARRAY_BUFFER, 0, vertexBytes);
-    gl.bindVertexArray(this.particleVao);
-    gl.drawElements(gl.TRIANGLES, 6 * this.quads, gl.UNSIGNED_INT, 0);
-    gl.bindVertexArray(null);
+    for (const layer of layers) {
+      const quads = layer.vertexBytes.length / (4 * Designer.kVertexStride);
+      if (quads === 0) continue;
+      this.EnsureIndices(quads);
+      gl.bindTexture(gl.TEXTURE_2D, layer.texture);
+      // The picture stays opaque, as the engine's back buffer: blending changes the colour only.
+      gl.blendFuncSeparate(gl.SRC_ALPHA, layer.blend === "add" ? gl.ONE : gl.ONE_MINUS_SRC_ALPHA, gl.ZERO, gl.ONE);
+      gl.bindBuffer(gl.ARRAY_BUFFER, this.vertexBuffer);
+      gl.bufferData(gl.ARRAY_BUFFER, layer.vertexBytes, gl.STREAM_DRAW);
+      gl.bindVertexArray(this.particleVao);
+      gl.drawElements(gl.TRIANGLES, 6 * quads, gl.UNSIGNED_INT, 0);
+      gl.bindVertexArray(null);
+    }
   }
 
   // Drag to orbit, wheel or pinch to zoom; arrow keys orbit and +/- zoom while the view has the focus.

@@ -8,7 +8,7 @@ keys on the test's X display and checks what they wrote and drew.
     engine_client.py [options] files      every file the engine reads, from packs and from loose files alike
     engine_client.py [options] report     the load report of a game-like program, loose and packed
     engine_client.py [options] particles  particles drawn by the engine, frame by frame
-    engine_client.py [options] designer   the particle designer's exported code of every preset
+    engine_client.py [options] designer   the particle designer's exported code of every preset and of own pictures
 
 Exit code 0 when every check passes. Screenshots go to <work>/screenshots (the guide's pictures come from there).
 """
