@@ -23,6 +23,15 @@ PackResult CheckRecord(const DirectoryRecord& record, std::uint64_t dataSize) {
     if (record.name.empty()) {
         return Fail(PackStatus::EmptyName);
     }
+    if (const char* fault = NameFault(record.name)) {
+        // A refused name may be kilobytes long: the message shows its start.
+        constexpr std::size_t kShownLength = 80;
+        std::string shown = record.name.substr(0, kShownLength);
+        if (record.name.size() > kShownLength) {
+            shown += "...";
+        }
+        return Fail(PackStatus::BadName, shown, fault);
+    }
     if (!FitsField(record.storedSize) || !FitsField(record.size) || !FitsField(record.offset)) {
         return Fail(PackStatus::InconsistentSizes, record.name, "a length or offset is negative");
     }

@@ -1,8 +1,9 @@
 // Reading packs: the directory (validated before anything in it is trusted) and one entry's data.
 //
 // A damaged pack is refused with a reason; a directory that was read successfully guarantees for every
-// record: the block lies inside the data area, storedSize == size exactly for stored blocks, and (when block
-// headers are checked) every compressed block carries a JCALG1 header whose length equals size.
+// record: its name can name a file (NameFault), the block lies inside the data area, storedSize == size
+// exactly for stored blocks, and (when block headers are checked) every compressed block carries a JCALG1
+// header whose length equals size.
 #pragma once
 
 #include "packvfs/format/byte_source.h"
