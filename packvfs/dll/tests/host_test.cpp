@@ -636,6 +636,52 @@ TEST_F(PackHost, HostileInputIsRefused) {
     EXPECT_EQ(lib.Load(afterEmpty), fx->noise);
 }
 
+// Names that would crash, stall or confuse a host: each pack holds one good name and one of these, and the
+// mount runs on a thread with the engine's 1 MB stack.
+TEST_F(PackHost, PacksWithHostileNamesAreRefusedOnAnEngineSizedStack) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false)); // no window: error displays return at once
+    std::string deep;                               // 12 KB in 6,000 parts
+    for (int part = 0; part < 6000; ++part) {
+        deep += "d\\";
+    }
+    deep.pop_back();
+    const std::string hostileNames[] = {deep, "hostile\\sub\\", "hostile\\..\\x.txt", "hostile\\\\x.txt",
+                                        "c:\\hostile\\x.txt"};
+    const std::string path = fx->root + "hostile.pak";
+    for (const std::string& name : hostileNames) {
+        SCOPED_TRACE(name.substr(0, 30));
+        std::vector<packvfs::DirectoryRecord> records = {{0, 0, 0, "hostile\\first.txt"}, {0, 0, 0, name}};
+        packvfs::PackTrailer trailer;
+        Bytes pack = packvfs::BuildDirectoryBlock(records, packvfs::DirectoryKey(), trailer);
+        const auto trailerBytes = packvfs::EncodeTrailer(trailer);
+        pack.insert(pack.end(), trailerBytes.begin(), trailerBytes.end());
+        WriteFileBytes(path, pack);
+
+        struct Mount {
+            packvfs::InsertPackFileFunction insert;
+            const char* path;
+            DWORD result;
+        } mount{lib.insert, path.c_str(), 0};
+        HANDLE thread = CreateThread(
+            nullptr, 1 << 20,
+            [](void* argument) -> DWORD {
+                auto* call = static_cast<Mount*>(argument);
+                call->result = call->insert(call->path);
+                return 0;
+            },
+            &mount, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        ASSERT_NE(thread, nullptr);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        EXPECT_EQ(mount.result, kMountFailed);
+        // Nothing of the pack is served: its good name is neither a file nor a folder.
+        EXPECT_EQ(lib.fileType((fx->root + "hostile\\first.txt").c_str()), 0);
+        EXPECT_EQ(lib.fileType((fx->root + "hostile").c_str()), 0);
+    }
+    MakePacks();
+    EXPECT_EQ(lib.insert(fx->pack1.c_str()), 0u); // the refusals used up no index
+}
+
 TEST_F(PackHost, FileTooLargeForMemoryIsLeftOutOfAValidPack) {
     ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
     const std::string folder = fx->root + "big\\Huge";
