@@ -636,6 +636,19 @@ TEST_F(PackHost, HostileInputIsRefused) {
     EXPECT_EQ(lib.Load(afterEmpty), fx->noise);
 }
 
+// A mount made on a thread of its own, whose stack is given when the thread is created.
+struct MountCall {
+    packvfs::InsertPackFileFunction insert;
+    const char* path;
+    DWORD result;
+};
+
+DWORD WINAPI MountOnThread(void* argument) {
+    auto* call = static_cast<MountCall*>(argument);
+    call->result = call->insert(call->path);
+    return 0;
+}
+
 // Names that would crash, stall or confuse a host: each pack holds one good name and one of these, and the
 // mount runs on a thread with the engine's 1 MB stack.
 TEST_F(PackHost, PacksWithHostileNamesAreRefusedOnAnEngineSizedStack) {
@@ -657,19 +670,9 @@ TEST_F(PackHost, PacksWithHostileNamesAreRefusedOnAnEngineSizedStack) {
         pack.insert(pack.end(), trailerBytes.begin(), trailerBytes.end());
         WriteFileBytes(path, pack);
 
-        struct Mount {
-            packvfs::InsertPackFileFunction insert;
-            const char* path;
-            DWORD result;
-        } mount{lib.insert, path.c_str(), 0};
-        HANDLE thread = CreateThread(
-            nullptr, 1 << 20,
-            [](void* argument) -> DWORD {
-                auto* call = static_cast<Mount*>(argument);
-                call->result = call->insert(call->path);
-                return 0;
-            },
-            &mount, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        MountCall mount{lib.insert, path.c_str(), 0};
+        HANDLE thread =
+            CreateThread(nullptr, 1 << 20, MountOnThread, &mount, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
         ASSERT_NE(thread, nullptr);
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
@@ -680,6 +683,41 @@ TEST_F(PackHost, PacksWithHostileNamesAreRefusedOnAnEngineSizedStack) {
     }
     MakePacks();
     EXPECT_EQ(lib.insert(fx->pack1.c_str()), 0u); // the refusals used up no index
+}
+
+// A game removes its pack, writes a new one of the same layout to the same path and mounts that: a file it
+// opened before the removal, not yet read, still reads the old pack's bytes; one opened after reads the new.
+TEST_F(PackHost, AStreamKeepsItsPackAcrossRemoveReplaceAndMountAgain) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    const std::string folder = fx->root + "swap\\Settings";
+    CreateDirectoryA((fx->root + "swap").c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string pack = fx->root + "swap.pak";
+    const std::string oldText = "volume 7, camera slow, clock on";
+    const std::string newText = "VOLUME 2, CAMERA FAST, CLOCK ON";
+    ASSERT_EQ(oldText.size(), newText.size());
+    WriteFileBytes(folder + "\\controls.cfg", Text(oldText));
+    ASSERT_EQ(lib.create(pack.c_str(), folder.c_str(), 0, 0), 0u); // stored: the same places in both packs
+    ASSERT_EQ(lib.insert(pack.c_str()), 0u);
+    HANDLE opened = lib.open("settings\\controls.cfg");
+    ASSERT_NE(opened, INVALID_HANDLE_VALUE);
+
+    lib.remove(0);
+    WriteFileBytes(folder + "\\controls.cfg", Text(newText));
+    ASSERT_EQ(lib.create(pack.c_str(), folder.c_str(), 0, 0), 0u);
+    ASSERT_EQ(lib.insert(pack.c_str()), 1u);
+
+    auto readAll = [&](HANDLE h) {
+        EXPECT_EQ(lib.type(h), static_cast<DWORD>(FILE_TYPE_DISK));
+        std::string text(64, '\0');
+        DWORD got = 0;
+        EXPECT_TRUE(lib.read(h, text.data(), 64, &got));
+        text.resize(got);
+        EXPECT_TRUE(lib.close(h));
+        return text;
+    };
+    EXPECT_EQ(readAll(opened), oldText);
+    EXPECT_EQ(readAll(lib.open("settings\\controls.cfg")), newText);
 }
 
 TEST_F(PackHost, FileTooLargeForMemoryIsLeftOutOfAValidPack) {
