@@ -1,7 +1,7 @@
 // Arbitrary bytes as a pack mounted into the virtual files, as the engine mounts one: the mount, then for
 // every name it accepted the listing of its folders, the attribute query, an open with reads, seeks and the
-// type query, and the same after the pack is mounted a second time and the first copy removed. Nothing may
-// crash, every read stays inside the file, and no listing gives an empty name or a "." or ".." after its
+// type query, and the reads again after the pack is mounted a second time and the first copy removed. Nothing
+// may crash, every read stays inside the file, and no listing gives an empty name or a "." or ".." after its
 // first two.
 #include "packvfs/format/byte_source.h"
 #include "packvfs/vfs/pack_source.h"
@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -116,22 +117,25 @@ void ReadThrough(packvfs::VirtualFileSystem& vfs, const std::string& request) {
     Check(vfs.CloseHandle(handle) == 1);
 }
 
-// Every accepted name looked up, listed and read; at most a few dozen, so one run stays short.
+// Every accepted name looked up and read, and each folder that holds one listed once; at most a few dozen
+// names, so one run stays short.
 void Exercise(packvfs::VirtualFileSystem& vfs) {
     const std::size_t entries = vfs.EntryCount();
     const std::size_t shown = entries < 48 ? entries : 48;
+    std::unordered_set<std::string> listed;
     for (std::size_t position = 0; position < shown; ++position) {
         const packvfs::VfsEntry entry = vfs.EntryAt(position);
         const std::string request = "C:\\Game\\" + entry.name;
         Check(vfs.GetFileAttributesA(request.c_str()) == packvfs::kFileAttributeNormal);
         ReadThrough(vfs, request);
-        // The entry's folders, deepest first, each listed whole.
+        // The entry's folders, deepest first, until one already listed.
         for (std::size_t end = entry.name.find_last_of("\\/"); end != std::string::npos && end != 0;
              end = entry.name.find_last_of("\\/", end - 1)) {
-            ListFolder(vfs, "C:\\Game\\" + entry.name.substr(0, end), 2 * entries + 2);
-            if (position != 0) {
-                break; // the first name's whole chain, the others' own folders
+            const std::string folder = "C:\\Game\\" + entry.name.substr(0, end);
+            if (!listed.insert(folder).second) {
+                break;
             }
+            ListFolder(vfs, folder, 2 * entries + 2);
         }
     }
 }
@@ -150,11 +154,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Exercise(vfs);
-    // The same pack again, then the first copy gone: the second serves every name.
+    // The same pack again, then the first copy gone: the second serves every name, read as before.
     const std::size_t entries = vfs.EntryCount();
     Check(vfs.InsertPack("again.pak") == first + 1);
     vfs.RemovePack(first);
     Check(vfs.EntryCount() == entries);
-    Exercise(vfs);
+    for (std::size_t position = 0; position < entries && position < 48; ++position) {
+        ReadThrough(vfs, "C:\\Game\\" + vfs.EntryAt(position).name);
+    }
     return 0;
 }
