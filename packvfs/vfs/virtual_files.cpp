@@ -364,8 +364,7 @@ std::uint32_t VirtualFileSystem::ReadFile(FileHandle handle, void* buffer, std::
     }
     std::uint32_t copied = 0;
     bool noBuffer = false;
-    std::shared_ptr<const FileBytes> data;
-    std::int64_t from = 0;
+    const std::uint8_t* from = nullptr;
     {
         const std::lock_guard lock(mutex_);
         // The count is lowered to what is left before the buffer is looked at: at or past the end a read
@@ -378,13 +377,13 @@ std::uint32_t VirtualFileSystem::ReadFile(FileHandle handle, void* buffer, std::
             noBuffer = true;
             copied = 0;
         } else if (copied != 0) {
-            data = stream->data;
-            from = stream->position;
+            // A loaded stream's bytes never change and live as long as the stream, which this call holds.
+            from = stream->data->data() + stream->position;
             stream->position += copied;
         }
     }
     if (copied != 0) {
-        std::memcpy(buffer, data->data() + from, copied);
+        std::memcpy(buffer, from, copied);
     }
     if (noBuffer) {
         if (countRead) {
