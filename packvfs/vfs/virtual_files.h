@@ -92,7 +92,8 @@ class VirtualFileSystem {
     VirtualFileSystem(RealFileFunctions& real, PackSource& packs, ErrorDisplay& display)
         : real_(real), packs_(packs), display_(display) {}
 
-    // The pack's index, or kMountFailed (after the error display) when it cannot be opened or is damaged.
+    // The pack's index, or kMountFailed (after the error display) when it cannot be opened, is damaged or
+    // holds a name no request can match safely (NameFault); nothing of a refused pack is mounted.
     std::uint32_t InsertPack(const char* packPath);
     // Takes the pack's entries out of the lookup. Unknown or already removed indices change nothing.
     void RemovePack(std::uint32_t packIndex);
