@@ -70,6 +70,8 @@ const char* PackStatusText(PackStatus status) {
         return "a directory name has no terminating NUL";
     case PackStatus::EmptyName:
         return "a directory record has an empty name";
+    case PackStatus::BadName:
+        return "a directory name cannot name a file";
     case PackStatus::BlockOutsideData:
         return "a block lies outside the data area";
     case PackStatus::InconsistentSizes:
@@ -95,6 +97,31 @@ std::string PackResult::Message() const {
         message += ": " + detail;
     }
     return message;
+}
+
+const char* NameFault(std::string_view name) {
+    if (name.size() > kMaxMatchableNameLength) {
+        return "longer than any path a request can give";
+    }
+    std::size_t partStart = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        const char c = i < name.size() ? name[i] : '\\';
+        if (c == '\\' || c == '/') {
+            const std::string_view part = name.substr(partStart, i - partStart);
+            if (part.empty()) {
+                return "an empty part";
+            }
+            if (part == "." || part == "..") {
+                return "a \".\" or \"..\" part";
+            }
+            partStart = i + 1;
+        } else if (c == ':') {
+            return "a ':'";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            return "a control character";
+        }
+    }
+    return nullptr;
 }
 
 std::vector<std::uint8_t> EncodeDirectory(std::span<const DirectoryRecord> records) {

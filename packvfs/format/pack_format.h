@@ -23,6 +23,10 @@ namespace packvfs {
 inline constexpr std::size_t kTrailerSize = 8;
 inline constexpr std::size_t kRecordHeaderSize = 12; // storedSize, size, offset; then the name and its NUL
 inline constexpr std::size_t kMaxNameLength = 255;   // the writer budgets 268 bytes per record
+// The longest name a reader accepts. The engine asks for files with ANSI paths, which Windows limits to
+// MAX_PATH (260) characters including the terminating NUL, and a request matches a name only by ending with
+// all of it: a longer name could never be opened, only cost memory and time in the indexes.
+inline constexpr std::size_t kMaxMatchableNameLength = 260 - 1;
 // The directory block's compressor window, whatever the level: the codec's largest.
 inline constexpr std::uint32_t kDirectoryWindow = 64 * 1024;
 static_assert(kDirectoryWindow >= jcalg1::kMinWindow && kDirectoryWindow <= jcalg1::kMaxWindow,
@@ -68,6 +72,7 @@ enum class PackStatus {
     RecordOverrun,     // a record's fixed fields run past dirSize
     MissingNul,        // a record's name has no NUL before dirSize
     EmptyName,         // a record's name is empty (it would match every file name)
+    BadName,           // a record's name no request can match, or one that would list "" or ".." as a name
     BlockOutsideData,  // a record's block does not lie inside the data area
     InconsistentSizes, // size / storedSize disagree with the block form (or its JCALG1 header)
     BadBlock,          // a file block does not decode (or its checksum is wrong when checked)
@@ -86,6 +91,14 @@ struct PackResult {
 };
 
 const char* PackStatusText(PackStatus status);
+
+// Why a name cannot be served from a pack, or null when it can: longer than kMaxMatchableNameLength, an
+// empty,
+// "." or ".." part between separators ('\\' or '/'; so no leading, doubled or trailing separator), a ':' or a
+// control character (0x01-0x1F, which no Windows file name holds). Such names could never be matched, would
+// put "" (which the engine's listing takes as its end) or ".." into listings, or would make the folder index
+// as deep as the name is long.
+const char* NameFault(std::string_view name);
 
 // The plain directory of the given records: 12 bytes of fields, the name, a NUL, per record.
 std::vector<std::uint8_t> EncodeDirectory(std::span<const DirectoryRecord> records);

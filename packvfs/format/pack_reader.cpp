@@ -23,6 +23,15 @@ PackResult CheckRecord(const DirectoryRecord& record, std::uint64_t dataSize) {
     if (record.name.empty()) {
         return Fail(PackStatus::EmptyName);
     }
+    if (const char* fault = NameFault(record.name)) {
+        // A refused name may be kilobytes long: the message shows its start.
+        constexpr std::size_t kShownLength = 80;
+        std::string shown = record.name.substr(0, kShownLength);
+        if (record.name.size() > kShownLength) {
+            shown += "...";
+        }
+        return Fail(PackStatus::BadName, shown, fault);
+    }
     if (!FitsField(record.storedSize) || !FitsField(record.size) || !FitsField(record.offset)) {
         return Fail(PackStatus::InconsistentSizes, record.name, "a length or offset is negative");
     }
@@ -105,6 +114,14 @@ PackResult ReadDirectoryUnchecked(ByteSource& source, std::string_view directory
     if (!parsed.Ok()) {
         return parsed;
     }
+    // The original writer keeps a record with no block for an empty or unreadable file, named by its full
+    // walked path ("C:\\Game\\data\\empty.txt"): packs made by it hold such names. A record with no bytes
+    // serves nothing a disk file would not, so one whose name could not name a file is left out rather than
+    // refusing the whole pack.
+    std::erase_if(records, [](const DirectoryRecord& record) {
+        return record.size == 0 && record.storedSize == 0 && !record.name.empty() &&
+               NameFault(record.name) != nullptr;
+    });
     for (const DirectoryRecord& record : records) {
         PackResult checked = CheckRecord(record, dataSize);
         if (checked.Ok() && options.checkBlockHeaders && !record.IsStored()) {

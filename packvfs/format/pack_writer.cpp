@@ -77,6 +77,8 @@ class Walk {
                 job.skip = SkipReason::PackItself;
             } else if (job.name.size() > kMaxNameLength) {
                 job.skip = SkipReason::NameTooLong;
+            } else if (NameFault(job.name) != nullptr) {
+                job.skip = SkipReason::BadName; // a pack that holds it could not be mounted
             }
             jobs_.push_back(std::move(job));
         }

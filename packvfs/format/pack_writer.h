@@ -79,6 +79,7 @@ struct PackWriterOptions {
 enum class SkipReason {
     Unreadable,  // could not be opened or read
     NameTooLong, // its name would be longer than 255 bytes
+    BadName,     // its name has a part readers refuse (NameFault): ':', a control character, "." or ".."
     PackItself,  // it is the pack being written
     TooLarge,    // its length or the data area would pass 2^31 - 1, or it does not fit in memory
 };
@@ -95,7 +96,8 @@ struct PackSummary {
 };
 
 // Packs folderPath into output. A file of length 0 gets a record (sizes 0, offset at the current data
-// offset) and no block. Files that cannot be read, names over 255 bytes and the pack itself are left out.
+// offset) and no block. Files that cannot be read, names over 255 bytes or that readers refuse, and the pack
+// itself are left out.
 // When the top folder cannot be listed a valid empty pack is still written and FolderUnreadable returned;
 // WriteError when output refuses bytes (the output is then incomplete).
 PackResult WritePack(PackFileSystem& fileSystem, std::string_view folderPath, PackOutput& output,

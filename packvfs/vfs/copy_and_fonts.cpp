@@ -80,7 +80,15 @@ std::uint32_t VirtualFileSystem::AddFontResourceA(const char* name) {
     bool matched = false;
     const std::shared_ptr<const FileBytes> bytes = LoadPackedFile(name, matched);
     if (!matched) {
-        return real_.AddFontResourceA(name);
+        const std::uint32_t added = real_.AddFontResourceA(name);
+        if (added != 0 && name) {
+            // Kept only where a memory font of the path is registered, so removals go latest first.
+            const std::lock_guard lock(mutex_);
+            if (auto it = fonts_.find(FoldedName(name)); it != fonts_.end()) {
+                it->second.push_back(kDiskFont);
+            }
+        }
+        return added;
     }
     std::uint32_t fonts = 0;
     const std::uint32_t token =
@@ -95,7 +103,7 @@ std::uint32_t VirtualFileSystem::AddFontResourceA(const char* name) {
 }
 
 std::uint32_t VirtualFileSystem::RemoveFontResourceA(const char* name) {
-    std::uint32_t token = 0;
+    std::uint32_t token = kDiskFont;
     if (name) {
         const std::string key = FoldedName(Tidied(name));
         const std::lock_guard lock(mutex_);
@@ -107,7 +115,7 @@ std::uint32_t VirtualFileSystem::RemoveFontResourceA(const char* name) {
             }
         }
     }
-    if (token == 0) {
+    if (token == kDiskFont) {
         return real_.RemoveFontResourceA(name);
     }
     return real_.RemoveFontMemory(token) ? 1 : 0;

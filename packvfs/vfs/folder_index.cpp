@@ -20,22 +20,35 @@ std::string_view LeafName(std::string_view name) {
 }
 
 std::uint32_t FolderIndex::FolderId(std::string_view name, std::uint32_t position) {
-    std::string key = FoldedName(name);
-    if (auto it = ids_.find(key); it != ids_.end()) {
-        return it->second;
+    // Up from the folder to the nearest one already known (or past the top), then the missing ones made
+    // downwards: a loop, not a recursion, so a name of any depth costs no stack.
+    const std::string folded = FoldedName(name);
+    std::vector<std::size_t> missing; // lengths of the folders to make, deepest first
+    std::uint32_t parent = EntryIndex::kNone;
+    for (std::size_t length = folded.size();;) {
+        if (auto it = ids_.find(folded.substr(0, length)); it != ids_.end()) {
+            parent = it->second;
+            break;
+        }
+        missing.push_back(length);
+        const std::size_t separator = LastSeparator(std::string_view(folded).substr(0, length));
+        if (separator == std::string_view::npos || separator == 0) {
+            break;
+        }
+        length = separator;
     }
-    const std::size_t separator = LastSeparator(name);
-    const std::uint32_t parent = separator == std::string_view::npos || separator == 0
-                                     ? EntryIndex::kNone
-                                     : FolderId(name.substr(0, separator), position);
-    const auto id = static_cast<std::uint32_t>(folders_.size());
-    folders_.push_back({key, {}});
-    names_.Add(key, id);
-    ids_.emplace(std::move(key), id);
-    if (parent != EntryIndex::kNone) {
-        folders_[parent].children.push_back({id, position, true});
+    for (auto length = missing.rbegin(); length != missing.rend(); ++length) {
+        std::string key = folded.substr(0, *length);
+        const auto id = static_cast<std::uint32_t>(folders_.size());
+        folders_.push_back({key, {}});
+        names_.Add(key, id);
+        ids_.emplace(std::move(key), id);
+        if (parent != EntryIndex::kNone) {
+            folders_[parent].children.push_back({id, position, true});
+        }
+        parent = id;
     }
-    return id;
+    return parent;
 }
 
 void FolderIndex::Add(std::string_view name, std::uint32_t position) {

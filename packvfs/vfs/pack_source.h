@@ -3,10 +3,12 @@
 // against the current folder each time) and keeps nothing open.
 #pragma once
 
+#include "packvfs/format/byte_source.h"
 #include "packvfs/format/pack_format.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace packvfs {
@@ -28,6 +30,13 @@ class PackSource {
     virtual bool LoadEntry(const std::string& packPath, const DirectoryRecord& record,
                            std::vector<std::uint8_t>& data) = 0;
 };
+
+// How a mount reads a pack's directory and a load one entry, from any byte source: the trailer and directory
+// only (a block's own header is checked when that file is loaded, so a mount costs no read per entry and one
+// damaged block does not take the rest of the pack with it).
+MountStatus ReadMountDirectory(ByteSource& source, std::string_view directoryKey,
+                               std::vector<DirectoryRecord>& records);
+bool LoadMountedEntry(ByteSource& source, const DirectoryRecord& record, std::vector<std::uint8_t>& data);
 
 // Reads packs from files through the C library with the given directory key.
 class FilePackSource final : public PackSource {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace packvfs {
 
@@ -90,10 +91,76 @@ void VirtualFileSystem::RemovePack(std::uint32_t packIndex) {
         index.Add(kept[i]->name, static_cast<std::uint32_t>(i));
         folders.Add(kept[i]->name, static_cast<std::uint32_t>(i));
     }
+    std::vector<std::shared_ptr<VfsEntry>> removed;
+    {
+        const std::lock_guard lock(mutex_);
+        for (const auto& entry : entries_) {
+            if (entry->pack == packIndex) {
+                entry->inTables = false;
+                removed.push_back(entry);
+            }
+        }
+        entries_.swap(kept);
+        index_ = std::move(index);
+        folders_ = std::move(folders);
+    }
+    // Out of the tables, no new stream can open the pack's entries; the open ones get their bytes while its
+    // path still names this pack (the engine cannot replace the file before this call returns), and from then
+    // on nothing reads that path for them.
+    std::vector<Preloaded> preloaded = PreloadOpenStreams(packIndex);
     const std::lock_guard lock(mutex_);
-    entries_.swap(kept);
-    index_ = std::move(index);
-    folders_ = std::move(folders);
+    for (const auto& entry : removed) {
+        entry->mounted = false;
+    }
+    for (auto& [stream, data] : preloaded) {
+        if (stream->load != Stream::Load::Loaded) {
+            stream->data = data;
+            stream->load = Stream::Load::Loaded;
+        }
+        if (!stream->entry->data.lock()) {
+            stream->entry->data = data;
+        }
+    }
+}
+
+std::vector<VirtualFileSystem::Preloaded> VirtualFileSystem::PreloadOpenStreams(std::uint32_t packIndex) {
+    std::vector<std::shared_ptr<Stream>> waiting;
+    std::string packPath;
+    {
+        const std::lock_guard lock(mutex_);
+        for (const auto& [handle, stream] : open_) {
+            if (stream->entry->pack == packIndex && stream->load != Stream::Load::Loaded) {
+                waiting.push_back(stream);
+            }
+        }
+        if (waiting.empty()) {
+            return {};
+        }
+        packPath = packPaths_[packIndex];
+    }
+    // Read without the lock, as any load, while the path still names this pack.
+    std::vector<Preloaded> preloaded;
+    std::unordered_map<const VfsEntry*, std::shared_ptr<const FileBytes>> byEntry;
+    for (const auto& stream : waiting) {
+        // A stream whose bytes cannot be had now fails when it is read, as any stream of a removed pack
+        // without bytes; the removal itself always completes.
+        try {
+            std::shared_ptr<const FileBytes>& data = byEntry[stream->entry.get()];
+            if (!data) {
+                const VfsEntry& entry = *stream->entry;
+                auto loaded = std::make_shared<FileBytes>();
+                if (!packs_.LoadEntry(packPath, {entry.storedSize, entry.size, entry.offset, entry.name},
+                                      *loaded) ||
+                    loaded->size() != entry.size) {
+                    continue;
+                }
+                data = std::move(loaded);
+            }
+            preloaded.push_back({stream, data});
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return preloaded;
 }
 
 std::size_t VirtualFileSystem::PackCount() const {
@@ -182,13 +249,25 @@ FileHandle VirtualFileSystem::OpenStreamOn(std::shared_ptr<VfsEntry> entry) {
     auto stream = std::make_shared<Stream>();
     stream->entry = std::move(entry);
     const std::lock_guard lock(mutex_);
+    if (!stream->entry->inTables) {
+        return 0;
+    }
     const FileHandle handle = NextHandle();
     open_.emplace(handle, std::move(stream));
     return handle;
 }
 
 FileHandle VirtualFileSystem::FindEntry(const char* requestedPath) {
-    return OpenStreamOn(ServedEntry(Tidied(requestedPath)));
+    const std::string tidied = Tidied(requestedPath);
+    for (;;) {
+        const std::shared_ptr<VfsEntry> entry = ServedEntry(tidied);
+        if (!entry) {
+            return 0;
+        }
+        if (const FileHandle handle = OpenStreamOn(entry)) {
+            return handle;
+        }
+    }
 }
 
 std::shared_ptr<VirtualFileSystem::Stream> VirtualFileSystem::OpenStream(FileHandle handle) const {
@@ -209,22 +288,33 @@ std::shared_ptr<const FileBytes> VirtualFileSystem::SharedBytes(const std::share
         if (auto shared = entry->data.lock()) {
             return shared;
         }
+        if (!entry->mounted) {
+            return nullptr;
+        }
         record = {entry->storedSize, entry->size, entry->offset, entry->name};
         packPath = packPaths_[entry->pack];
     }
     // The pack is read and the error shown without the lock, so other threads' file calls go on meanwhile.
     auto data = std::make_shared<FileBytes>();
-    if (!packs_.LoadEntry(packPath, record, *data) || data->size() != record.size) {
-        display_.ShowPackError("Error loading file '" + packPath + "'");
-        return nullptr;
+    const bool loaded = packs_.LoadEntry(packPath, record, *data) && data->size() == record.size;
+    {
+        const std::lock_guard lock(mutex_);
+        // Two loads at once end up sharing whichever bytes were stored first, and a failed one takes them
+        // too.
+        if (auto shared = entry->data.lock()) {
+            return shared;
+        }
+        // Removed while it was read: the file may already have been another pack.
+        if (!entry->mounted) {
+            return nullptr;
+        }
+        if (loaded) {
+            entry->data = data;
+            return data;
+        }
     }
-    const std::lock_guard lock(mutex_);
-    // Two loads at once end up sharing whichever bytes were stored first.
-    if (auto shared = entry->data.lock()) {
-        return shared;
-    }
-    entry->data = data;
-    return data;
+    display_.ShowPackError("Error loading file '" + packPath + "'");
+    return nullptr;
 }
 
 std::uint32_t VirtualFileSystem::LoadEntryData(FileHandle handle) {
@@ -240,6 +330,9 @@ std::uint32_t VirtualFileSystem::LoadEntryData(FileHandle handle) {
     }
     std::shared_ptr<const FileBytes> data = SharedBytes(stream->entry);
     const std::lock_guard lock(mutex_);
+    if (stream->load == Stream::Load::Loaded) {
+        return 1; // another first read of this stream finished meanwhile: its outcome stands
+    }
     if (!data) {
         stream->load = Stream::Load::Failed;
         return 0;
@@ -283,6 +376,9 @@ FileHandle VirtualFileSystem::CreateFileA(const char* name, std::uint32_t access
     }
     if (entry && !writes) {
         const FileHandle handle = OpenStreamOn(entry);
+        if (!handle) { // its pack was removed meanwhile: the tables as they are now answer
+            return CreateFileA(name, access, share, security, disposition, flags, templateFile);
+        }
         // As an open of a file that is there: "already exists" where the open could have made it.
         real_.SetLastError(disposition == kOpenAlways ? kErrorAlreadyExists : 0);
         return handle;
@@ -388,6 +484,7 @@ std::uint32_t VirtualFileSystem::ReadFile(FileHandle handle, void* buffer, std::
     }
     std::uint32_t copied = 0;
     bool noBuffer = false;
+    const std::uint8_t* from = nullptr;
     {
         const std::lock_guard lock(mutex_);
         // The count is lowered to what is left before the buffer is looked at: at or past the end a read
@@ -400,9 +497,13 @@ std::uint32_t VirtualFileSystem::ReadFile(FileHandle handle, void* buffer, std::
             noBuffer = true;
             copied = 0;
         } else if (copied != 0) {
-            std::memcpy(buffer, stream->data->data() + stream->position, copied);
+            // A loaded stream's bytes never change and live as long as the stream, which this call holds.
+            from = stream->data->data() + stream->position;
             stream->position += copied;
         }
+    }
+    if (copied != 0) {
+        std::memcpy(buffer, from, copied);
     }
     if (noBuffer) {
         if (countRead) {

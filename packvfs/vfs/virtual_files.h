@@ -22,8 +22,12 @@
 // Streams: every open of a packed name is a stream of its own, with its own position, as two handles of a
 // real file are. The entry's plain bytes are loaded once, by the first stream that needs them, shared by
 // every stream of that entry and freed when the last of them is closed; a stream that holds them keeps them
-// even if the pack becomes unreadable meanwhile. An open entry that is unmounted stays readable through its
-// handles until they are closed.
+// even if the pack becomes unreadable meanwhile. A stream stays bound to the pack it was opened from:
+// removing a pack first loads the bytes of its open streams that have none yet (while the path still names
+// that pack), and they keep reading them until closed; nothing of a removed pack is read from its path again,
+// since by then it may name another pack (a load still running meanwhile takes the bytes loaded by the
+// removal, or fails without an error display). Two loads of one stream at once end with one outcome: a
+// failure never undoes a load that finished.
 //
 // Handles: a stream's handle is 65536 + 4n + 1 for the n-th open (n counted from 0, starting again only after
 // about 2^29 opens, never on a handle still open). Real kernel handles are multiples of 4, so no real handle
@@ -43,9 +47,10 @@
 // system from memory.
 //
 // Threads: every call may come from any thread. One lock guards the tables; it is never held while a real
-// function, a pack read or the error display runs, and a handle below 65536 (which can never be virtual)
-// goes to the real function without taking it. Mounts and removals are serialised among themselves and
-// build their new tables aside, so readers wait only for the final swap, and a mount that fails part-way
+// function, a pack read, the error display or a copy into the caller's buffer runs (a bad buffer then faults
+// in the caller's thread and leaves the library usable), and a handle below 65536 (which can never be
+// virtual) goes to the real function without taking it. Mounts and removals are serialised among themselves
+// and build their new tables aside, so readers wait only for the final swap, and a mount that fails part-way
 // (out of memory) leaves the tables exactly as they were.
 #pragma once
 
@@ -106,6 +111,12 @@ struct VfsEntry {
     std::uint32_t size = 0;
     std::uint32_t offset = 0;
     std::weak_ptr<const FileBytes> data; // the plain bytes while any stream holds them
+    // Cleared when its pack is removed: the pack's path may name another pack by the time a stream of the
+    // entry would load, so from then on only bytes already loaded are served.
+    bool mounted = true;
+    // Cleared when its pack's removal takes it out of the tables (guarded by the table lock): a lookup that
+    // found it before then opens no stream on it, since the removal's loading of open streams may be past.
+    bool inTables = true;
 };
 
 class VirtualFileSystem {
@@ -113,7 +124,8 @@ class VirtualFileSystem {
     VirtualFileSystem(RealFileFunctions& real, PackSource& packs, ErrorDisplay& display)
         : real_(real), packs_(packs), display_(display) {}
 
-    // The pack's index, or kMountFailed (after the error display) when it cannot be opened or is damaged.
+    // The pack's index, or kMountFailed (after the error display) when it cannot be opened, is damaged or
+    // holds a name no request can match safely (NameFault); nothing of a refused pack is mounted.
     std::uint32_t InsertPack(const char* packPath);
     // Takes the pack's entries out of the lookup. Unknown or already removed indices change nothing.
     void RemovePack(std::uint32_t packIndex);
@@ -183,9 +195,16 @@ class VirtualFileSystem {
         std::size_t next = 0;
     };
 
-    // The entry's bytes: those another stream holds, else loaded from its pack (null after the error
-    // display).
+    // The entry's bytes: those another stream holds, else loaded from its pack; null after the error display,
+    // or without it when the entry's pack was removed.
     std::shared_ptr<const FileBytes> SharedBytes(const std::shared_ptr<VfsEntry>& entry);
+    // Bytes for every open stream of the pack that has none yet, read while its path still names it; the
+    // mount lock is held, the table lock is not.
+    struct Preloaded {
+        std::shared_ptr<Stream> stream;
+        std::shared_ptr<const FileBytes> data;
+    };
+    std::vector<Preloaded> PreloadOpenStreams(std::uint32_t packIndex);
     // The packed names a wildcard pattern lists in a tidied folder, or false when the packs hold no such
     // folder; the lock is held.
     bool PackedNames(std::string_view folder, std::string_view leaf, std::vector<Listed>& names) const;
@@ -209,7 +228,8 @@ class VirtualFileSystem {
     // The entry the packs serve for a tidied path: the earliest that matches, unless a loose file there was
     // written after its pack. Null when none.
     std::shared_ptr<VfsEntry> ServedEntry(const std::string& tidied);
-    // A new stream on the entry and its handle; 0 for no entry.
+    // A new stream on the entry and its handle; 0 for no entry, or for one that a removal took out of the
+    // tables since it was looked up (the caller looks again).
     FileHandle OpenStreamOn(std::shared_ptr<VfsEntry> entry);
     // Writes all the bytes to a real file, a piece at a time; false when a write fails or falls short.
     bool WriteAll(FileHandle file, const FileBytes& bytes);
@@ -233,8 +253,10 @@ class VirtualFileSystem {
     std::vector<std::shared_ptr<VfsEntry>> entries_; // EntryTable
     std::unordered_map<FileHandle, std::shared_ptr<Stream>> open_;
     std::unordered_map<FileHandle, std::shared_ptr<Listing>> listings_;
-    // Memory fonts by their whole folded path, so a removal finds its addition however the path is spelled
-    // and even after the pack was unmounted.
+    // The font registrations of a path made while any of them was a memory font, by the whole folded path
+    // (a removal finds its addition however the path is spelled, even after the pack was unmounted), latest
+    // last: a memory font's token, or kDiskFont for one the real function registered from the disk.
+    static constexpr std::uint32_t kDiskFont = 0;
     std::unordered_map<std::string, std::vector<std::uint32_t>> fonts_;
     EntryIndex index_;
     FolderIndex folders_;

@@ -130,6 +130,8 @@ const char* SkipText(packvfs::SkipReason reason) {
         return "cannot be read";
     case packvfs::SkipReason::NameTooLong:
         return "its name is longer than 255 bytes";
+    case packvfs::SkipReason::BadName:
+        return "its name has a part no pack may hold";
     case packvfs::SkipReason::PackItself:
         return "it is the pack being written";
     case packvfs::SkipReason::TooLarge:

@@ -642,6 +642,93 @@ TEST_F(PackHost, HostileInputIsRefused) {
     EXPECT_EQ(lib.Load(afterEmpty), fx->noise);
 }
 
+// A mount made on a thread of its own, whose stack is given when the thread is created.
+struct MountCall {
+    packvfs::InsertPackFileFunction insert;
+    const char* path;
+    DWORD result;
+};
+
+DWORD WINAPI MountOnThread(void* argument) {
+    auto* call = static_cast<MountCall*>(argument);
+    call->result = call->insert(call->path);
+    return 0;
+}
+
+// Names that would crash, stall or confuse a host: each pack holds one good name and one of these, and the
+// mount runs on a thread with the engine's 1 MB stack.
+TEST_F(PackHost, PacksWithHostileNamesAreRefusedOnAnEngineSizedStack) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false)); // no window: error displays return at once
+    std::string deep;                               // 12 KB in 6,000 parts
+    for (int part = 0; part < 6000; ++part) {
+        deep += "d\\";
+    }
+    deep.pop_back();
+    const std::string hostileNames[] = {deep, "hostile\\sub\\", "hostile\\..\\x.txt", "hostile\\\\x.txt",
+                                        "c:\\hostile\\x.txt"};
+    const std::string path = fx->root + "hostile.pak";
+    for (const std::string& name : hostileNames) {
+        SCOPED_TRACE(name.substr(0, 30));
+        // Both records hold the same one stored byte (a bad name with no bytes is left out, not refused).
+        std::vector<packvfs::DirectoryRecord> records = {{1, 1, 0, "hostile\\first.txt"}, {1, 1, 0, name}};
+        packvfs::PackTrailer trailer;
+        Bytes pack = {'x'};
+        const Bytes directory = packvfs::BuildDirectoryBlock(records, packvfs::DirectoryKey(), trailer);
+        pack.insert(pack.end(), directory.begin(), directory.end());
+        const auto trailerBytes = packvfs::EncodeTrailer(trailer);
+        pack.insert(pack.end(), trailerBytes.begin(), trailerBytes.end());
+        WriteFileBytes(path, pack);
+
+        MountCall mount{lib.insert, path.c_str(), 0};
+        HANDLE thread =
+            CreateThread(nullptr, 1 << 20, MountOnThread, &mount, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        ASSERT_NE(thread, nullptr);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        EXPECT_EQ(mount.result, kMountFailed);
+        // Nothing of the pack is served: its good name is neither a file nor a folder.
+        EXPECT_EQ(lib.fileType((fx->root + "hostile\\first.txt").c_str()), 0);
+        EXPECT_EQ(lib.fileType((fx->root + "hostile").c_str()), 0);
+    }
+    MakePacks();
+    EXPECT_EQ(lib.insert(fx->pack1.c_str()), 0u); // the refusals used up no index
+}
+
+// A game removes its pack, writes a new one of the same layout to the same path and mounts that: a file it
+// opened before the removal, not yet read, still reads the old pack's bytes; one opened after reads the new.
+TEST_F(PackHost, AStreamKeepsItsPackAcrossRemoveReplaceAndMountAgain) {
+    ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
+    const std::string folder = fx->root + "swap\\Settings";
+    CreateDirectoryA((fx->root + "swap").c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string pack = fx->root + "swap.pak";
+    const std::string oldText = "volume 7, camera slow, clock on";
+    const std::string newText = "VOLUME 2, CAMERA FAST, CLOCK ON";
+    ASSERT_EQ(oldText.size(), newText.size());
+    WriteFileBytes(folder + "\\controls.cfg", Text(oldText));
+    ASSERT_EQ(lib.create(pack.c_str(), folder.c_str(), 0, 0), 0u); // stored: the same places in both packs
+    ASSERT_EQ(lib.insert(pack.c_str()), 0u);
+    HANDLE opened = lib.open("settings\\controls.cfg");
+    ASSERT_NE(opened, INVALID_HANDLE_VALUE);
+
+    lib.remove(0);
+    WriteFileBytes(folder + "\\controls.cfg", Text(newText));
+    ASSERT_EQ(lib.create(pack.c_str(), folder.c_str(), 0, 0), 0u);
+    ASSERT_EQ(lib.insert(pack.c_str()), 1u);
+
+    auto readAll = [&](HANDLE h) {
+        EXPECT_EQ(lib.type(h), static_cast<DWORD>(FILE_TYPE_DISK));
+        std::string text(64, '\0');
+        DWORD got = 0;
+        EXPECT_TRUE(lib.read(h, text.data(), 64, &got));
+        text.resize(got);
+        EXPECT_TRUE(lib.close(h));
+        return text;
+    };
+    EXPECT_EQ(readAll(opened), oldText);
+    EXPECT_EQ(readAll(lib.open("settings\\controls.cfg")), newText);
+}
+
 TEST_F(PackHost, FileTooLargeForMemoryIsLeftOutOfAValidPack) {
     ASSERT_NO_FATAL_FAILURE(LoadWithWindow(false));
     const std::string folder = fx->root + "big\\Huge";

@@ -166,6 +166,76 @@ TEST(Reader, RefusesDamagedPacksWithAReason) {
     }
 }
 
+// Names no request can match, or that would list "" or ".." or make the folder index as deep as the name:
+// the whole pack is refused. Each pack holds one good record and the name under test, each with one byte.
+TEST(Reader, RefusesNamesThatCannotNameAFile) {
+    std::string deep; // 12 KB in 6,000 parts
+    for (int part = 0; part < 6000; ++part) {
+        deep += part == 0 ? "d" : "\\d";
+    }
+    deep += "x";
+    const std::string longest = "data\\" + std::string(kMaxMatchableNameLength - 5, 'n');
+    struct Case {
+        std::string name;
+        bool refused;
+    };
+    const Case cases[] = {
+        {deep, true},
+        {longest + "n", true},
+        {"data\\\\a.txt", true}, // a doubled separator
+        {"data/\\a.txt", true},
+        {"\\data\\a.txt", true},
+        {"data\\sub\\", true},
+        {"data\\sub/", true},
+        {"data\\..\\a.txt", true},
+        {"data/../a.txt", true},
+        {"data\\.\\a.txt", true},
+        {"data\\sub\\..", true},
+        {"..\\a.txt", true},
+        {".", true},
+        {"c:\\game\\a.txt", true},
+        {"data\\a.txt:stream", true},
+        {std::string("data\\a\x01.txt"), true},
+        {"data\\a\t.txt", true},
+        {"data\\a\x1f", true},
+        {longest, false},
+        {"data\\.hidden", false},
+        {"data\\a..b\\...", false},
+        {"data\\a b.txt", false},
+        {"data/sub/a.txt", false},
+        {"data\\\xe9t\xe9\x7f\xff.txt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 40));
+        PackDirectory directory;
+        const std::vector<DirectoryRecord> records = {{1, 1, 0, "data\\good.txt"}, {1, 1, 0, c.name}};
+        const PackResult result = Read(Craft({0x41}, EncodeDirectory(records)), directory);
+        if (c.refused) {
+            EXPECT_EQ(result.status, PackStatus::BadName) << result.Message();
+            EXPECT_TRUE(directory.records.empty());
+            EXPECT_LT(result.Message().size(), 200u); // a long name is cut in the message
+        } else {
+            EXPECT_TRUE(result.Ok()) << result.Message();
+            EXPECT_EQ(directory.records.size(), 2u);
+        }
+    }
+}
+
+// The original writer's records of empty and unreadable files carry the full walked path and no bytes: they
+// are left out, and the rest of the pack mounts. The same names with bytes refuse the pack (above).
+TEST(Reader, LeavesOutEmptyRecordsWhoseNamesCannotNameAFile) {
+    const std::vector<DirectoryRecord> records = {{1, 1, 0, "data\\good.txt"},
+                                                  {0, 0, 0, "C:\\Game\\data\\empty.txt"},
+                                                  {0, 0, 0, "\\\\server\\share\\locked.dat"},
+                                                  {0, 0, 0, "data\\empty.txt"}};
+    PackDirectory directory;
+    const PackResult result = Read(Craft({0x41}, EncodeDirectory(records)), directory);
+    ASSERT_TRUE(result.Ok()) << result.Message();
+    ASSERT_EQ(directory.records.size(), 2u);
+    EXPECT_EQ(directory.records[0].name, "data\\good.txt");
+    EXPECT_EQ(directory.records[1].name, "data\\empty.txt"); // an empty file with a good name stays
+}
+
 TEST(Reader, RefusesADamagedCompressedDirectory) {
     FakeFileSystem fs;
     fs.AddFolder("many");

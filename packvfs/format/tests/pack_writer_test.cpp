@@ -152,17 +152,20 @@ TEST(Writer, LeavesOutUnreadableFilesLongNamesAndThePackItself) {
     fs.AddFile("p/" + longest, Bytes("255"));
     fs.AddFile("p/" + longest + "x", Bytes("256"));
     fs.AddFile("p/out.pak", Bytes("old pack"));
+    fs.AddFile("p/drive:stream", Bytes("a name no reader accepts"));
     const auto pack = Pack(fs, "p", 9, nullptr, "p/out.pak");
     ASSERT_TRUE(pack.result.Ok());
 
     ExpectReadsBack(pack.bytes, {{"p\\keep", Bytes("keep me")}, {"p\\" + longest, Bytes("255")}});
-    ASSERT_EQ(pack.summary.skipped.size(), 3u);
+    ASSERT_EQ(pack.summary.skipped.size(), 4u);
     EXPECT_EQ(pack.summary.skipped[0].walkedPath, "p/locked");
     EXPECT_EQ(pack.summary.skipped[0].reason, SkipReason::Unreadable);
     EXPECT_EQ(pack.summary.skipped[1].walkedPath, "p/" + longest + "x");
     EXPECT_EQ(pack.summary.skipped[1].reason, SkipReason::NameTooLong);
     EXPECT_EQ(pack.summary.skipped[2].walkedPath, "p/out.pak");
     EXPECT_EQ(pack.summary.skipped[2].reason, SkipReason::PackItself);
+    EXPECT_EQ(pack.summary.skipped[3].walkedPath, "p/drive:stream");
+    EXPECT_EQ(pack.summary.skipped[3].reason, SkipReason::BadName);
 }
 
 TEST(Writer, EmptyOrUnlistableFolderGivesAValidEmptyPack) {

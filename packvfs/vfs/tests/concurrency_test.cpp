@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,6 +179,77 @@ TEST(VirtualFilesThreads, FileCallsOnManyThreadsWhileTheEngineMountsAndRemoves) 
     }
     EXPECT_GT(packedReads.load(), 0);
     EXPECT_EQ(vfs.EntryCount(), static_cast<std::size_t>(kReaders * kFilesPerReader + 1));
+}
+
+// One stream's first two loads at once: the first to reach the pack succeeds, but only after the second has
+// reached it too; the second fails, but only after the first has finished.
+struct RacingLoads final : PackSource {
+    static constexpr char kName[] = "data\\race.txt";
+    const std::string text = "loaded once, by whichever read came first";
+    std::mutex mutex;
+    std::condition_variable changed;
+    int entered = 0;
+    int finishedReads = 0; // set by the test's threads
+
+    MountStatus ReadDirectory(const std::string&, std::vector<DirectoryRecord>& records) override {
+        const auto size = static_cast<std::uint32_t>(text.size());
+        records.push_back({size, size, 0, kName});
+        return MountStatus::Ok;
+    }
+    bool LoadEntry(const std::string&, const DirectoryRecord&, std::vector<std::uint8_t>& data) override {
+        std::unique_lock lock(mutex);
+        const bool first = ++entered == 1;
+        changed.notify_all();
+        // Bounded waits: a library that never lets both loads in at once must not hang the test.
+        if (first) {
+            changed.wait_for(lock, std::chrono::seconds(10), [&] { return entered == 2; });
+            data.assign(text.begin(), text.end());
+            return true;
+        }
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return finishedReads == 1; });
+        return false;
+    }
+};
+
+struct RecordingDisplay final : ErrorDisplay {
+    std::atomic<int> shown{0};
+    void ShowPackError(const std::string&) override { ++shown; }
+};
+
+TEST(VirtualFilesThreads, TwoFirstReadsOfOneStreamEndWithTheLoadThatSucceeded) {
+    CountingRealFiles real;
+    RacingLoads packs;
+    RecordingDisplay display;
+    VirtualFileSystem vfs(real, packs, display);
+    ASSERT_EQ(vfs.InsertPack("race.pak"), 0u);
+    const FileHandle handle = vfs.CreateFileA(RacingLoads::kName, 0, 0, nullptr, 3, 0, 0);
+    std::vector<std::string> reads(2);
+    std::vector<std::thread> threads;
+    for (std::string& read : reads) {
+        threads.emplace_back([&] {
+            // The engine's first read of a file: a read before any type query loads the data.
+            std::string bytes(8, '\0');
+            std::uint32_t got = 0;
+            if (vfs.ReadFile(handle, bytes.data(), 8, &got, nullptr)) {
+                read = bytes.substr(0, got);
+            }
+            const std::lock_guard lock(packs.mutex);
+            ++packs.finishedReads;
+            packs.changed.notify_all();
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    ASSERT_EQ(packs.entered, 2) << "the two loads did not overlap";
+    // Each read took 8 bytes of the one shared position, in some order.
+    EXPECT_EQ(reads[0].size() + reads[1].size(), 16u);
+    std::string rest(64, '\0');
+    std::uint32_t got = 0;
+    ASSERT_TRUE(vfs.ReadFile(handle, rest.data(), 64, &got, nullptr));
+    rest.resize(got);
+    EXPECT_EQ(rest, packs.text.substr(16));
+    EXPECT_EQ(display.shown, 0);
 }
 
 } // namespace

@@ -199,7 +199,8 @@ TEST_F(ToolTest, ExtractRefusesNamesOutsideTheFolderAndWritesNothing) {
         CraftPack(root / "evil.pak", {"ok\\first", hostile});
         const ToolRun run = Tool({"extract", P("evil.pak"), P("out")});
         EXPECT_EQ(run.code, 1) << hostile;
-        EXPECT_NE(run.err.find("refusing"), std::string::npos) << run.err;
+        // The reader refuses such a pack before the tool looks at a name.
+        EXPECT_NE(run.err.find("cannot name a file"), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_FALSE(fs::exists(root / "out")) << hostile;
         EXPECT_FALSE(fs::exists(root / "x")) << hostile;
