@@ -53,6 +53,11 @@ struct NoDisk final : packvfs::RealFileFunctions {
     std::uint32_t GetFileType(FileHandle) override { return packvfs::kFileTypeUnknown; }
     std::uint32_t CloseHandle(FileHandle) override { return 0; }
     void SetLastError(std::uint32_t) override {}
+    std::uint32_t LastError() override { return 0; }
+    std::string CurrentFolder() override { return "C:\\Game"; }
+    std::uint64_t FileWriteTime(const char*) override { return 0; }
+    bool CreateFolder(const char*) override { return false; }
+    bool RemoveFile(const char*) override { return false; }
     std::uint32_t GetFileAttributesA(const char*) override { return packvfs::kInvalidFileAttributes; }
     FileHandle FindFirstFileA(const char*, packvfs::FindData*) override {
         return packvfs::kInvalidHandleValue;
@@ -126,7 +131,7 @@ void Exercise(packvfs::VirtualFileSystem& vfs) {
     for (std::size_t position = 0; position < shown; ++position) {
         const packvfs::VfsEntry entry = vfs.EntryAt(position);
         const std::string request = "C:\\Game\\" + entry.name;
-        Check(vfs.GetFileAttributesA(request.c_str()) == packvfs::kFileAttributeNormal);
+        Check(vfs.GetFileAttributesA(request.c_str()) == packvfs::kPackedFileAttributes);
         ReadThrough(vfs, request);
         // The entry's folders, deepest first, until one already listed.
         for (std::size_t end = entry.name.find_last_of("\\/"); end != std::string::npos && end != 0;

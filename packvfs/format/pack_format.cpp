@@ -114,6 +114,9 @@ const char* NameFault(std::string_view name) {
             if (part == "." || part == "..") {
                 return "a \".\" or \"..\" part";
             }
+            if (part.back() == '.' || part.back() == ' ') {
+                return "a part ending in a dot or a space"; // Windows drops those from every request
+            }
             partStart = i + 1;
         } else if (c == ':') {
             return "a ':'";

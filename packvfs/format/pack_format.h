@@ -93,11 +93,11 @@ struct PackResult {
 const char* PackStatusText(PackStatus status);
 
 // Why a name cannot be served from a pack, or null when it can: longer than kMaxMatchableNameLength, an
-// empty,
-// "." or ".." part between separators ('\\' or '/'; so no leading, doubled or trailing separator), a ':' or a
-// control character (0x01-0x1F, which no Windows file name holds). Such names could never be matched, would
-// put "" (which the engine's listing takes as its end) or ".." into listings, or would make the folder index
-// as deep as the name is long.
+// empty, "." or ".." part between separators ('\\' or '/'; so no leading, doubled or trailing separator), a
+// part ending in a dot or a space (Windows tidies those off a request, and no Windows folder holds such a
+// name), a ':' or a control character (0x01-0x1F, which no Windows file name holds). Such names could never
+// be matched, would put "" (which the engine's listing takes as its end) or ".." into listings, or would make
+// the folder index as deep as the name is long.
 const char* NameFault(std::string_view name);
 
 // The plain directory of the given records: 12 bytes of fields, the name, a NUL, per record.

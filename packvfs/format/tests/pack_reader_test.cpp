@@ -198,9 +198,12 @@ TEST(Reader, RefusesNamesThatCannotNameAFile) {
         {std::string("data\\a\x01.txt"), true},
         {"data\\a\t.txt", true},
         {"data\\a\x1f", true},
+        {"data\\a.txt.", true}, // Windows drops a trailing dot or space from every request
+        {"data\\a.txt ", true},
+        {"data.\\a.txt", true},
         {longest, false},
         {"data\\.hidden", false},
-        {"data\\a..b\\...", false},
+        {"data\\a..b\\...x", false},
         {"data\\a b.txt", false},
         {"data/sub/a.txt", false},
         {"data\\\xe9t\xe9\x7f\xff.txt", false},
