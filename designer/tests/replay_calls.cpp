@@ -1,6 +1,6 @@
 // Replays the particle library calls the designer page made (as its tests record them) on the native core's
-// SSE2 path (the page's SIMD step does the same operations in the same order), over the same page bank, and prints the vertex memory after them: the page's WebAssembly build
-// of the core must have written the same.
+// SSE2 path (the page's SIMD step does the same operations in the same order), over the same page bank, and
+// prints the vertex memory after them: the page's WebAssembly build of the core must have written the same.
 //
 //   designer_replay CALLS > WORDS
 // CALLS has one call a line, numbers as 32-bit words in hexadecimal (floats by their bits):

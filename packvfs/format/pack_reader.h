@@ -2,9 +2,9 @@
 //
 // A damaged pack is refused with a reason; a record with no bytes whose name could not name a file (the
 // original writer's empty and unreadable files, named by their full walked path) is left out. A directory
-// that was read successfully guarantees for every record: its name can name a file (NameFault), the block lies inside the data area, storedSize == size
-// exactly for stored blocks, and (when block headers are checked) every compressed block carries a JCALG1
-// header whose length equals size.
+// that was read successfully guarantees for every record: its name can name a file (NameFault), the block
+// lies inside the data area, storedSize == size exactly for stored blocks, and (when block headers are
+// checked) every compressed block carries a JCALG1 header whose length equals size.
 #pragma once
 
 #include "packvfs/format/byte_source.h"
