@@ -13,6 +13,7 @@
 #include "packvfs/vfs/load_report.h"
 #include "packvfs/vfs/load_report_writer.h"
 #include "packvfs/vfs/pack_source.h"
+#include "packvfs/vfs/tests/file_calls_only.h"
 #include "packvfs/vfs/virtual_files.h"
 #include "tools/packtool/pack_tool.h"
 
@@ -358,7 +359,7 @@ std::string PosixPath(const char* name) {
     return path;
 }
 
-class PosixFiles final : public RealFileFunctions {
+class PosixFiles final : public testing::FileCallsOnly {
   public:
     FileHandle CreateFileA(const char* name, std::uint32_t, std::uint32_t, void*, std::uint32_t,
                            std::uint32_t, FileHandle) override {
@@ -381,8 +382,6 @@ class PosixFiles final : public RealFileFunctions {
         return ::fstat(Fd(h), &info) == 0 ? kFileTypeDisk : kFileTypeUnknown;
     }
     std::uint32_t CloseHandle(FileHandle h) override { return ::close(Fd(h)) == 0; }
-    void SetLastError(std::uint32_t) override {}
-    std::uint32_t LastError() override { return 0; }
     std::string CurrentFolder() override { return "C:\\"; }
     // 100 ns ticks, as the library compares a loose file's and its pack's; 0 when the name is no file.
     std::uint64_t FileWriteTime(const char* name) override {
@@ -393,8 +392,6 @@ class PosixFiles final : public RealFileFunctions {
         return static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 10'000'000u +
                static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 100u + 1;
     }
-    bool CreateFolder(const char*) override { return false; } // the replay only reads
-    bool RemoveFile(const char*) override { return false; }
     std::uint32_t GetFileAttributesA(const char* name) override {
         struct stat info {};
         if (::stat(PosixPath(name).c_str(), &info) != 0) {
@@ -437,12 +434,6 @@ class PosixFiles final : public RealFileFunctions {
         return 1;
     }
     std::uint32_t FindClose(FileHandle handle) override { return listings_.erase(handle) != 0; }
-    std::uint32_t CopyFileA(const char*, const char*, std::uint32_t) override { return 0; }
-    std::uint32_t WriteFile(FileHandle, const void*, std::uint32_t, std::uint32_t*) override { return 0; }
-    std::uint32_t AddFontResourceA(const char*) override { return 0; }
-    std::uint32_t RemoveFontResourceA(const char*) override { return 0; }
-    std::uint32_t AddFontMemory(const void*, std::uint32_t, std::uint32_t*) override { return 0; }
-    std::uint32_t RemoveFontMemory(std::uint32_t) override { return 0; }
 
   private:
     static int Fd(FileHandle h) { return static_cast<int>((h - 8) / 4); }

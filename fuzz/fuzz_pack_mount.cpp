@@ -5,6 +5,7 @@
 // first two.
 #include "packvfs/format/byte_source.h"
 #include "packvfs/vfs/pack_source.h"
+#include "packvfs/vfs/tests/file_calls_only.h"
 #include "packvfs/vfs/virtual_files.h"
 
 #include <cstdint>
@@ -41,7 +42,7 @@ struct InputPacks final : packvfs::PackSource {
 };
 
 // A system with no files at all: every real call finds nothing.
-struct NoDisk final : packvfs::RealFileFunctions {
+struct NoDisk final : packvfs::testing::FileCallsOnly {
     FileHandle CreateFileA(const char*, std::uint32_t, std::uint32_t, void*, std::uint32_t, std::uint32_t,
                            FileHandle) override {
         return packvfs::kInvalidHandleValue;
@@ -52,24 +53,7 @@ struct NoDisk final : packvfs::RealFileFunctions {
     }
     std::uint32_t GetFileType(FileHandle) override { return packvfs::kFileTypeUnknown; }
     std::uint32_t CloseHandle(FileHandle) override { return 0; }
-    void SetLastError(std::uint32_t) override {}
-    std::uint32_t LastError() override { return 0; }
     std::string CurrentFolder() override { return "C:\\Game"; }
-    std::uint64_t FileWriteTime(const char*) override { return 0; }
-    bool CreateFolder(const char*) override { return false; }
-    bool RemoveFile(const char*) override { return false; }
-    std::uint32_t GetFileAttributesA(const char*) override { return packvfs::kInvalidFileAttributes; }
-    FileHandle FindFirstFileA(const char*, packvfs::FindData*) override {
-        return packvfs::kInvalidHandleValue;
-    }
-    std::uint32_t FindNextFileA(FileHandle, packvfs::FindData*) override { return 0; }
-    std::uint32_t FindClose(FileHandle) override { return 0; }
-    std::uint32_t CopyFileA(const char*, const char*, std::uint32_t) override { return 0; }
-    std::uint32_t WriteFile(FileHandle, const void*, std::uint32_t, std::uint32_t*) override { return 0; }
-    std::uint32_t AddFontResourceA(const char*) override { return 0; }
-    std::uint32_t RemoveFontResourceA(const char*) override { return 0; }
-    std::uint32_t AddFontMemory(const void*, std::uint32_t, std::uint32_t*) override { return 0; }
-    std::uint32_t RemoveFontMemory(std::uint32_t) override { return 0; }
 };
 
 struct Quiet final : packvfs::ErrorDisplay {
